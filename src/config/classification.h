@@ -1,0 +1,72 @@
+#pragma once
+// A search template ("Suchvorlage"): TClassification over its XML file, TMask with up to 50 TMaskLine slots.
+#include <pugixml.hpp>
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace config {
+
+class TMaskLine {
+ public:
+  explicit TMaskLine(pugi::xml_node indexElement) : element_(indexElement) {}
+
+  int GetIndex() const;  // attribute "name"; -1 when absent or not a whole integer
+  void SetIndex(int value);
+  bool GetShowInMask() const;
+  void SetShowInMask(bool value);
+  std::string GetValue() const;
+  void SetValue(const std::string& value);
+
+  pugi::xml_node Element() const { return element_; }
+
+  // Key of the archive's index field for this line; in memory only (filled by the search dialog).
+  std::string Key;
+
+ private:
+  pugi::xml_node element_;
+};
+
+class TMask {
+ public:
+  static constexpr int kLineCount = 50;
+  explicit TMask(pugi::xml_node maskElement);
+
+  int GetMaskId() const;
+  void SetMaskId(int value);
+  TMaskLine* GetLine(int number) const;  // nullptr for an empty slot or a number outside 0..49
+  void AddLine(int number);
+  void RemoveLine(int number);
+
+ private:
+  pugi::xml_node element_;
+  std::array<std::unique_ptr<TMaskLine>, kLineCount> lines_;
+  pugi::xml_node kb_, docDate_, docDateTo_, arcDate_, arcDateTo_;
+};
+
+class TClassification {
+ public:
+  // Reads the file, or starts from the fresh document when it is missing or unreadable. Writes nothing.
+  explicit TClassification(std::string filePath);
+  TClassification(const TClassification&) = delete;
+  TClassification& operator=(const TClassification&) = delete;
+
+  const std::string& GetName() const { return name_; }
+  const std::string& GetParentPath() const { return parentPath_; }
+  const std::string& GetFilePath() const { return filePath_; }
+  TMask* GetMask() const { return mask_.get(); }
+  bool IsDefault() const;
+  void SetDefault(bool value);
+  bool Rename(const std::string& newName, const std::string& parentPath, std::string& errorText);
+  bool Delete(std::string& errorText);
+  bool Save(std::string& errorText);
+
+ private:
+  std::string filePath_, name_, parentPath_;
+  pugi::xml_document doc_;
+  pugi::xml_node defaultProfile_;
+  std::unique_ptr<TMask> mask_;
+};
+
+}  // namespace config

@@ -1,0 +1,60 @@
+#pragma once
+// TGlobalSettings: the global settings file "lumivoGlobal.xml" held in memory as an XML document.
+#include <pugixml.hpp>
+
+#include <string>
+
+#include "config/secure.h"
+
+namespace config {
+
+inline constexpr const char* kGlobalSettingsFileName = "lumivoGlobal.xml";
+
+class TGlobalSettings {
+ public:
+  // Reads the file, or starts from the fresh document when it is missing or unreadable. Writes nothing.
+  explicit TGlobalSettings(std::string filePath, ScrambleKey key = ScrambleKey::BuiltIn());
+  TGlobalSettings(const TGlobalSettings&) = delete;
+  TGlobalSettings& operator=(const TGlobalSettings&) = delete;
+
+  std::string GetIXUser() const;
+  void SetIXUser(const std::string& value);
+  std::string GetIXPasswort() const;
+  void SetIXPasswort(const std::string& value);
+  std::string GetIXWSDLLocation() const;
+  void SetIXWSDLLocation(const std::string& value);
+  std::string GetAdminPasswort() const;
+  void SetAdminPasswort(const std::string& value);
+  int GetMaxFindDoc() const;
+  void SetMaxFindDoc(int value);
+  std::string GetHotKeyValue() const;
+  void SetHotKeyValue(const std::string& value);
+  char16_t GetHotKeyValueWild() const;
+  void SetHotKeyValueWild(char16_t value);
+  bool GetHotKeyActive() const;
+  void SetHotKeyActive(bool value);
+  bool GetHotKeySMMT() const;
+  void SetHotKeySMMT(bool value);
+  bool GetHotKeyActiveWild() const;
+  void SetHotKeyActiveWild(bool value);
+  int GetHotKeySetWild() const;
+  void SetHotKeySetWild(int value);
+  std::string GetHotKeyWildcard() const;
+  void SetHotKeyWildcard(const std::string& value);
+
+  // Writes the whole document to the file (safely: a failure leaves the old file as it was).
+  bool Save(std::string& errorText);
+
+  const std::string& FilePath() const { return filePath_; }
+
+ private:
+  std::string filePath_;
+  ScrambleKey key_;
+  pugi::xml_document doc_;
+  pugi::xml_node ixUser_, ixPasswort_, ixWSDLLocation_, adminPasswort_, maxFindDoc_, hotKeyValue_, hotKeyValueWild_;
+  // Values remembered while reading, used only when an element has to be created.
+  std::string rememberedIXUser_, rememberedIXPasswort_, rememberedWSDL_, rememberedAdminPasswort_;
+  int rememberedMaxFindDoc_ = 1;
+};
+
+}  // namespace config

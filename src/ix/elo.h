@@ -1,0 +1,64 @@
+#pragma once
+// TElo: the program's one session with the archive's Index server.
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ix/port.h"
+#include "ix/types.h"
+#include "platform/clock.h"
+
+namespace config {
+class TClassification;
+}
+
+namespace ix {
+
+struct TMaskEntry {
+  std::string Name;
+  int Id = 0;
+};
+using TarrMaskEntry = std::vector<TMaskEntry>;
+
+// Text compare that orders access-key ids as the session lists them (as text: "10" before "9").
+using KeyIdList = std::set<std::string>;
+
+class TElo {
+ public:
+  TElo(std::unique_ptr<ix::SoapClient> soapClient, const platform::Clock& clock);
+  TElo(const TElo&) = delete;
+  TElo& operator=(const TElo&) = delete;
+  ~TElo();  // makes no server call
+
+  bool Login(std::string& ErrorText);
+  void Logout();
+  void KeepAlive();
+  void LoadMaskNames(std::string& ErrorText);
+  void LoadMaskLines(const std::string& MaskTitle, std::string& ErrorText);
+  void LoadUserGroups(const std::string& LookupName, std::vector<std::string>& GroupIds, int& UserId,
+                      KeyIdList& KeyIds);
+  FindInfo BuildFindInfo(const config::TClassification& Template) const;
+
+  std::unique_ptr<ix::SoapClient> SoapClient;
+  bool Connected = false;
+  int TicketLifetime = 600;
+  platform::Clock::time_point TicketExpiry;
+  std::optional<LoginResult> IXLoginResult;
+  std::string WSDLLocation;
+  std::string UserName;
+  std::string Password;
+  IXServicePortIF* IXPort = nullptr;
+  std::optional<IXServicePortC> IXConstants;
+  std::optional<ClientInfo> SessionClientInfo;
+  TarrMaskEntry MaskNames;
+  std::vector<std::pair<std::string, std::string>> MaskLines;  // (name, key) per line of the last loaded mask
+
+ private:
+  const platform::Clock& clock_;
+};
+
+}  // namespace ix

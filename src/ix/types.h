@@ -1,0 +1,152 @@
+#pragma once
+// The Index server's data types that this program sends or reads, under the service's own names.
+// Members named "name" and "type" on the wire are held as name_ and type_.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ix {
+
+// Any failure of an Index server call: transport, HTTP status, WSDL, SOAP Fault (its fault string), decoding.
+class IxError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A value exactly as the server sent it: used for the constants object and the selector objects, which
+// go back to the server unchanged, every member included.
+struct WireValue {
+  std::string name;       // accessor element name (member name, or "item" inside arrays)
+  std::string typeNs;     // namespace of xsi:type ("" when there was none)
+  std::string typeName;   // local name of xsi:type
+  bool nil = false;
+  bool isArray = false;
+  std::string arrayType;  // SOAP-ENC:arrayType as received (arrays only)
+  std::string text;       // scalar content
+  std::vector<WireValue> members;  // struct members or array items, in received order
+
+  bool IsStruct() const { return !isArray && !members.empty(); }
+  const WireValue* Member(std::string_view memberName) const;
+};
+
+using Selector = WireValue;
+
+struct ClientInfo {
+  std::int64_t changedMembers = 0;
+  std::string callId;
+  std::string country;
+  std::string language;
+  std::string ticket;
+  std::string timeZone;
+};
+
+struct LoginResult {
+  std::optional<ClientInfo> clientInfo;
+  int ticketLifetime = 0;
+};
+
+struct ObjKey {
+  std::int64_t changedMembers = 0;
+  std::vector<std::string> data;
+  int id = 0;
+  std::string name_;
+  int objId = 0;
+};
+
+struct FindByIndex {
+  std::int64_t changedMembers = 0;
+  std::string IDateIso;
+  std::string XDateIso;
+  std::string delDateIso;
+  std::string desc;
+  std::string maskId;
+  std::string name_;
+  std::vector<std::optional<ObjKey>> objKeys;  // indexed by line number; absent entries go out as nil items
+  std::string ownerId;
+};
+
+struct FindByType {
+  std::int64_t changedMembers = 0;
+  bool typeDocuments = false;
+  std::vector<std::string> typeExtensions;
+  std::vector<int> typeIDs;
+  std::vector<std::string> typeNames;
+  bool typeStructures = false;
+};
+
+// findByFulltext, findByNotes, findBySordHist, findByVersion, findChildren and findOptions are never
+// set by this program; they always go out as nil.
+struct FindInfo {
+  std::int64_t changedMembers = 0;
+  std::optional<FindByIndex> findByIndex;
+  std::optional<FindByType> findByType;
+};
+
+struct AclItem {
+  int access = 0;
+  int id = 0;
+  int type_ = 0;
+};
+
+struct Sord {
+  int id = 0;
+  std::string name_;
+  std::string IDateIso;
+  std::string XDateIso;
+  std::vector<ObjKey> objKeys;  // a nil item reads as an ObjKey without data
+  std::vector<AclItem> aclItems;
+};
+
+struct FindResult {
+  std::string searchId;
+  std::vector<Sord> sords;
+  bool moreResults = false;
+};
+
+struct MaskName {
+  int id = 0;
+  std::string name_;
+};
+
+struct DocMaskLine {
+  std::string name_;
+  std::string key;
+};
+
+struct DocMask {
+  std::vector<DocMaskLine> lines;
+};
+
+struct DocVersion {
+  std::string url;
+};
+
+struct Document {
+  std::vector<DocVersion> docs;
+};
+
+struct EditInfo {
+  std::vector<MaskName> maskNames;
+  std::optional<Document> document;
+  std::optional<DocMask> mask;
+};
+
+struct UserInfo {
+  int id = 0;
+  std::vector<int> keylist;
+};
+
+// The constants object of getConstants, kept whole as received.
+struct IXServicePortC {
+  WireValue raw;
+
+  // The int constant `constant` of the holder `holder` (e.g. "ACCESS", "LUR_READ"). Throws IxError when missing.
+  int Int(std::string_view holder, std::string_view constant) const;
+  // The selector object `constant` of the holder `holder` (e.g. "LOCK", "NO"). Throws IxError when missing.
+  const Selector& Select(std::string_view holder, std::string_view constant) const;
+};
+
+}  // namespace ix

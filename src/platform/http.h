@@ -1,0 +1,52 @@
+#pragma once
+// The HTTP transport seam: libcurl on POSIX, WinHTTP on Windows, a recorder in tests.
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+struct HttpRequest {
+  std::string method = "GET";  // "GET" or "POST"
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;  // sent exactly as given, in this order
+  std::string body;
+};
+
+struct HttpResponse {
+  int status = 0;
+  std::string contentType;
+  std::string body;
+};
+
+// Bounds of every request: a dead or hostile server costs seconds, never the program.
+struct HttpLimits {
+  std::chrono::milliseconds connectTimeout{10'000};
+  std::chrono::milliseconds totalTimeout{60'000};
+  std::size_t maxResponseBytes = 64u * 1024u * 1024u;
+};
+
+// A failure of the transport itself (no connection, time-out, response too large, TLS failure).
+// The message says in German what failed. An HTTP status other than 2xx is not a transport error:
+// the response comes back and the caller decides.
+class TransportError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class HttpTransport {
+ public:
+  virtual ~HttpTransport() = default;
+  // Sends one request and returns the whole response. Keeps one connection alive between calls
+  // where the server allows it. Throws TransportError.
+  virtual HttpResponse Send(const HttpRequest& request) = 0;
+};
+
+// The platform's transport (libcurl or WinHTTP) with the given bounds.
+std::unique_ptr<HttpTransport> MakeHttpTransport(const HttpLimits& limits = {});
+
+}  // namespace platform

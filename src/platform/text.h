@@ -1,0 +1,23 @@
+#pragma once
+// Text helpers. Inside the program all text is UTF-8 in std::string; UTF-16 appears only at Win32 calls.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Compares two texts, treating the letters A-Z and a-z as equal and every other byte exactly.
+bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
+
+// Upper-cases the ASCII letters only; every other byte stays as it is.
+std::string ToUpperAscii(std::string_view text);
+
+// UTF-8 <-> UTF-16 (as wchar_t-sized code units in std::u16string). Invalid UTF-8 becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+// Reads the platform's text-to-integer form: optional leading blanks, an optional sign, decimal digits,
+// or hexadecimal digits after "$" or "0x". Anything else (also trailing characters and overflow of
+// 32 bits) makes the text invalid and returns false.
+bool ParseInt32(std::string_view text, int& value);
+
+}  // namespace platform

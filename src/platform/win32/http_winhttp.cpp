@@ -1,0 +1,8 @@
+#include "platform/http.h"
+
+namespace platform {
+
+// Placeholder until the WinHTTP transport lands.
+std::unique_ptr<HttpTransport> MakeHttpTransport(const HttpLimits&) { throw TransportError("HTTP ist nicht verfügbar"); }
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vistrel-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return platform::PathToUtf8(dir_ / platform::PathFromUtf8(name)); }
+  fs::path dir_;
+};
+
+TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
+  std::string error, data;
+  ASSERT_TRUE(platform::WriteFileAtomically(Path("a.xml"), "old", error)) << error;
+  ASSERT_TRUE(platform::WriteFileAtomically(Path("a.xml"), "new\r\n", error)) << error;
+  ASSERT_TRUE(platform::ReadWholeFile(Path("a.xml"), data, error));
+  EXPECT_EQ(data, "new\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(FilesTest, AtomicWriteIntoAMissingFolderFailsWithAReason) {
+  std::string error;
+  EXPECT_FALSE(platform::WriteFileAtomically(Path("missing/a.xml"), "x", error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(FilesTest, UnicodeNamesWork) {
+  std::string error, data;
+  const std::string name = Path("\xC3\x84rzte.xml");
+  ASSERT_TRUE(platform::WriteFileAtomically(name, "x", error)) << error;
+  EXPECT_TRUE(platform::FileExists(name));
+  EXPECT_FALSE(platform::DirectoryExists(name));
+  EXPECT_TRUE(platform::DirectoryExists(platform::PathToUtf8(dir_)));
+}
+
+TEST(Paths, FolderAndDelimiter) {
+  const std::string d(1, platform::kPathDelimiter);
+  EXPECT_EQ(platform::WithTrailingDelimiter("x"), "x" + d);
+  EXPECT_EQ(platform::WithTrailingDelimiter("x" + d), "x" + d);
+  EXPECT_EQ(platform::WithTrailingDelimiter(""), "");
+  EXPECT_EQ(platform::FolderOf("a" + d + "b.xml"), "a" + d);
+  EXPECT_EQ(platform::FolderOf("b.xml"), "");
+  EXPECT_FALSE(platform::ProgramDirectory().empty());
+}
+
+}  // namespace
