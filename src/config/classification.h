@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "config/xml_document.h"
+
 namespace config {
 
 class TMaskLine {
@@ -65,6 +67,7 @@ class TClassification {
  private:
   std::string filePath_, name_, parentPath_;
   pugi::xml_document doc_;
+  pugi::xml_encoding encoding_ = pugi::encoding_utf8;  // the file is written back in the encoding it was read in
   pugi::xml_node defaultProfile_;
   std::unique_ptr<TMask> mask_;
 };

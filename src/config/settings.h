@@ -5,11 +5,14 @@
 #include <string>
 
 #include "config/secure.h"
+#include "config/xml_document.h"
 
 namespace config {
 
 inline constexpr const char* kGlobalSettingsFileName = "lumivoGlobal.xml";
 
+// The password getters and the setters of element texts throw config::DocumentError (xml_document.h) when
+// the element holds more than a text (for example other elements); every other getter answers its default.
 class TGlobalSettings {
  public:
   // Reads the file, or starts from the fresh document when it is missing or unreadable. Writes nothing.
@@ -55,6 +58,10 @@ class TGlobalSettings {
   // Values remembered while reading, used only when an element has to be created.
   std::string rememberedIXUser_, rememberedIXPasswort_, rememberedWSDL_, rememberedAdminPasswort_;
   int rememberedMaxFindDoc_ = 1;
+  pugi::xml_encoding encoding_ = pugi::encoding_utf8;  // the file is written back in the encoding it was read in
+
+  struct TextElement;
+  static const TextElement* FindTextElement(pugi::xml_node node);
 };
 
 }  // namespace config

@@ -51,16 +51,17 @@ std::string FolderOf(const std::string& path) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& data, std::string& error) {
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  if (!in) {
-    error = "Die Datei " + path + " kann nicht gelesen werden";
-    return false;
+  error = "Die Datei " + path + " kann nicht gelesen werden";
+  if (DirectoryExists(path)) return false;
+  try {
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
+    if (!in) return false;
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+  } catch (const std::exception&) {
+    return false;  // the stream library reports some read failures by throwing
   }
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "Die Datei " + path + " kann nicht gelesen werden";
-    return false;
-  }
+  error.clear();
   return true;
 }
 

@@ -36,6 +36,14 @@ TEST_F(FilesTest, AtomicWriteIntoAMissingFolderFailsWithAReason) {
   EXPECT_FALSE(error.empty());
 }
 
+TEST_F(FilesTest, ReadingAFolderOrAMissingFileFailsWithAMessage) {
+  std::string error, data;
+  EXPECT_FALSE(platform::ReadWholeFile(platform::PathToUtf8(dir_), data, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(platform::ReadWholeFile(Path("missing.xml"), data, error));
+  EXPECT_FALSE(error.empty());
+}
+
 TEST_F(FilesTest, UnicodeNamesWork) {
   std::string error, data;
   const std::string name = Path("\xC3\x84rzte.xml");

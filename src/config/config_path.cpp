@@ -1,0 +1,65 @@
+#include "config/config_path.h"
+
+#include "config/ini_file.h"
+#include "platform/files.h"
+
+namespace config {
+
+namespace {
+
+std::string PointerFilePath(const std::string& folder) { return platform::WithTrailingDelimiter(folder) + kPointerFileName; }
+
+bool ReadPointerFile(const std::string& file, std::string& bytes, std::string& error) {
+  try {
+    return platform::ReadWholeFile(file, bytes, error);
+  } catch (const std::exception&) {
+    error = "Die Datei " + file + " kann nicht gelesen werden";
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string readConfigPath(const std::string& folder) {
+  const std::string path = PointerFilePath(folder);
+  std::string bytes, error, value;
+  if (!platform::FileExists(path) || !ReadPointerFile(path, bytes, error)) return std::string();
+  IniFile ini;
+  ini.Parse(bytes);
+  return ini.Get("GENERAL", "ConfigDir", value) ? value : std::string();
+}
+
+bool saveConfigPath(const std::string& folder, const std::string& path) {
+  const std::string file = PointerFilePath(folder);
+  std::string bytes, error;
+  // An existing file that cannot be read is left alone rather than replaced by one holding a single value.
+  if (platform::FileExists(file) && !ReadPointerFile(file, bytes, error)) return false;
+  IniFile ini;
+  ini.Parse(bytes);
+  ini.Set("GENERAL", "ConfigDir", path);
+  return platform::WriteFileAtomically(file, ini.Text(), error);
+}
+
+bool readScrambleKey(const std::string& folder, ScrambleKey& key, std::string& error) {
+  error.clear();
+  const std::string file = PointerFilePath(folder);
+  key = ScrambleKey::BuiltIn();
+  if (!platform::FileExists(file)) return true;
+  std::string bytes, value;
+  if (!ReadPointerFile(file, bytes, error)) return false;
+  IniFile ini;
+  ini.Parse(bytes);
+  if (!ini.Get("SECURITY", "ScrambleKey", value)) return true;
+  ScrambleKey configured;
+  if (!ScrambleKey::Parse(value, configured) || !configured.IsValid()) {
+    error = "Der Eintrag \"ScrambleKey\" im Abschnitt \"SECURITY\" von " + file +
+            " ist kein g\xC3\xBCltiger Schl\xC3\xBCssel: erwartet werden drei Dezimalzahlen "
+            "\"Modulus,Verschl\xC3\xBCsselungsexponent,Entschl\xC3\xBCsselungsexponent\" mit 29, 15 und 29 Bit, "
+            "und das Entschl\xC3\xBCsseln muss das Verschl\xC3\xBCsseln f\xC3\xBCr jeden Block aufheben.";
+    return false;
+  }
+  key = configured;
+  return true;
+}
+
+}  // namespace config

@@ -1,0 +1,219 @@
+#include "config/xml_document.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace config::xml {
+
+namespace {
+
+// parse_default without parse_doctype would silently drop a doctype; it is kept as an opaque node instead.
+// pugixml never reads a DTD and expands only the predefined entities and character references.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
+                                   pugi::parse_pi | pugi::parse_doctype;
+
+constexpr const char* kFreshDocument =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<lv_Vistrel ver=\"1.0\">\r\n"
+    "</lv_Vistrel>\r\n";
+
+class StringWriter final : public pugi::xml_writer {
+ public:
+  explicit StringWriter(std::string& out) : out_(out) {}
+  void write(const void* data, size_t size) override { out_.append(static_cast<const char*>(data), size); }
+
+ private:
+  std::string& out_;
+};
+
+bool IsText(pugi::xml_node node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
+bool IsAside(pugi::xml_node node) { return node.type() == pugi::node_comment || node.type() == pugi::node_pi; }
+
+pugi::xml_node SingleTextNode(pugi::xml_node element) {
+  pugi::xml_node text;
+  for (pugi::xml_node child : element.children()) {
+    if (IsAside(child)) continue;
+    if (!IsText(child) || text) return pugi::xml_node();
+    text = child;
+  }
+  return text;
+}
+
+std::string ContentError(pugi::xml_node element) {
+  return std::string("Das Element ") + element.name() + " enth\xC3\xA4lt mehr als einen einfachen Text";
+}
+
+void AppendUnit16(std::string& out, char16_t unit, bool bigEndian) {
+  const char hi = static_cast<char>(unit >> 8), lo = static_cast<char>(unit & 0xFF);
+  out.push_back(bigEndian ? hi : lo);
+  out.push_back(bigEndian ? lo : hi);
+}
+
+void AppendUnit32(std::string& out, char32_t unit, bool bigEndian) {
+  for (int i = 0; i < 4; ++i) {
+    const int shift = bigEndian ? 24 - 8 * i : 8 * i;
+    out.push_back(static_cast<char>((unit >> shift) & 0xFF));
+  }
+}
+
+// UTF-8 text in the encoding the document was read in (with a byte-order mark for UTF-16 and UTF-32).
+std::string Encode(const std::string& utf8, pugi::xml_encoding encoding) {
+  const bool be = encoding == pugi::encoding_utf16_be || encoding == pugi::encoding_utf32_be;
+  switch (encoding) {
+    case pugi::encoding_utf16_le:
+    case pugi::encoding_utf16_be:
+    case pugi::encoding_utf16: {
+      std::string out;
+      AppendUnit16(out, 0xFEFF, be);
+      for (const char16_t unit : platform::Utf8ToUtf16(utf8)) AppendUnit16(out, unit, be);
+      return out;
+    }
+    case pugi::encoding_utf32_le:
+    case pugi::encoding_utf32_be:
+    case pugi::encoding_utf32: {
+      std::string out;
+      AppendUnit32(out, 0xFEFF, be);
+      const std::u16string units = platform::Utf8ToUtf16(utf8);
+      for (size_t i = 0; i < units.size(); ++i) {
+        char32_t cp = units[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size()) cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
+        AppendUnit32(out, cp, be);
+      }
+      return out;
+    }
+    case pugi::encoding_latin1: {
+      std::string out;
+      for (const char16_t unit : platform::Utf8ToUtf16(utf8)) out.push_back(unit <= 0xFF ? static_cast<char>(unit) : '?');
+      return out;
+    }
+    default:
+      return utf8;
+  }
+}
+
+}  // namespace
+
+bool LoadFile(const std::string& path, pugi::xml_document& doc, pugi::xml_encoding& encoding) {
+  doc.reset();
+  std::string data, error;
+  if (!platform::FileExists(path)) return false;
+  try {
+    if (!platform::ReadWholeFile(path, data, error)) return false;
+  } catch (const std::exception&) {
+    return false;  // a read error the stream reports by throwing
+  }
+  const pugi::xml_parse_result result = doc.load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_auto);
+  if (!result || !doc.document_element()) {
+    doc.reset();
+    return false;
+  }
+  encoding = result.encoding;
+  return true;
+}
+
+void MakeFresh(pugi::xml_document& doc) { doc.load_string(kFreshDocument, kParseOptions); }
+
+bool NameIs(pugi::xml_node node, std::string_view name) {
+  return node.type() == pugi::node_element && platform::EqualsIgnoreAsciiCase(node.name(), name);
+}
+
+pugi::xml_node AppendElement(pugi::xml_node parent, const char* name) { return parent.append_child(name); }
+
+Content ContentOf(pugi::xml_node element) {
+  bool any = false;
+  for (pugi::xml_node child : element.children())
+    if (!IsAside(child)) any = true;
+  if (!any) return Content::kEmpty;
+  return SingleTextNode(element) ? Content::kSingleText : Content::kOther;
+}
+
+bool ReadText(pugi::xml_node element, std::string& text) {
+  switch (ContentOf(element)) {
+    case Content::kEmpty:
+      text.clear();
+      return true;
+    case Content::kSingleText:
+      text = SingleTextNode(element).value();
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string TextOrThrow(pugi::xml_node element) {
+  std::string text;
+  if (!ReadText(element, text)) throw DocumentError(ContentError(element));
+  return text;
+}
+
+void WriteText(pugi::xml_node element, std::string_view value) {
+  const Content content = ContentOf(element);
+  if (content == Content::kOther) throw DocumentError(ContentError(element));
+  const std::string text(value);
+  pugi::xml_node old = content == Content::kSingleText ? SingleTextNode(element) : pugi::xml_node();
+  if (!text.empty()) {
+    pugi::xml_node fresh = old ? element.insert_child_before(pugi::node_pcdata, old) : element.append_child(pugi::node_pcdata);
+    fresh.set_value(text.c_str());
+  }
+  if (old) element.remove_child(old);
+}
+
+std::string AttributeText(pugi::xml_node element, const char* name) { return element.attribute(name).value(); }
+
+void SetAttribute(pugi::xml_node element, const char* name, std::string_view value) {
+  pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) attribute = element.append_attribute(name);
+  attribute.set_value(std::string(value).c_str());
+}
+
+std::string Serialize(const pugi::xml_document& doc, pugi::xml_encoding encoding) {
+  std::string lf;
+  StringWriter writer(lf);
+  // The declaration the document holds (if any) is written as it is; none is made up.
+  doc.save(writer, "  ", pugi::format_indent | pugi::format_no_empty_element_tags | pugi::format_no_declaration,
+           pugi::encoding_utf8);
+  std::string crlf;
+  crlf.reserve(lf.size() + lf.size() / 16);
+  for (const char c : lf) {
+    if (c == '\n') crlf.push_back('\r');
+    crlf.push_back(c);
+  }
+  return Encode(crlf, encoding);
+}
+
+bool SaveFile(const pugi::xml_document& doc, pugi::xml_encoding encoding, const std::string& path, bool createFolders,
+              std::string& error) {
+  if (createFolders) {
+    std::string folder = platform::FolderOf(path);
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == platform::kPathDelimiter)) folder.pop_back();
+    if (!folder.empty() && !platform::DirectoryExists(folder)) {
+      std::error_code ec;
+      std::filesystem::create_directories(platform::PathFromUtf8(folder), ec);
+      if (ec) {
+        error = ec.message();
+        return false;
+      }
+    }
+  }
+  return platform::WriteFileAtomically(path, Serialize(doc, encoding), error);
+}
+
+bool SaveWithFolders(const pugi::xml_document& doc, pugi::xml_encoding encoding, const std::string& path,
+                     std::string& errorText) {
+  errorText.clear();
+  if (path.empty()) {
+    errorText = "Es wurde kein Dateiname angegeben";
+    return false;
+  }
+  std::string reason;
+  if (!SaveFile(doc, encoding, path, true, reason)) {
+    errorText = "Fehler beim Speichern von " + path + "\r\n" + reason;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace config::xml

@@ -1,0 +1,261 @@
+#include "app/template_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/configuration_loader.h"
+#include "app/name_order.h"
+#include "temp_folder.h"
+
+namespace {
+
+using app::TemplateList;
+using app::TemplateNode;
+using testing_support::TempFolder;
+
+std::string TemplateFile(bool isDefault, int maskId = 1) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<lv_Vistrel ver=\"1.0\"><mask value=\"" +
+         std::to_string(maskId) + "\"/><DefaultProfile>" + (isDefault ? "yes" : "no") + "</DefaultProfile></lv_Vistrel>\r\n";
+}
+
+// The tree as text: one line per node in tree order, two spaces per level, then the caption.
+std::string Outline(const TemplateList& list) {
+  std::string out;
+  for (const TemplateNode* node : list.InTreeOrder()) out += std::string(2 * node->Level(), ' ') + node->Caption() + "\n";
+  return out;
+}
+
+class TemplateListTest : public ::testing::Test {
+ protected:
+  void Put(const std::string& name, bool isDefault = false) { folder_.Write(name + ".xml", TemplateFile(isDefault)); }
+  void Load() {
+    std::string error;
+    ASSERT_TRUE(app::LoadTemplateList(folder_.Dir(), list_, error)) << error;
+  }
+  TempFolder folder_;
+  TemplateList list_;
+};
+
+TEST_F(TemplateListTest, DottedNamesBuildTheHierarchy) {
+  Put("A.B.C");
+  Put("A");
+  Put("A.B");
+  Put("A.D");
+  Put("E");
+  Load();
+  EXPECT_EQ(Outline(list_), "A\n  B\n    C\n  D\nE\n");
+  const auto order = list_.InTreeOrder();
+  ASSERT_EQ(order.size(), 5u);
+  EXPECT_TRUE(order[0]->Expanded) << "a parent of a level-1 node is expanded";
+  EXPECT_FALSE(order[1]->Expanded) << "deeper levels are not";
+  EXPECT_FALSE(order[4]->Expanded);
+  EXPECT_EQ(app::NodePath(order[2]), "A.B.C");
+  EXPECT_EQ(app::NodePath(nullptr), "");
+  for (const TemplateNode* node : order) {
+    EXPECT_EQ(node->Template().GetName(), node->Caption());
+    EXPECT_EQ(node->Template().GetFilePath(), folder_.Path(app::NodePath(node) + ".xml"));
+  }
+  for (const char* name : {"A", "A.B", "A.B.C", "A.D", "E"}) EXPECT_TRUE(folder_.Exists(std::string(name) + ".xml"));
+}
+
+TEST_F(TemplateListTest, OrphanMovesToTheTopLevel) {
+  folder_.Write("X.Y.xml", TemplateFile(true, 42));
+  Put("B");
+  Load();
+  EXPECT_EQ(Outline(list_), "B\nY\n");
+  EXPECT_FALSE(folder_.Exists("X.Y.xml"));
+  EXPECT_EQ(folder_.Read("Y.xml").find("<mask value=\"42\">") != std::string::npos, true) << folder_.Read("Y.xml");
+  const TemplateNode* y = list_.FindByPath("Y");
+  ASSERT_NE(y, nullptr);
+  EXPECT_EQ(y->Template().GetFilePath(), folder_.Path("Y.xml"));
+  EXPECT_EQ(y->Template().GetParentPath(), "");
+  EXPECT_EQ(y->ImageIndex, 0);
+}
+
+TEST_F(TemplateListTest, OrphanWhoseTopLevelNameIsTakenKeepsItsFile) {
+  folder_.Write("X.Y.xml", TemplateFile(false, 7));
+  folder_.Write("Y.xml", TemplateFile(false, 8));
+  Load();
+  EXPECT_EQ(Outline(list_), "Y\nY\n");
+  EXPECT_EQ(folder_.Read("X.Y.xml"), TemplateFile(false, 7));
+  EXPECT_EQ(folder_.Read("Y.xml"), TemplateFile(false, 8));
+  const auto order = list_.InTreeOrder();
+  EXPECT_EQ(order[0]->Template().GetFilePath(), folder_.Path("X.Y.xml")) << "sorted first, added first";
+  EXPECT_EQ(order[0]->Template().GetMask()->GetMaskId(), 7);
+  EXPECT_EQ(order[1]->Template().GetMask()->GetMaskId(), 8);
+}
+
+TEST_F(TemplateListTest, DeepOrphanMovesToItsLeafNameAndLaterChildrenFindIt) {
+  Put("P.Q.R");
+  Put("R.S");
+  Load();
+  EXPECT_EQ(Outline(list_), "R\n  S\n");
+  EXPECT_TRUE(folder_.Exists("R.xml"));
+  EXPECT_TRUE(folder_.Exists("R.S.xml"));
+  EXPECT_FALSE(folder_.Exists("P.Q.R.xml"));
+}
+
+TEST_F(TemplateListTest, NamesSortIgnoringCaseAndPathsCompareIgnoringCase) {
+  Put("beta");
+  Put("Alpha");
+  Put("alpha.child");
+  Put("Zahlen");
+  Load();
+  EXPECT_EQ(Outline(list_), "Alpha\n  child\nbeta\nZahlen\n");
+  EXPECT_EQ(list_.FindByPath("ALPHA.CHILD"), list_.InTreeOrder()[1]);
+  EXPECT_EQ(list_.FindByPath("Alpha.missing"), nullptr);
+}
+
+TEST_F(TemplateListTest, SubTemplatesStayWithTheirParentWhateverSortsBetween) {
+  // " " and "-" sort before "." by code point; a sub-template must still find its parent.
+  Put("Rechnung");
+  Put("Rechnung 2024");
+  Put("Rechnung-Alt");
+  Put("Rechnung.Eingang");
+  Put("Rechnung.Eingang.Alt");
+  Put("Rechnungen");
+  Load();
+  EXPECT_EQ(Outline(list_), "Rechnung\n  Eingang\n    Alt\nRechnung 2024\nRechnung-Alt\nRechnungen\n");
+  EXPECT_TRUE(folder_.Exists("Rechnung.Eingang.xml")) << "nothing was renamed";
+}
+
+TEST_F(TemplateListTest, TheGlobalSettingsFileOtherFilesAndFoldersAreNoTemplates) {
+  Put("T");
+  folder_.Write("lumivoGlobal.xml", TemplateFile(true));
+  folder_.Write("notes.txt", "x");
+  folder_.Write("T.xml.bak", "x");
+  folder_.MakeDir("Folder.xml");
+  folder_.MakeDir("sub");
+  folder_.Write("sub/Inner.xml", TemplateFile(true));
+  Load();
+  EXPECT_EQ(Outline(list_), "T\n");
+  EXPECT_EQ(list_.DefaultTemplate(), nullptr);
+}
+
+TEST_F(TemplateListTest, TheGlobalSettingsFileInCapitalsIsNoTemplate) {
+  Put("T");
+  folder_.Write("LUMIVOGLOBAL.xml", TemplateFile(true));
+  Load();
+  EXPECT_EQ(Outline(list_), "T\n");
+}
+
+#ifndef _WIN32
+TEST_F(TemplateListTest, OnCaseSensitiveFileSystemsOnlyLowerCaseXmlIsATemplate) {
+  Put("T");
+  folder_.Write("U.XML", TemplateFile(false));
+  Load();
+  EXPECT_EQ(Outline(list_), "T\n");
+}
+#endif
+
+TEST_F(TemplateListTest, TheDefaultTemplateIsTheFirstInTreeOrder) {
+  Put("B", true);
+  Put("A");
+  Put("A.Z", true);
+  Put("C", false);
+  Load();
+  const auto order = list_.InTreeOrder();
+  ASSERT_EQ(Outline(list_), "A\n  Z\nB\nC\n");
+  EXPECT_EQ(order[0]->ImageIndex, -1);
+  EXPECT_EQ(order[1]->ImageIndex, 0);
+  EXPECT_EQ(order[2]->ImageIndex, 0) << "both defaults show the picture";
+  EXPECT_EQ(list_.DefaultTemplate(), order[1]);
+}
+
+TEST_F(TemplateListTest, UnreadableTemplateFilesStillGetANode) {
+  folder_.Write("Broken.xml", "<lv_Vistrel><mask");
+  Load();
+  EXPECT_EQ(Outline(list_), "Broken\n");
+  EXPECT_EQ(folder_.Read("Broken.xml"), "<lv_Vistrel><mask") << "nothing is written";
+  EXPECT_FALSE(list_.InTreeOrder()[0]->Template().IsDefault());
+}
+
+TEST_F(TemplateListTest, EmptyDirectoryGivesAnEmptyList) {
+  Load();
+  EXPECT_TRUE(list_.Empty());
+  EXPECT_EQ(list_.DefaultTemplate(), nullptr);
+}
+
+TEST_F(TemplateListTest, LoadConfigurationCreatesTheDirectoryAndWritesNothing) {
+  const std::string dir = folder_.Path("new/config");
+  app::Configuration configuration;
+  std::string error;
+  ASSERT_TRUE(app::LoadConfiguration(dir, config::ScrambleKey::BuiltIn(), configuration, error)) << error;
+  EXPECT_EQ(configuration.ConfigDir, platform::WithTrailingDelimiter(dir));
+  EXPECT_TRUE(platform::DirectoryExists(dir));
+  ASSERT_NE(configuration.Settings, nullptr);
+  EXPECT_EQ(configuration.Settings->FilePath(), configuration.ConfigDir + "lumivoGlobal.xml");
+  EXPECT_EQ(configuration.Settings->GetMaxFindDoc(), 1);
+  EXPECT_FALSE(platform::FileExists(configuration.ConfigDir + "lumivoGlobal.xml"));
+  EXPECT_TRUE(configuration.Templates.Empty());
+}
+
+TEST_F(TemplateListTest, LoadConfigurationReadsSettingsAndTemplates) {
+  folder_.Write("lumivoGlobal.xml", "<lv_Vistrel><IXUser>me</IXUser><MaxFindDoc>25</MaxFindDoc></lv_Vistrel>");
+  Put("One", true);
+  app::Configuration configuration;
+  std::string error;
+  std::string dir = folder_.Dir();
+  dir.pop_back();  // a directory given without its trailing delimiter
+  ASSERT_TRUE(app::LoadConfiguration(dir, config::ScrambleKey::BuiltIn(), configuration, error)) << error;
+  EXPECT_EQ(configuration.ConfigDir, folder_.Dir());
+  EXPECT_EQ(configuration.Settings->GetIXUser(), "me");
+  EXPECT_EQ(configuration.Settings->GetMaxFindDoc(), 25);
+  EXPECT_EQ(Outline(configuration.Templates), "One\n");
+  EXPECT_EQ(configuration.Templates.DefaultTemplate()->Template().GetFilePath(), folder_.Path("One.xml"));
+}
+
+TEST_F(TemplateListTest, UnusableDirectoriesGiveAMessage) {
+  folder_.Write("file", "x");
+  app::Configuration configuration;
+  std::string error;
+  EXPECT_FALSE(app::LoadConfiguration(folder_.Path("file"), config::ScrambleKey::BuiltIn(), configuration, error));
+  EXPECT_NE(error.find(folder_.Path("file")), std::string::npos) << error;
+  EXPECT_FALSE(app::LoadConfiguration(folder_.Path("file/below"), config::ScrambleKey::BuiltIn(), configuration, error));
+  EXPECT_NE(error.find("kann nicht angelegt werden"), std::string::npos) << error;
+  std::vector<std::string> names{"stale"};
+  EXPECT_FALSE(app::ListTemplateNames(folder_.Path("missing") + std::string(1, platform::kPathDelimiter), names, error));
+  EXPECT_NE(error.find("kann nicht gelesen werden"), std::string::npos) << error;
+  EXPECT_TRUE(names.empty());
+}
+
+TEST(TemplateListModel, SiblingsStaySortedWhenAddedAndRenamed) {
+  TemplateList list;
+  auto make = [] { return std::make_unique<config::TClassification>(""); };
+  TemplateNode& b = list.AddTopLevel("b", make());
+  list.AddTopLevel("C", make());
+  TemplateNode& a = list.AddTopLevel("a", make());
+  list.AddChild(a, "y", make());
+  TemplateNode& x = list.AddChild(a, "X", make());
+  list.AddChild(x, "deep", make());
+  EXPECT_EQ(Outline(list), "a\n  X\n    deep\n  y\nb\nC\n");
+  list.SetCaption(b, "Z");
+  list.SetCaption(x, "z");
+  EXPECT_EQ(Outline(list), "a\n  y\n  z\n    deep\nC\nZ\n");
+  list.Remove(x);
+  EXPECT_EQ(Outline(list), "a\n  y\nC\nZ\n");
+  EXPECT_EQ(app::NodePath(list.InTreeOrder()[1]), "a.y");
+}
+
+TEST(TemplateNameOrder, CaseInsensitiveWithTheDotFirst) {
+  const std::vector<std::string> sorted = {
+      "A",       "a.b",    "A.B.c",  "a.b2", "A 1",      "A-1",       "a1",   "ab",
+      "Ab.c",    "abc",    "B",      "b",    "Zahlen",   "\xC3\x84rzte",  // Ärzte after Z, by code point
+      "\xC3\xA4rzte.x",  "\xC3\xA4rztin",  "\xD0\x90",    "\xD0\xB1",  // Cyrillic А before б
+  };
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    EXPECT_EQ(app::CompareTemplateNames(sorted[i], sorted[i]), 0) << sorted[i];
+    for (size_t j = i + 1; j < sorted.size(); ++j) {
+      EXPECT_LT(app::CompareTemplateNames(sorted[i], sorted[j]), 0) << sorted[i] << " / " << sorted[j];
+      EXPECT_GT(app::CompareTemplateNames(sorted[j], sorted[i]), 0) << sorted[j] << " / " << sorted[i];
+    }
+  }
+  // Only equal names are equal; invalid UTF-8 is ordered, not rejected.
+  EXPECT_NE(app::CompareTemplateNames("abc", "ABC"), 0);
+  EXPECT_NE(app::CompareTemplateNames("\xFF", "\xFE"), 0);
+  EXPECT_LT(app::CompareTemplateNames("\xC3\x84rzte", "\xC3\xA4rzteX"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "config/config_path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "config/ini_file.h"
+#include "temp_folder.h"
+
+namespace {
+
+using testing_support::TempFolder;
+
+class PointerFileTest : public ::testing::Test {
+ protected:
+  void Ini(const std::string& content) { folder_.Write("lv_Vistrel.ini", content); }
+  TempFolder folder_;
+};
+
+TEST_F(PointerFileTest, ReadConfigPath) {
+  struct Case {
+    const char* content;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"[GENERAL]\r\nConfigDir=C:\\Vistrel\\Konfig\r\n", "C:\\Vistrel\\Konfig"},
+      {"[general]\nconfigdir = /srv/vistrel \n", "/srv/vistrel"},
+      {"; comment\n[OTHER]\nConfigDir=wrong\n[ GENERAL ]\nConfigDir=\"quoted path\"\n", "quoted path"},
+      {"\xEF\xBB\xBF[GENERAL]\nConfigDir=D:\\B\xC3\xBCro\n", "D:\\B\xC3\xBCro"},
+      {"[GENERAL]\nConfigDir=D:\\B\xFCro\n", "D:\\B\xC3\xBCro"},  // Windows-1252, as older versions wrote it
+      {"[GENERAL]\nOther=1\n", ""},
+      {"[GENERAL]\nConfigDir=\n", ""},
+      {"ConfigDir=outside any section\n", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    Ini(c.content);
+    EXPECT_EQ(config::readConfigPath(folder_.Dir()), c.expected) << c.content;
+  }
+}
+
+TEST_F(PointerFileTest, ReadConfigPathWithoutFileOrFolderIsEmpty) {
+  EXPECT_EQ(config::readConfigPath(folder_.Dir()), "");
+  EXPECT_EQ(config::readConfigPath(folder_.Path("missing")), "");
+  folder_.MakeDir("lv_Vistrel.ini");
+  EXPECT_EQ(config::readConfigPath(folder_.Dir()), "") << "a folder in the file's place";
+}
+
+TEST_F(PointerFileTest, ReadsUtf16WithByteOrderMark) {
+  std::string bytes = "\xFF\xFE";
+  for (const char c : std::string("[GENERAL]\r\nConfigDir=X:\\\xE4\r\n")) {
+    bytes.push_back(c);
+    bytes.push_back('\0');
+  }
+  Ini(bytes);
+  EXPECT_EQ(config::readConfigPath(folder_.Dir()), "X:\\\xC3\xA4");
+}
+
+TEST_F(PointerFileTest, SaveConfigPathCreatesTheFile) {
+  // The folder is given without its trailing delimiter, as the program's own folder may be.
+  std::string folder = folder_.Dir();
+  folder.pop_back();
+  ASSERT_TRUE(config::saveConfigPath(folder, "C:\\Daten\\Vistrel"));
+  EXPECT_EQ(folder_.Read("lv_Vistrel.ini"), "[GENERAL]\r\nConfigDir=C:\\Daten\\Vistrel\r\n");
+  EXPECT_EQ(config::readConfigPath(folder), "C:\\Daten\\Vistrel");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(platform::PathFromUtf8(folder)),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "no temporary file is left";
+}
+
+TEST_F(PointerFileTest, SaveConfigPathKeepsEveryOtherLine) {
+  struct Case {
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"; written by hand\r\n[GENERAL]\r\nconfigdir=old\r\nOther=1\r\n\r\n[SECURITY]\r\nScrambleKey=1,2,3\r\n",
+       "; written by hand\r\n[GENERAL]\r\nConfigDir=new\r\nOther=1\r\n\r\n[SECURITY]\r\nScrambleKey=1,2,3\r\n"},
+      {"[GENERAL]\nOther=1\n\n[SECURITY]\nScrambleKey=1,2,3\n",
+       "[GENERAL]\r\nOther=1\r\nConfigDir=new\r\n\r\n[SECURITY]\r\nScrambleKey=1,2,3\r\n"},
+      {"[SECURITY]\r\nScrambleKey=1,2,3\r\n", "[SECURITY]\r\nScrambleKey=1,2,3\r\n[GENERAL]\r\nConfigDir=new\r\n"},
+      {"[GENERAL]\r\n", "[GENERAL]\r\nConfigDir=new\r\n"},
+  };
+  for (const Case& c : cases) {
+    Ini(c.before);
+    ASSERT_TRUE(config::saveConfigPath(folder_.Dir(), "new"));
+    EXPECT_EQ(folder_.Read("lv_Vistrel.ini"), c.after) << c.before;
+  }
+}
+
+TEST_F(PointerFileTest, SaveConfigPathFailsQuietly) {
+  EXPECT_FALSE(config::saveConfigPath(folder_.Path("missing"), "x"));
+  folder_.Write("file", "x");
+  EXPECT_FALSE(config::saveConfigPath(folder_.Path("file"), "x"));
+  folder_.MakeDir("lv_Vistrel.ini");
+  EXPECT_FALSE(config::saveConfigPath(folder_.Dir(), "x")) << "a folder in the file's place";
+}
+
+TEST_F(PointerFileTest, ScrambleKeyAbsentGivesTheBuiltInKey) {
+  for (const char* content : {static_cast<const char*>(nullptr), "", "[GENERAL]\nConfigDir=x\n", "[SECURITY]\n"}) {
+    if (content) Ini(content);
+    config::ScrambleKey key{1, 2, 3};
+    std::string error = "old";
+    EXPECT_TRUE(config::readScrambleKey(folder_.Dir(), key, error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(key.modulus, config::ScrambleKey::BuiltIn().modulus);
+    EXPECT_EQ(key.scrambleExponent, config::ScrambleKey::BuiltIn().scrambleExponent);
+    EXPECT_EQ(key.unscrambleExponent, config::ScrambleKey::BuiltIn().unscrambleExponent);
+  }
+}
+
+TEST_F(PointerFileTest, ScrambleKeyFromTheSetting) {
+  Ini("[GENERAL]\nConfigDir=x\n[security]\nscramblekey = 370045649,20243,337160987\n");
+  config::ScrambleKey key;
+  std::string error;
+  ASSERT_TRUE(config::readScrambleKey(folder_.Dir(), key, error)) << error;
+  EXPECT_EQ(key.modulus, 370045649);
+  EXPECT_EQ(key.scrambleExponent, 20243);
+  EXPECT_EQ(key.unscrambleExponent, 337160987);
+}
+
+TEST_F(PointerFileTest, InvalidScrambleKeyStopsWithAMessage) {
+  for (const char* value : {"", "1,2,3", "433771951,28513", "433771951,28513,277065235", "x,y,z"}) {
+    Ini(std::string("[SECURITY]\nScrambleKey=") + value + "\n");
+    config::ScrambleKey key;
+    std::string error;
+    EXPECT_FALSE(config::readScrambleKey(folder_.Dir(), key, error)) << value;
+    EXPECT_NE(error.find("ScrambleKey"), std::string::npos) << error;
+    EXPECT_NE(error.find(folder_.Path("lv_Vistrel.ini")), std::string::npos) << error;
+  }
+}
+
+TEST(IniFile, SetAddsKeysAtTheEndOfTheSectionBeforeBlankLines) {
+  config::IniFile ini;
+  ini.Parse("[A]\nx=1\n\n[B]\ny=2\n");
+  ini.Set("a", "z", "3");
+  ini.Set("B", "Y", "4");
+  ini.Set("C", "w", "5");
+  EXPECT_EQ(ini.Text(), "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\nY=4\r\n[C]\r\nw=5\r\n");
+  std::string value;
+  EXPECT_TRUE(ini.Get("A", "Z", value));
+  EXPECT_EQ(value, "3");
+  EXPECT_FALSE(ini.Get("A", "y", value));
+}
+
+}  // namespace
