@@ -58,6 +58,13 @@ class TElo {
   std::vector<std::pair<std::string, std::string>> MaskLines;  // (name, key) per line of the last loaded mask
 
  private:
+  // The open session's client information and constants; IxError when there are none.
+  const ClientInfo& SessionInfo() const;
+  const IXServicePortC& Constants() const;
+  // The list loads' first step: an open session is kept alive, a closed one logged in (its failure text
+  // in ErrorText). True when a session is open afterwards.
+  bool RenewOrLogin(std::string& ErrorText);
+
   const platform::Clock& clock_;
 };
 

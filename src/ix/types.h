@@ -25,6 +25,8 @@ struct WireValue {
   bool nil = false;
   bool isArray = false;
   std::string arrayType;  // SOAP-ENC:arrayType as received (arrays only)
+  std::string arrayTypeNs;  // namespace that the prefix of arrayType stood for ("" when it had none)
+  bool isObject = false;    // received as an object (multi-reference or with member elements); written back as one
   std::string text;       // scalar content
   std::vector<WireValue> members;  // struct members or array items, in received order
 

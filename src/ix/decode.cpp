@@ -1,0 +1,181 @@
+#include "ix/decode.h"
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace ix {
+
+namespace {
+
+const WireValue* Present(const WireValue* v) { return v && !v->nil ? v : nullptr; }
+
+const WireValue* Member(const WireValue* owner, std::string_view name) {
+  return owner ? Present(owner->Member(name)) : nullptr;
+}
+
+std::string_view TrimXml(std::string_view s) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::int64_t ParseInteger(const WireValue& v, std::int64_t min, std::int64_t max) {
+  std::string_view s = TrimXml(v.text);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  bool ok = !s.empty();
+  std::int64_t magnitude = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') {
+      ok = false;
+      break;
+    }
+    const std::int64_t digit = c - '0';
+    if (magnitude > (std::numeric_limits<std::int64_t>::max() - digit) / 10) {
+      ok = false;
+      break;
+    }
+    magnitude = magnitude * 10 + digit;
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (!ok || value < min || value > max)
+    throw IxError("Die Antwort des Index-Servers enthält in \"" + v.name + "\" keine gültige Zahl: \"" + v.text + "\"");
+  return value;
+}
+
+int Int(const WireValue* owner, std::string_view name) {
+  const WireValue* v = Member(owner, name);
+  return v ? static_cast<int>(ParseInteger(*v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) : 0;
+}
+
+std::int64_t Long(const WireValue* owner, std::string_view name) {
+  const WireValue* v = Member(owner, name);
+  return v ? ParseInteger(*v, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()) : 0;
+}
+
+bool Bool(const WireValue* owner, std::string_view name) {
+  const WireValue* v = Member(owner, name);
+  if (!v) return false;
+  const std::string_view s = TrimXml(v->text);
+  if (s == "true" || s == "1") return true;
+  if (s == "false" || s == "0") return false;
+  throw IxError("Die Antwort des Index-Servers enthält in \"" + v->name + "\" keinen Wahrheitswert: \"" + v->text + "\"");
+}
+
+std::string String(const WireValue* owner, std::string_view name) {
+  const WireValue* v = Member(owner, name);
+  return v ? v->text : std::string();
+}
+
+// The items of an array member; a nil item is a null pointer.
+std::vector<const WireValue*> Items(const WireValue* array) {
+  std::vector<const WireValue*> items;
+  if (!array) return items;
+  items.reserve(array->members.size());
+  for (const WireValue& item : array->members) items.push_back(Present(&item));
+  return items;
+}
+
+ClientInfo DecodeClientInfo(const WireValue* v) {
+  ClientInfo c;
+  c.changedMembers = Long(v, "changedMembers");
+  c.callId = String(v, "callId");
+  c.country = String(v, "country");
+  c.language = String(v, "language");
+  c.ticket = String(v, "ticket");
+  c.timeZone = String(v, "timeZone");
+  return c;
+}
+
+const WireValue* Root(const std::optional<WireValue>& result) { return result ? Present(&*result) : nullptr; }
+
+}  // namespace
+
+LoginResult DecodeLoginResult(const std::optional<WireValue>& result) {
+  const WireValue* v = Root(result);
+  LoginResult r;
+  if (const WireValue* c = Member(v, "clientInfo")) r.clientInfo = DecodeClientInfo(c);
+  r.ticketLifetime = Int(v, "ticketLifetime");
+  return r;
+}
+
+EditInfo DecodeEditInfo(const std::optional<WireValue>& result) {
+  const WireValue* v = Root(result);
+  EditInfo e;
+  for (const WireValue* item : Items(Member(v, "maskNames"))) {
+    if (!item) continue;
+    e.maskNames.push_back(MaskName{Int(item, "id"), String(item, "name")});
+  }
+  if (const WireValue* d = Member(v, "document")) {
+    Document doc;
+    for (const WireValue* item : Items(Member(d, "docs"))) doc.docs.push_back(DocVersion{String(item, "url")});
+    e.document = std::move(doc);
+  }
+  if (const WireValue* m = Member(v, "mask")) {
+    DocMask mask;
+    for (const WireValue* item : Items(Member(m, "lines")))
+      mask.lines.push_back(DocMaskLine{String(item, "name"), String(item, "key")});
+    e.mask = std::move(mask);
+  }
+  return e;
+}
+
+DocMask DecodeDocMask(const std::optional<WireValue>& result) {
+  DocMask mask;
+  // A nil line keeps its place: entry i is index line i of the mask.
+  for (const WireValue* item : Items(Member(Root(result), "lines")))
+    mask.lines.push_back(DocMaskLine{String(item, "name"), String(item, "key")});
+  return mask;
+}
+
+FindResult DecodeFindResult(const std::optional<WireValue>& result) {
+  const WireValue* v = Root(result);
+  FindResult r;
+  r.searchId = String(v, "searchId");
+  r.moreResults = Bool(v, "moreResults");
+  for (const WireValue* item : Items(Member(v, "sords"))) {
+    if (!item) continue;
+    Sord s;
+    s.id = Int(item, "id");
+    s.name_ = String(item, "name");
+    s.IDateIso = String(item, "IDateIso");
+    s.XDateIso = String(item, "XDateIso");
+    for (const WireValue* key : Items(Member(item, "objKeys"))) {
+      ObjKey k;
+      for (const WireValue* d : Items(Member(key, "data"))) k.data.push_back(d ? d->text : std::string());
+      s.objKeys.push_back(std::move(k));
+    }
+    for (const WireValue* acl : Items(Member(item, "aclItems"))) {
+      if (!acl) continue;
+      s.aclItems.push_back(AclItem{Int(acl, "access"), Int(acl, "id"), Int(acl, "type")});
+    }
+    r.sords.push_back(std::move(s));
+  }
+  return r;
+}
+
+std::vector<UserInfo> DecodeUserInfos(const std::optional<WireValue>& result) {
+  std::vector<UserInfo> users;
+  for (const WireValue* item : Items(Root(result))) {
+    if (!item) continue;
+    UserInfo u;
+    u.id = Int(item, "id");
+    for (const WireValue* key : Items(Member(item, "keylist")))
+      if (key) u.keylist.push_back(static_cast<int>(ParseInteger(*key, std::numeric_limits<int>::min(),
+                                                                 std::numeric_limits<int>::max())));
+    users.push_back(std::move(u));
+  }
+  return users;
+}
+
+IXServicePortC DecodeConstants(const std::optional<WireValue>& result) {
+  if (!Root(result)) throw IxError("Der Index-Server hat keine Konstanten geliefert");
+  return IXServicePortC{*result};
+}
+
+}  // namespace ix

@@ -1,0 +1,163 @@
+#include "ix/elo.h"
+
+#include <cstdlib>
+
+#include "ix/mask_order.h"
+
+namespace ix {
+
+namespace {
+
+constexpr const char* kPortName = "IXServicePortIFPort";
+constexpr const char* kServiceName = "IndexServer";
+constexpr const char* kClientText = "lumivo for Velbrook";
+
+}  // namespace
+
+TElo::TElo(std::unique_ptr<ix::SoapClient> soapClient, const platform::Clock& clock)
+    : SoapClient(std::move(soapClient)), clock_(clock) {
+  TicketExpiry = clock_.Now();
+  IXPort = &SoapClient->Port();
+}
+
+TElo::~TElo() = default;
+
+const ClientInfo& TElo::SessionInfo() const {
+  if (!SessionClientInfo) throw IxError("Es besteht keine Sitzung mit dem Index-Server");
+  return *SessionClientInfo;
+}
+
+const IXServicePortC& TElo::Constants() const {
+  if (!IXConstants) throw IxError("Die Konstanten des Index-Servers fehlen");
+  return *IXConstants;
+}
+
+bool TElo::Login(std::string& ErrorText) {
+  ErrorText.clear();
+  try {
+    if (Connected) {
+      // Truncated whole seconds, either direction.
+      const auto apart = std::chrono::duration_cast<std::chrono::seconds>(clock_.Now() - TicketExpiry).count();
+      if (std::llabs(apart) > 1) Logout();
+    }
+    std::string address = WSDLLocation;
+    if (!address.empty() && address.back() != '/') address += '/';
+    address += "ix?WSDL";
+    SoapClient->SetWSDLLocation(address);
+    SoapClient->SetPort(kPortName);
+    SoapClient->SetService(kServiceName);
+
+    SessionClientInfo.emplace();
+    SessionClientInfo->language = "de";
+    SessionClientInfo->country = "DE";
+
+    IXLoginResult = IXPort->login(*SessionClientInfo, UserName, Password, kClientText, "");
+    TicketLifetime = IXLoginResult->ticketLifetime;
+    TicketExpiry = clock_.Now() + std::chrono::seconds(TicketLifetime);
+    // Every later call needs the server's client information; an answer without it is no session.
+    if (!IXLoginResult->clientInfo) throw IxError("Die Anmeldung am Index-Server lieferte keine Sitzungsdaten");
+    SessionClientInfo = IXLoginResult->clientInfo;
+
+    IXPort->getServerInfo(*SessionClientInfo);
+    IXConstants = IXPort->getConstants(*SessionClientInfo);
+    Connected = true;
+    return true;
+  } catch (const std::exception& e) {
+    Connected = false;
+    ErrorText = e.what();
+    return false;
+  }
+}
+
+void TElo::Logout() {
+  if (Connected && SessionClientInfo) {
+    try {
+      IXPort->logout(*SessionClientInfo);
+    } catch (const std::exception&) {
+      // The session ends here whatever the server says.
+    }
+  }
+  Connected = false;
+  SessionClientInfo.reset();
+}
+
+void TElo::KeepAlive() {
+  if (!Connected) return;
+  try {
+    IXPort->alive(SessionInfo());
+    TicketExpiry = clock_.Now() + std::chrono::seconds(TicketLifetime);
+  } catch (const std::exception&) {
+    try {
+      std::string ignored;
+      Login(ignored);
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+bool TElo::RenewOrLogin(std::string& ErrorText) {
+  if (Connected)
+    KeepAlive();
+  else
+    Login(ErrorText);
+  return Connected;
+}
+
+void TElo::LoadMaskNames(std::string& ErrorText) {
+  ErrorText.clear();
+  MaskNames.clear();
+  try {
+    if (!RenewOrLogin(ErrorText)) return;
+    const EditInfo info = IXPort->createSord(SessionInfo(), "", "", Constants().Select("EDIT_INFO", "mbBasicData"));
+    TarrMaskEntry masks;
+    masks.reserve(info.maskNames.size());
+    for (const MaskName& m : info.maskNames) masks.push_back(TMaskEntry{m.name_, m.id});
+    SortMaskNames(masks);
+    MaskNames = std::move(masks);
+  } catch (const std::exception& e) {
+    ErrorText = e.what();
+  }
+}
+
+void TElo::LoadMaskLines(const std::string& MaskTitle, std::string& ErrorText) {
+  ErrorText.clear();
+  MaskLines.clear();
+  if (MaskTitle.empty()) return;
+  try {
+    if (!RenewOrLogin(ErrorText)) return;
+    // A failure here leaves its text in ErrorText even when the lines load afterwards.
+    if (MaskNames.empty()) LoadMaskNames(ErrorText);
+    const IXServicePortC& constants = Constants();
+    const DocMask mask =
+        IXPort->checkoutDocMask(SessionInfo(), MaskTitle, constants.Select("DOC_MASK", "mbAll"), constants.Select("LOCK", "NO"));
+    for (const DocMaskLine& line : mask.lines) MaskLines.emplace_back(line.name_, line.key);
+  } catch (const std::exception& e) {
+    ErrorText = e.what();
+  }
+}
+
+void TElo::LoadUserGroups(const std::string& LookupName, std::vector<std::string>& GroupIds, int& UserId,
+                          KeyIdList& KeyIds) {
+  UserId = -1;
+  GroupIds.clear();
+  KeyIds.clear();
+  try {
+    const IXServicePortC& constants = Constants();
+    const std::vector<UserInfo> users = IXPort->checkoutUsers(
+        SessionInfo(), {LookupName}, constants.Select("CHECKOUT_USERS", "BY_IDS"), constants.Select("LOCK", "NO"));
+    if (users.empty()) return;
+    UserId = users.front().id;
+    for (int key : users.front().keylist) KeyIds.insert(std::to_string(key));
+    const std::vector<UserInfo> groups =
+        IXPort->checkoutUsers(SessionInfo(), {std::to_string(UserId)},
+                              constants.Select("CHECKOUT_USERS", "GROUPS_OF_MEMBER_RECURSIVE"), constants.Select("LOCK", "NO"));
+    for (const UserInfo& group : groups) {
+      GroupIds.push_back(std::to_string(group.id));
+      for (int key : group.keylist) KeyIds.insert(std::to_string(key));
+    }
+  } catch (const std::exception&) {
+    // Silent: what was filled before the failure stays.
+  }
+}
+
+}  // namespace ix

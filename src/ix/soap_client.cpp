@@ -1,0 +1,178 @@
+#include "ix/soap_client.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ix/decode.h"
+#include "ix/encode.h"
+#include "ix/soap_reader.h"
+#include "ix/soap_writer.h"
+#include "ix/wsdl.h"
+
+namespace ix {
+
+namespace {
+
+bool IsSuccess(int status) { return status >= 200 && status < 300; }
+
+class HttpSoapClient final : public SoapClient, private IXServicePortIF {
+ public:
+  explicit HttpSoapClient(std::unique_ptr<platform::HttpTransport> transport) : transport_(std::move(transport)) {}
+
+  void SetWSDLLocation(const std::string& address) override {
+    wsdlLocation_ = address;
+    wsdl_.reset();
+    endpoint_.reset();
+    portName_.clear();
+    serviceName_.clear();
+  }
+  void SetPort(const std::string& portName) override {
+    portName_ = portName;
+    endpoint_.reset();
+  }
+  void SetService(const std::string& serviceName) override {
+    serviceName_ = serviceName;
+    endpoint_.reset();
+  }
+  IXServicePortIF& Port() override { return *this; }
+
+  LoginResult login(const ClientInfo& clientInfo, const std::string& userName, const std::string& password,
+                    const std::string& clientComputer, const std::string& runAsUser) override {
+    const Encoder e = Types();
+    return DecodeLoginResult(Call("login", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", userName),
+                                            e.String("String_3", password), e.String("String_4", clientComputer),
+                                            e.String("String_5", runAsUser)}));
+  }
+
+  void getServerInfo(const ClientInfo& clientInfo) override {
+    Call("getServerInfo", {Types().Encode("ClientInfo_1", clientInfo)});
+  }
+
+  IXServicePortC getConstants(const ClientInfo& clientInfo) override {
+    return DecodeConstants(Call("getConstants", {Types().Encode("ClientInfo_1", clientInfo)}));
+  }
+
+  void alive(const ClientInfo& clientInfo) override { Call("alive", {Types().Encode("ClientInfo_1", clientInfo)}); }
+
+  void logout(const ClientInfo& clientInfo) override { Call("logout", {Types().Encode("ClientInfo_1", clientInfo)}); }
+
+  EditInfo createSord(const ClientInfo& clientInfo, const std::string& parentId, const std::string& maskId,
+                      const Selector& editInfoZ) override {
+    const Encoder e = Types();
+    return DecodeEditInfo(Call("createSord", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", parentId),
+                                              e.String("String_3", maskId),
+                                              e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ")}));
+  }
+
+  DocMask checkoutDocMask(const ClientInfo& clientInfo, const std::string& maskName, const Selector& docMaskZ,
+                          const Selector& lockZ) override {
+    const Encoder e = Types();
+    return DecodeDocMask(Call("checkoutDocMask",
+                              {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", maskName),
+                               e.Selector("DocMaskZ_3", docMaskZ, "DocMaskZ"), e.Selector("LockZ_4", lockZ, "LockZ")}));
+  }
+
+  std::vector<UserInfo> checkoutUsers(const ClientInfo& clientInfo, const std::vector<std::string>& ids,
+                                      const Selector& checkoutUsersZ, const Selector& lockZ) override {
+    const Encoder e = Types();
+    return DecodeUserInfos(Call("checkoutUsers", {e.Encode("ClientInfo_1", clientInfo), e.StringArray("arrayOfString_2", ids),
+                                                  e.Selector("CheckoutUsersZ_3", checkoutUsersZ, "CheckoutUsersZ"),
+                                                  e.Selector("LockZ_4", lockZ, "LockZ")}));
+  }
+
+  FindResult findFirstSords(const ClientInfo& clientInfo, const FindInfo& findInfo, int max,
+                            const Selector& sordZ) override {
+    const Encoder e = Types();
+    return DecodeFindResult(Call("findFirstSords", {e.Encode("ClientInfo_1", clientInfo), e.Encode("FindInfo_2", findInfo),
+                                                    e.Int("int_3", max), e.Selector("SordZ_4", sordZ, "SordZ")}));
+  }
+
+  FindResult findNextSords(const ClientInfo& clientInfo, const std::string& searchId, int idx, int max,
+                           const Selector& sordZ) override {
+    const Encoder e = Types();
+    return DecodeFindResult(Call("findNextSords", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", searchId),
+                                                   e.Int("int_3", idx), e.Int("int_4", max),
+                                                   e.Selector("SordZ_5", sordZ, "SordZ")}));
+  }
+
+  EditInfo checkoutDoc(const ClientInfo& clientInfo, const std::string& objId, const std::string& docId,
+                       const Selector& editInfoZ, const Selector& lockZ) override {
+    const Encoder e = Types();
+    return DecodeEditInfo(Call("checkoutDoc", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", objId),
+                                               e.String("String_3", docId),
+                                               e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ"),
+                                               e.Selector("LockZ_5", lockZ, "LockZ")}));
+  }
+
+ private:
+  // The encoder needs the types namespace, which comes from the WSDL: fetch it first.
+  Encoder Types() { return Encoder(Endpoint().typesNs); }
+
+  const WsdlEndpoint& Endpoint() {
+    if (!wsdl_) {
+      platform::HttpResponse response;
+      try {
+        response = transport_->Send(platform::HttpRequest{"GET", wsdlLocation_, {}, {}});
+      } catch (const platform::TransportError& e) {
+        throw IxError("Die WSDL unter " + wsdlLocation_ + " konnte nicht geladen werden: " + e.what());
+      }
+      if (!IsSuccess(response.status))
+        throw IxError("Die WSDL unter " + wsdlLocation_ + " konnte nicht geladen werden: HTTP-Status " +
+                      std::to_string(response.status));
+      wsdl_ = std::move(response.body);
+    }
+    if (!endpoint_) {
+      try {
+        endpoint_ = ReadWsdl(*wsdl_, serviceName_, portName_);
+      } catch (const IxError& e) {
+        throw IxError("Die WSDL unter " + wsdlLocation_ + " ist nicht verwendbar: " + e.what());
+      }
+    }
+    return *endpoint_;
+  }
+
+  std::optional<WireValue> Call(const std::string& operation, const std::vector<WireValue>& params) {
+    const WsdlEndpoint& endpoint = Endpoint();
+    const std::string action = endpoint.ActionOf(operation);
+    for (unsigned char c : action)
+      if (c < 0x20 || c == '"' || c == 0x7F)
+        throw IxError("Die WSDL unter " + wsdlLocation_ + " nennt für " + operation + " eine ungültige SOAP-Aktion");
+
+    platform::HttpRequest request;
+    request.method = "POST";
+    request.url = endpoint.address;
+    request.headers = {{"Content-Type", "text/xml; charset=\"utf-8\""}, {"SOAPAction", "\"" + action + "\""}};
+    request.body = WriteSoapRequest(endpoint.NamespaceOf(operation), operation, params);
+
+    platform::HttpResponse response;
+    try {
+      response = transport_->Send(request);
+    } catch (const platform::TransportError& e) {
+      throw IxError(e.what());
+    }
+    if (!IsSuccess(response.status)) {
+      std::string fault;
+      if (ReadSoapFault(response.body, fault)) throw IxError(fault);
+      throw IxError("Der Index-Server hat die Anfrage " + operation + " mit dem HTTP-Status " +
+                    std::to_string(response.status) + " beantwortet");
+    }
+    return ReadSoapResponse(response.body, operation);
+  }
+
+  std::unique_ptr<platform::HttpTransport> transport_;
+  std::string wsdlLocation_;
+  std::string portName_;
+  std::string serviceName_;
+  std::optional<std::string> wsdl_;
+  std::optional<WsdlEndpoint> endpoint_;
+};
+
+}  // namespace
+
+std::unique_ptr<SoapClient> MakeSoapClient(std::unique_ptr<platform::HttpTransport> transport) {
+  return std::make_unique<HttpSoapClient>(std::move(transport));
+}
+
+}  // namespace ix

@@ -1,0 +1,328 @@
+// The session: login with its logout rule and WSDL address, keep-alive, the two lists, the user lookup.
+#include <gtest/gtest.h>
+
+#include "fake_port.h"
+#include "ix/elo.h"
+
+namespace {
+
+using ixtest::FakePort;
+using Calls = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+class EloTest : public ::testing::Test {
+ protected:
+  EloTest() : elo_(std::make_unique<ixtest::FakeSoapClient>(port_), clock_) {
+    elo_.WSDLLocation = "http://127.0.0.1:8080/ix-archiv";
+    elo_.UserName = "anna";
+    elo_.Password = "geheim";
+  }
+
+  void LoggedIn() {
+    std::string error;
+    ASSERT_TRUE(elo_.Login(error)) << error;
+    port_.calls.clear();
+  }
+
+  static ix::EditInfo Masks(const std::vector<std::pair<std::string, int>>& names) {
+    ix::EditInfo e;
+    for (const auto& [name, id] : names) e.maskNames.push_back(ix::MaskName{id, name});
+    return e;
+  }
+
+  const Calls kLoginCalls = {"wsdl http://127.0.0.1:8080/ix-archiv/ix?WSDL", "port IXServicePortIFPort",
+                             "service IndexServer", "login(de/DE/,anna,geheim,lumivo for Velbrook,)"};
+
+  FakePort port_;
+  ixtest::ManualClock clock_;
+  ix::TElo elo_;
+};
+
+TEST_F(EloTest, StartsClosed) {
+  EXPECT_FALSE(elo_.Connected);
+  EXPECT_EQ(elo_.TicketLifetime, 600);
+  EXPECT_EQ(elo_.TicketExpiry, clock_.now);
+  EXPECT_EQ(elo_.IXPort, &port_);
+  EXPECT_FALSE(elo_.SessionClientInfo);
+  EXPECT_FALSE(elo_.IXConstants);
+  EXPECT_TRUE(elo_.MaskNames.empty());
+  EXPECT_TRUE(elo_.MaskLines.empty());
+}
+
+TEST_F(EloTest, LoginOpensTheSessionWithTheServersClientInfo) {
+  port_.onLogin = [](const std::string&, const std::string&) {
+    ix::LoginResult r;
+    r.clientInfo.emplace();
+    r.clientInfo->ticket = "SRV";
+    r.ticketLifetime = 77;
+    return r;
+  };
+  std::string error = "old";
+  ASSERT_TRUE(elo_.Login(error));
+  EXPECT_EQ(error, "");
+  Calls expected = kLoginCalls;
+  expected.insert(expected.end(), {"getServerInfo(SRV)", "getConstants(SRV)"});
+  EXPECT_EQ(port_.calls, expected);
+  EXPECT_TRUE(elo_.Connected);
+  EXPECT_EQ(elo_.TicketLifetime, 77);
+  EXPECT_EQ(elo_.TicketExpiry, clock_.now + 77s);
+  ASSERT_TRUE(elo_.SessionClientInfo);
+  EXPECT_EQ(elo_.SessionClientInfo->ticket, "SRV");
+  ASSERT_TRUE(elo_.IXLoginResult);
+  EXPECT_EQ(elo_.IXLoginResult->ticketLifetime, 77);
+  ASSERT_TRUE(elo_.IXConstants);
+  EXPECT_EQ(elo_.IXConstants->Int("ACCESS", "LUR_READ"), 4097);
+}
+
+TEST_F(EloTest, WsdlAddressGetsOneSlashBeforeIxWsdl) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"http://127.0.0.1:8080/ix-archiv", "http://127.0.0.1:8080/ix-archiv/ix?WSDL"},
+      {"http://127.0.0.1:8080/ix-archiv/", "http://127.0.0.1:8080/ix-archiv/ix?WSDL"},
+      {"", "ix?WSDL"},
+  };
+  for (const auto& [configured, expected] : cases) {
+    elo_.Logout();
+    port_.calls.clear();
+    elo_.WSDLLocation = configured;
+    std::string error;
+    elo_.Login(error);
+    EXPECT_EQ(port_.calls.at(0), "wsdl " + expected);
+  }
+}
+
+TEST_F(EloTest, LoginOnAnOpenSessionLogsOutUnlessTheExpiryIsWithinOneSecond) {
+  struct Case {
+    std::chrono::milliseconds nowMinusExpiry;
+    bool logout;
+  };
+  for (const Case& c : {Case{-1800s, true}, Case{-2000ms, true}, Case{-1999ms, false}, Case{0ms, false},
+                        Case{1999ms, false}, Case{2s, true}, Case{3600s, true}}) {
+    SCOPED_TRACE(c.nowMinusExpiry.count());
+    LoggedIn();
+    const std::string oldTicket = elo_.SessionClientInfo->ticket;
+    clock_.now = elo_.TicketExpiry + c.nowMinusExpiry;
+    std::string error;
+    ASSERT_TRUE(elo_.Login(error));
+    Calls expected;
+    if (c.logout) expected.push_back("logout(" + oldTicket + ")");
+    expected.insert(expected.end(), kLoginCalls.begin(), kLoginCalls.end());
+    EXPECT_EQ(Calls(port_.calls.begin(), port_.calls.begin() + static_cast<long>(expected.size())), expected);
+  }
+}
+
+TEST_F(EloTest, LoginOnAClosedSessionSendsNoLogout) {
+  std::string error;
+  elo_.Login(error);
+  EXPECT_EQ(port_.calls.at(0), kLoginCalls.at(0));
+}
+
+TEST_F(EloTest, RefusedLoginClosesAndKeepsTheEarlierConstants) {
+  LoggedIn();
+  const ix::IXServicePortC* const constantsBefore = &*elo_.IXConstants;
+  const std::string bsetBefore = elo_.IXConstants->Select("LOCK", "NO").Member("bset")->text;
+  port_.onLogin = [](const std::string&, const std::string&) -> ix::LoginResult {
+    throw ix::IxError("Benutzername oder Kennwort ist falsch");
+  };
+  clock_.Advance(10s);
+  std::string error;
+  EXPECT_FALSE(elo_.Login(error));
+  EXPECT_EQ(error, "Benutzername oder Kennwort ist falsch");
+  EXPECT_FALSE(elo_.Connected);
+  ASSERT_TRUE(elo_.IXConstants);
+  EXPECT_EQ(&*elo_.IXConstants, constantsBefore);
+  EXPECT_EQ(elo_.IXConstants->Select("LOCK", "NO").Member("bset")->text, bsetBefore);
+  // The client information of the refused attempt stays: language and country only.
+  ASSERT_TRUE(elo_.SessionClientInfo);
+  EXPECT_EQ(elo_.SessionClientInfo->language, "de");
+  EXPECT_EQ(elo_.SessionClientInfo->country, "DE");
+  EXPECT_EQ(elo_.SessionClientInfo->ticket, "");
+}
+
+TEST_F(EloTest, FailureAfterLoginLeavesTheServersClientInfoAndSendsNoLogout) {
+  port_.onGetConstants = []() -> ix::IXServicePortC { throw ix::IxError("Demo-Fehler"); };
+  std::string error;
+  EXPECT_FALSE(elo_.Login(error));
+  EXPECT_EQ(error, "Demo-Fehler");
+  EXPECT_FALSE(elo_.Connected);
+  EXPECT_EQ(elo_.SessionClientInfo->ticket, "T1");
+  EXPECT_FALSE(elo_.IXConstants);
+  EXPECT_EQ(port_.calls.back(), "getConstants(T1)");
+}
+
+TEST_F(EloTest, LoginAnswerWithoutClientInfoIsAFailure) {
+  port_.onLogin = [](const std::string&, const std::string&) { return ix::LoginResult{}; };
+  std::string error;
+  EXPECT_FALSE(elo_.Login(error));
+  EXPECT_NE(error.find("keine Sitzungsdaten"), std::string::npos);
+  EXPECT_EQ(port_.calls.back().substr(0, 6), "login(");
+}
+
+TEST_F(EloTest, LogoutEndsTheSessionEvenWhenTheServerFails) {
+  LoggedIn();
+  port_.onLogout = [] { throw ix::IxError("weg"); };
+  elo_.Logout();
+  EXPECT_EQ(port_.calls, Calls{"logout(T1)"});
+  EXPECT_FALSE(elo_.Connected);
+  EXPECT_FALSE(elo_.SessionClientInfo);
+  port_.calls.clear();
+  elo_.Logout();
+  EXPECT_TRUE(port_.calls.empty());
+}
+
+TEST_F(EloTest, KeepAliveRenewsTheTicketOrLogsInAgain) {
+  elo_.KeepAlive();
+  EXPECT_TRUE(port_.calls.empty());  // closed: no call
+
+  LoggedIn();
+  clock_.Advance(100s);
+  elo_.KeepAlive();
+  EXPECT_EQ(port_.calls, Calls{"alive(T1)"});
+  EXPECT_EQ(elo_.TicketExpiry, clock_.now + 1800s);
+
+  port_.calls.clear();
+  port_.onAlive = [] { throw ix::IxError("Ticket ungültig"); };
+  elo_.KeepAlive();
+  Calls expected = {"alive(T1)", "logout(T1)"};
+  expected.insert(expected.end(), kLoginCalls.begin(), kLoginCalls.end());
+  expected.insert(expected.end(), {"getServerInfo(T2)", "getConstants(T2)"});
+  EXPECT_EQ(port_.calls, expected);
+  EXPECT_TRUE(elo_.Connected);
+
+  port_.onLogin = [](const std::string&, const std::string&) -> ix::LoginResult { throw ix::IxError("aus"); };
+  elo_.KeepAlive();
+  EXPECT_FALSE(elo_.Connected);
+}
+
+TEST_F(EloTest, LoadMaskNamesLogsInAndSortsByUpperCasedCodePoints) {
+  port_.onCreateSord = [] {
+    return Masks({{"beta", 1}, {"Alpha", 2}, {"Zahlen", 3}, {"alpha", 4}, {"Ärzte", 5}, {"Alphabet", 6}});
+  };
+  std::string error = "old";
+  elo_.LoadMaskNames(error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(port_.calls.back(), "createSord(T1,,,7004)");
+  std::vector<std::pair<std::string, int>> got;
+  for (const auto& m : elo_.MaskNames) got.emplace_back(m.Name, m.Id);
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{
+                     {"Alpha", 2}, {"alpha", 4}, {"Alphabet", 6}, {"beta", 1}, {"Zahlen", 3}, {"Ärzte", 5}}));
+
+  port_.calls.clear();
+  elo_.LoadMaskNames(error);
+  EXPECT_EQ(port_.calls, (Calls{"alive(T1)", "createSord(T1,,,7004)"}));
+}
+
+TEST_F(EloTest, LoadMaskNamesFailuresLeaveTheListEmpty) {
+  port_.onCreateSord = [] { return Masks({{"a", 1}}); };
+  std::string error;
+  elo_.LoadMaskNames(error);
+  ASSERT_EQ(elo_.MaskNames.size(), 1u);
+
+  port_.onCreateSord = []() -> ix::EditInfo { throw ix::IxError("Keine Berechtigung"); };
+  elo_.LoadMaskNames(error);
+  EXPECT_EQ(error, "Keine Berechtigung");
+  EXPECT_TRUE(elo_.MaskNames.empty());
+
+  elo_.Logout();
+  port_.calls.clear();
+  port_.onLogin = [](const std::string&, const std::string&) -> ix::LoginResult { throw ix::IxError("Server weg"); };
+  elo_.LoadMaskNames(error);
+  EXPECT_EQ(error, "Server weg");
+  EXPECT_EQ(port_.calls.back().substr(0, 6), "login(");  // no further call
+}
+
+TEST_F(EloTest, LoadMaskLinesWithAnEmptyNameOnlyClears) {
+  elo_.MaskLines = {{"a", "b"}};
+  std::string error = "old";
+  elo_.LoadMaskLines("", error);
+  EXPECT_EQ(error, "");
+  EXPECT_TRUE(elo_.MaskLines.empty());
+  EXPECT_TRUE(port_.calls.empty());
+}
+
+TEST_F(EloTest, LoadMaskLinesFetchesTheMaskListOnlyWhenEmpty) {
+  port_.onCreateSord = [] { return Masks({{"Rechnung", 9}}); };
+  port_.onCheckoutDocMask = [](const std::string&) {
+    return ix::DocMask{{{"Nummer", "NR"}, {"", ""}, {"Datum", "DAT"}}};
+  };
+  std::string error;
+  elo_.LoadMaskLines("Rechnung", error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(Calls(port_.calls.end() - 2, port_.calls.end()),
+            (Calls{"createSord(T1,,,7004)", "checkoutDocMask(T1,Rechnung,7003,7007)"}));
+  EXPECT_EQ(elo_.MaskLines, (std::vector<std::pair<std::string, std::string>>{{"Nummer", "NR"}, {"", ""}, {"Datum", "DAT"}}));
+
+  port_.calls.clear();
+  elo_.LoadMaskLines("Rechnung", error);
+  EXPECT_EQ(port_.calls, (Calls{"alive(T1)", "checkoutDocMask(T1,Rechnung,7003,7007)"}));
+}
+
+TEST_F(EloTest, LoadMaskLinesKeepsTheMaskListsErrorWhenTheLinesLoad) {
+  LoggedIn();
+  port_.onCreateSord = []() -> ix::EditInfo { throw ix::IxError("Masken nicht lesbar"); };
+  port_.onCheckoutDocMask = [](const std::string&) { return ix::DocMask{{{"Nummer", "NR"}}}; };
+  std::string error;
+  elo_.LoadMaskLines("Rechnung", error);
+  EXPECT_EQ(error, "Masken nicht lesbar");
+  EXPECT_EQ(elo_.MaskLines.size(), 1u);
+
+  port_.onCheckoutDocMask = [](const std::string&) -> ix::DocMask { throw ix::IxError("Maske unbekannt"); };
+  elo_.LoadMaskLines("Rechnung", error);
+  EXPECT_EQ(error, "Maske unbekannt");
+  EXPECT_TRUE(elo_.MaskLines.empty());
+}
+
+TEST_F(EloTest, LoadUserGroupsCollectsGroupsAndSortedUniqueKeys) {
+  LoggedIn();
+  port_.onCheckoutUsers = [](const std::string& id) {
+    if (id == "anna") return std::vector<ix::UserInfo>{{21, {7, 10}}, {99, {1}}};
+    return std::vector<ix::UserInfo>{{30, {9, 7}}, {4, {}}, {31, {10, 100}}};
+  };
+  std::vector<std::string> groups = {"stale"};
+  int userId = 0;
+  ix::KeyIdList keys = {"stale"};
+  elo_.LoadUserGroups("anna", groups, userId, keys);
+  EXPECT_EQ(port_.calls, (Calls{"checkoutUsers(T1,[anna],7001,7007)", "checkoutUsers(T1,[21],7002,7007)"}));
+  EXPECT_EQ(userId, 21);
+  EXPECT_EQ(groups, (std::vector<std::string>{"30", "4", "31"}));
+  EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()), (std::vector<std::string>{"10", "100", "7", "9"}));
+}
+
+TEST_F(EloTest, LoadUserGroupsForAnUnknownNameOrAFailure) {
+  LoggedIn();
+  std::vector<std::string> groups = {"stale"};
+  int userId = 0;
+  ix::KeyIdList keys = {"stale"};
+  elo_.LoadUserGroups("niemand", groups, userId, keys);
+  EXPECT_EQ(port_.calls.size(), 1u);
+  EXPECT_EQ(userId, -1);
+  EXPECT_TRUE(groups.empty());
+  EXPECT_TRUE(keys.empty());
+
+  port_.onCheckoutUsers = [](const std::string& id) {
+    if (id == "anna") return std::vector<ix::UserInfo>{{21, {7}}};
+    throw ix::IxError("Fehler");
+  };
+  elo_.LoadUserGroups("anna", groups, userId, keys);
+  EXPECT_EQ(userId, 21);
+  EXPECT_TRUE(groups.empty());
+  EXPECT_EQ(keys, ix::KeyIdList{"7"});
+
+  // Without a session there are no constants: nothing is sent, nothing escapes.
+  ix::TElo fresh(std::make_unique<ixtest::FakeSoapClient>(port_), clock_);
+  port_.calls.clear();
+  fresh.LoadUserGroups("anna", groups, userId, keys);
+  EXPECT_EQ(userId, -1);
+  EXPECT_TRUE(port_.calls.empty());
+}
+
+TEST_F(EloTest, DestructionMakesNoCall) {
+  {
+    ix::TElo other(std::make_unique<ixtest::FakeSoapClient>(port_), clock_);
+    std::string error;
+    other.Login(error);
+    port_.calls.clear();
+  }
+  EXPECT_TRUE(port_.calls.empty());
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The platform's HTTP transport (libcurl natively, WinHTTP under Wine) against a raw loopback peer:
+// exact headers, one kept-alive connection, the bounds, and a German text for every failure.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "loopback_server.h"
+#include "platform/http.h"
+
+namespace {
+
+using ixtest::LoopbackServer;
+using namespace std::chrono_literals;
+
+std::string ErrorOf(platform::HttpTransport& transport, const platform::HttpRequest& request) {
+  try {
+    transport.Send(request);
+  } catch (const platform::TransportError& e) {
+    return e.what();
+  }
+  return "<no error>";
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+platform::HttpRequest Soap(const std::string& url, const std::string& body) {
+  return platform::HttpRequest{
+      "POST", url, {{"Content-Type", "text/xml; charset=\"utf-8\""}, {"SOAPAction", "\"urn:x#login\""}}, body};
+}
+
+TEST(HttpTransport, SendsTheCallersHeadersAndBodyExactly) {
+  LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{LoopbackServer::Ok("<a/>")}; });
+  auto transport = platform::MakeHttpTransport();
+  const std::string body = "<?xml version=\"1.0\"?><x>Grüße</x>";
+  const platform::HttpResponse r = transport->Send(Soap(server.Url("/ix"), body));
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, "<a/>");
+  EXPECT_EQ(r.contentType, "text/xml");
+  transport->Send(platform::HttpRequest{"GET", server.Url("/ix?WSDL"), {}, {}});
+
+  const std::vector<std::string> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  const std::string& post = requests[0];
+  EXPECT_EQ(post.substr(0, 18), "POST /ix HTTP/1.1\r");
+  EXPECT_TRUE(Contains(post, "\r\nContent-Type: text/xml; charset=\"utf-8\"\r\n")) << post;
+  EXPECT_TRUE(Contains(post, "\r\nSOAPAction: \"urn:x#login\"\r\n")) << post;
+  EXPECT_TRUE(Contains(post, "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n")) << post;
+  EXPECT_FALSE(Contains(post, "Expect:")) << post;
+  EXPECT_FALSE(Contains(post, "100-continue")) << post;
+  EXPECT_EQ(post.substr(post.size() - body.size()), body);
+  EXPECT_EQ(requests[1].substr(0, 23), "GET /ix?WSDL HTTP/1.1\r\n");
+}
+
+TEST(HttpTransport, LargeBodyGoesWithoutExpectContinue) {
+  LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{LoopbackServer::Ok("ok")}; });
+  auto transport = platform::MakeHttpTransport();
+  const std::string body(200000, 'x');
+  EXPECT_EQ(transport->Send(Soap(server.Url("/ix"), body)).body, "ok");
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_FALSE(Contains(server.Requests()[0], "Expect:"));
+  EXPECT_EQ(server.Requests()[0].substr(server.Requests()[0].size() - body.size()), body);
+}
+
+TEST(HttpTransport, KeepsOneConnectionAliveAcrossRequests) {
+  LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{LoopbackServer::Ok("<ok/>")}; });
+  auto transport = platform::MakeHttpTransport();
+  transport->Send(platform::HttpRequest{"GET", server.Url("/ix?WSDL"), {}, {}});
+  for (int i = 0; i < 5; ++i) transport->Send(Soap(server.Url("/ix"), "<call/>"));
+  EXPECT_EQ(server.Requests().size(), 6u);
+  EXPECT_EQ(server.Connections(), 1);
+}
+
+TEST(HttpTransport, HttpErrorStatusIsAnAnswerNotATransportError) {
+  LoopbackServer server([](const std::string&) {
+    return LoopbackServer::Reply{LoopbackServer::Ok("<html>kaputt</html>", 500, "text/html")};
+  });
+  auto transport = platform::MakeHttpTransport();
+  const platform::HttpResponse r = transport->Send(Soap(server.Url("/ix"), "<x/>"));
+  EXPECT_EQ(r.status, 500);
+  EXPECT_EQ(r.body, "<html>kaputt</html>");
+}
+
+TEST(HttpTransport, ResponseOverTheLimitIsRefused) {
+  const std::string big(5000, 'x');
+  struct Case {
+    const char* what;
+    std::string reply;
+  };
+  const std::vector<Case> cases = {
+      {"announced", LoopbackServer::Ok(big)},
+      {"chunked", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n1388\r\n" + big + "\r\n0\r\n\r\n"},
+      {"until close", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n" + big},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoopbackServer server([&](const std::string&) { return LoopbackServer::Reply{c.reply, true}; });
+    platform::HttpLimits limits;
+    limits.maxResponseBytes = 1000;
+    auto transport = platform::MakeHttpTransport(limits);
+    EXPECT_EQ(ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")),
+              "Die Antwort von 127.0.0.1:" + std::to_string(server.Port()) +
+                  " ist größer als 1000 Bytes und wurde abgewiesen");
+  }
+}
+
+TEST(HttpTransport, ExactlyTheLimitIsAccepted) {
+  const std::string body(1000, 'x');
+  LoopbackServer server([&](const std::string&) { return LoopbackServer::Reply{LoopbackServer::Ok(body)}; });
+  platform::HttpLimits limits;
+  limits.maxResponseBytes = 1000;
+  EXPECT_EQ(platform::MakeHttpTransport(limits)->Send(Soap(server.Url("/ix"), "<x/>")).body, body);
+}
+
+TEST(HttpTransport, ServerThatNeverAnswersEndsWithATimeOut) {
+  LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{"", false, true}; });
+  platform::HttpLimits limits;
+  limits.totalTimeout = 700ms;
+  auto transport = platform::MakeHttpTransport(limits);
+  EXPECT_EQ(ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")),
+            "Zeitüberschreitung: 127.0.0.1:" + std::to_string(server.Port()) + " hat nicht innerhalb von 700 ms geantwortet");
+}
+
+TEST(HttpTransport, ConnectionClosedHalfWayIsSaid) {
+  std::vector<std::string> replies = {
+      "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 120\r\nX-Par",  // inside the headers
+#ifndef _WIN32
+      // Without a length nothing but the missing blank line shows it; Wine's WinHTTP does not tell.
+      "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Len",
+#endif
+  };
+  for (const std::string& reply : replies) {
+    LoopbackServer server([&](const std::string&) { return LoopbackServer::Reply{reply, true}; });
+    auto transport = platform::MakeHttpTransport();
+    EXPECT_EQ(ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")),
+              "Der Server 127.0.0.1:" + std::to_string(server.Port()) + " hat die Verbindung vor dem Ende der Antwort geschlossen")
+        << reply;
+  }
+}
+
+TEST(HttpTransport, BodyCutShortIsSaid) {
+  LoopbackServer server([](const std::string&) {
+    return LoopbackServer::Reply{"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 100\r\n\r\n<abc>", true};
+  });
+  auto transport = platform::MakeHttpTransport();
+  EXPECT_TRUE(Contains(ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")), "vor dem Ende der Antwort geschlossen"));
+}
+
+TEST(HttpTransport, RefusedConnectionIsSaid) {
+  const int port = LoopbackServer::UnusedPort();
+  auto transport = platform::MakeHttpTransport();
+  EXPECT_EQ(ErrorOf(*transport, Soap("http://127.0.0.1:" + std::to_string(port) + "/ix", "<x/>")),
+            "Die Verbindung zu 127.0.0.1:" + std::to_string(port) + " wurde abgelehnt");
+}
+
+TEST(HttpTransport, OnlyHttpAndHttpsAddressesAreUsed) {
+  auto transport = platform::MakeHttpTransport();
+  for (const char* url : {"ix?WSDL", "ftp://127.0.0.1/ix", "file:///etc/passwd", "http://", "http://127.0.0.1:99999/",
+                          "http://127.0.0.1/a b"}) {
+    EXPECT_TRUE(Contains(ErrorOf(*transport, platform::HttpRequest{"GET", url, {}, {}}), "Ungültige Adresse")) << url;
+  }
+}
+
+TEST(HttpTransport, StaysUsableAfterAFailure) {
+  int calls = 0;
+  LoopbackServer server([&](const std::string&) {
+    return ++calls == 1 ? LoopbackServer::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\n<o", true}
+                        : LoopbackServer::Reply{LoopbackServer::Ok("<ok/>")};
+  });
+  auto transport = platform::MakeHttpTransport();
+  EXPECT_NE(ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")), "<no error>");
+  EXPECT_EQ(transport->Send(Soap(server.Url("/ix"), "<x/>")).body, "<ok/>");
+}
+
+// Runs only when a TLS peer with a self-signed certificate was started for it (run-with-tls-server).
+TEST(HttpTls, CertificateThatDoesNotVerifyIsRefused) {
+  const char* url = std::getenv("VISTREL_TLS_URL");
+  if (!url || !*url) GTEST_SKIP() << "no TLS peer";
+  auto transport = platform::MakeHttpTransport();
+  const std::string error = ErrorOf(*transport, platform::HttpRequest{"GET", url, {}, {}});
+#ifdef _WIN32
+  // Wine's WinHTTP reports the refused certificate only as a failed secure channel (error 12157).
+  if (Contains(error, "Die TLS-Verbindung zu 127.0.0.1:")) {
+    EXPECT_TRUE(Contains(error, " ist fehlgeschlagen")) << error;
+    return;
+  }
+#endif
+  EXPECT_TRUE(Contains(error, "Das Zertifikat des Servers 127.0.0.1:")) << error;
+  EXPECT_TRUE(Contains(error, "ist nicht vertrauenswürdig")) << error;
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// Endpoint discovery from the WSDL and how the client turns HTTP answers into results or errors.
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "ix/soap_client.h"
+#include "ix/wsdl.h"
+
+namespace {
+
+std::string ErrorOf(const std::function<void()>& f) { return ixtest::IxErrorOf(f); }
+
+TEST(Wsdl, FindsAddressActionsAndBothNamespaces) {
+  const ix::WsdlEndpoint e = ix::ReadWsdl(ixtest::FixtureWsdl("https://127.0.0.1:8443/ix"), "IndexServer", "IXServicePortIFPort");
+  EXPECT_EQ(e.address, "https://127.0.0.1:8443/ix");
+  EXPECT_EQ(e.serviceNs, ixtest::kServiceNs);
+  EXPECT_EQ(e.typesNs, ixtest::kTypesNs);
+  EXPECT_EQ(e.ActionOf("findNextSords"), "urn:fixture#findNextSords");
+  EXPECT_EQ(e.ActionOf("notAnOperation"), "");
+  EXPECT_EQ(e.NamespaceOf("login"), ixtest::kServiceNs);
+}
+
+TEST(Wsdl, NamespacesFallBackWhenTheWsdlDoesNotSayThem) {
+  const std::string wsdl =
+      "<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\" xmlns:s=\"http://schemas.xmlsoap.org/wsdl/soap/\" "
+      "targetNamespace=\"http://h.invalid/wsdl/IndexServer\">"
+      "<binding name=\"B\"><operation name=\"login\"/></binding>"
+      "<service name=\"IndexServer\"><port name=\"IXServicePortIFPort\" binding=\"x:B\">"
+      "<s:address location=\"http://127.0.0.1:2/ix\"/></port></service></definitions>";
+  const ix::WsdlEndpoint e = ix::ReadWsdl(wsdl, "IndexServer", "IXServicePortIFPort");
+  EXPECT_EQ(e.serviceNs, "http://h.invalid/wsdl/IndexServer");
+  EXPECT_EQ(e.typesNs, "http://h.invalid/types/IndexServer");
+  EXPECT_EQ(e.ActionOf("login"), "");
+}
+
+TEST(Wsdl, UnusableDocumentsAreClearErrors) {
+  struct Case {
+    std::string wsdl, service, port;
+    const char* error;
+  };
+  const std::string good = ixtest::FixtureWsdl();
+  const std::vector<Case> cases = {
+      {"kaputt <", "IndexServer", "IXServicePortIFPort", "kein gültiges XML"},
+      {"<html/>", "IndexServer", "IXServicePortIFPort", "keine WSDL"},
+      {good, "IndexServerX", "IXServicePortIFPort", "keinen Dienst \"IndexServerX\""},
+      {good, "IndexServer", "", "keinen Port \"\""},
+      {good, "", "IXServicePortIFPort", "keinen Dienst \"\""},
+      {"<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\"><service name=\"IndexServer\">"
+       "<port name=\"IXServicePortIFPort\"/></service></definitions>",
+       "IndexServer", "IXServicePortIFPort", "keine SOAP-Adresse"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = ErrorOf([&] { ix::ReadWsdl(c.wsdl, c.service, c.port); });
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+class SoapClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shared_.getAnswers[ixtest::kWsdlUrl] = ixtest::FixtureWsdl();
+    client_ = ix::MakeSoapClient(std::make_unique<ixtest::RecordingTransport>(shared_));
+    Point(ixtest::kWsdlUrl);
+  }
+  void Point(const std::string& wsdl) {
+    client_->SetWSDLLocation(wsdl);
+    client_->SetPort("IXServicePortIFPort");
+    client_->SetService("IndexServer");
+  }
+  void Answer(int status, const std::string& body) {
+    shared_.post = [status, body](const platform::HttpRequest&) { return platform::HttpResponse{status, "text/xml", body}; };
+  }
+  std::string AliveError() {
+    return ErrorOf([&] { client_->Port().alive(info_); });
+  }
+
+  ixtest::RecordingTransport::Shared shared_;
+  std::unique_ptr<ix::SoapClient> client_;
+  ix::ClientInfo info_;
+};
+
+TEST_F(SoapClientTest, SettingTheWsdlTwiceFetchesOnceFromTheSecondAddress) {
+  const std::string second = "http://127.0.0.1:2/ix?WSDL";
+  shared_.getAnswers[second] = ixtest::FixtureWsdl("http://127.0.0.1:2/ix");
+  Answer(200, ixtest::Response("alive", ""));
+  client_->SetWSDLLocation(ixtest::kWsdlUrl);
+  Point(second);
+  client_->Port().alive(info_);
+  client_->Port().alive(info_);
+  ASSERT_EQ(shared_.requests.size(), 3u);
+  EXPECT_EQ(shared_.requests[0].url, second);
+  EXPECT_EQ(shared_.requests[1].url, "http://127.0.0.1:2/ix");
+  EXPECT_EQ(shared_.requests[2].method, "POST");
+}
+
+TEST_F(SoapClientTest, SettingTheWsdlClearsPortAndServiceNames) {
+  Answer(200, ixtest::Response("alive", ""));
+  client_->SetWSDLLocation(ixtest::kWsdlUrl);
+  EXPECT_NE(AliveError().find("keinen Dienst \"\""), std::string::npos);
+  client_->SetService("IndexServer");
+  EXPECT_NE(AliveError().find("keinen Port \"\""), std::string::npos);
+  client_->SetPort("IXServicePortIFPort");
+  EXPECT_EQ(AliveError(), "<no error>");
+  EXPECT_EQ(shared_.requests.size(), 2u);  // one WSDL fetch, one call
+}
+
+TEST_F(SoapClientTest, WsdlThatCannotBeFetchedFailsTheCallAndIsFetchedAgainNextTime) {
+  Point("http://127.0.0.1:3/missing?WSDL");
+  EXPECT_EQ(AliveError(), "Die WSDL unter http://127.0.0.1:3/missing?WSDL konnte nicht geladen werden: HTTP-Status 404");
+  EXPECT_NE(AliveError().find("HTTP-Status 404"), std::string::npos);
+  EXPECT_EQ(shared_.requests.size(), 2u);
+  Point("ix?WSDL");  // what an empty configured address gives
+  shared_.getAnswers.clear();
+  EXPECT_NE(AliveError().find("konnte nicht geladen werden"), std::string::npos);
+}
+
+TEST_F(SoapClientTest, HttpAnswersBecomeResultsOrClearErrors) {
+  struct Case {
+    int status;
+    std::string body;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {200, ixtest::Response("alive", ""), "<no error>"},
+      {204, ixtest::Response("alive", ""), "<no error>"},
+      {500, ixtest::FaultEnvelope("Ticket ungültig"), "Ticket ungültig"},
+      {200, ixtest::FaultEnvelope("Demo-Fehler"), "Demo-Fehler"},
+      {500, "<html>Internal Server Error</html>", "Der Index-Server hat die Anfrage alive mit dem HTTP-Status 500 beantwortet"},
+      {503, "", "Der Index-Server hat die Anfrage alive mit dem HTTP-Status 503 beantwortet"},
+      {404, ixtest::Response("alive", ""), "Der Index-Server hat die Anfrage alive mit dem HTTP-Status 404 beantwortet"},
+      {200, "{\"not\": \"xml\"}", "Die Antwort des Index-Servers ist kein gültiges XML"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    Answer(c.status, c.body);
+    EXPECT_EQ(AliveError().substr(0, c.error.size()), c.error);
+  }
+}
+
+TEST_F(SoapClientTest, TransportFailureKeepsTheTransportsText) {
+  shared_.post = nullptr;  // the recording transport refuses the connection
+  EXPECT_EQ(AliveError(), "Die Verbindung zu 127.0.0.1:1 wurde abgelehnt");
+}
+
+TEST_F(SoapClientTest, ActionWithLineBreakFromAHostileWsdlIsRefused) {
+  shared_.getAnswers[ixtest::kWsdlUrl] =
+      ixtest::FixtureWsdl(ixtest::kEndpoint, [](const std::string&) { return "a&#13;&#10;X-Injected: 1"; });
+  Point(ixtest::kWsdlUrl);
+  Answer(200, ixtest::Response("alive", ""));
+  EXPECT_NE(AliveError().find("ungültige SOAP-Aktion"), std::string::npos);
+  EXPECT_EQ(shared_.requests.size(), 1u);
+}
+
+}  // namespace
