@@ -1,0 +1,43 @@
+// vistrel-cli masks: logs in with the configured connection and lists the archive's storage masks in the
+// order the session keeps them, one per line as "<id><TAB><name>".
+#include <ostream>
+
+#include "cli/commands.h"
+#include "ix/elo.h"
+#include "ix/soap_client.h"
+#include "platform/clock.h"
+#include "platform/http.h"
+
+namespace cli {
+
+int RunMasks(CliContext& context, const Arguments& args) {
+  if (!args.empty()) {
+    context.Err << "masks erwartet keine Argumente.\n";
+    return kExitUsage;
+  }
+  const auto settings = LoadSettings(context);
+  platform::SystemClock clock;
+  ix::TElo session(ix::MakeSoapClient(platform::MakeHttpTransport()), clock);
+  try {
+    session.WSDLLocation = settings->GetIXWSDLLocation();
+    session.UserName = settings->GetIXUser();
+    session.Password = settings->GetIXPasswort();
+  } catch (const config::DocumentError& e) {
+    context.Err << "Die Einstellungen in " << settings->FilePath() << " k\xC3\xB6nnen nicht gelesen werden: " << e.what()
+                << "\n";
+    return kExitFailure;
+  }
+  // Logs in first, as the session does for the mask list; a failed login leaves its message here.
+  std::string error;
+  session.LoadMaskNames(error);
+  if (!error.empty()) {
+    context.Err << error << "\n";
+    session.Logout();
+    return kExitFailure;
+  }
+  for (const ix::TMaskEntry& mask : session.MaskNames) context.Out << mask.Id << "\t" << mask.Name << "\n";
+  session.Logout();
+  return kExitOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,23 @@
+// vistrel-cli templates: the template list in tree order, as start-up loads it.
+#include <ostream>
+
+#include "cli/commands.h"
+
+namespace cli {
+
+int RunTemplates(CliContext& context, const Arguments& args) {
+  if (!args.empty()) {
+    context.Err << "templates erwartet keine Argumente.\n";
+    return kExitUsage;
+  }
+  app::Configuration configuration;
+  if (!LoadConfiguration(context, configuration)) return kExitUsage;
+  for (const app::TemplateNode* node : configuration.Templates.InTreeOrder()) {
+    context.Out << std::string(2 * static_cast<size_t>(node->Level()), ' ') << node->Caption();
+    if (node->Template().IsDefault()) context.Out << " (default)";
+    context.Out << "\n";
+  }
+  return kExitOk;
+}
+
+}  // namespace cli

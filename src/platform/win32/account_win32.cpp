@@ -1,0 +1,18 @@
+#include <windows.h>
+
+#include <lmcons.h>
+
+#include "platform/account.h"
+#include "platform/text.h"
+
+namespace platform {
+
+std::string CurrentAccountName() {
+  wchar_t name[UNLEN + 1];
+  DWORD size = UNLEN + 1;
+  if (!GetUserNameW(name, &size) || size == 0) return std::string();
+  // size counts the terminating zero.
+  return Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(name), size - 1));
+}
+
+}  // namespace platform

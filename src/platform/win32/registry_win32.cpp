@@ -1,0 +1,64 @@
+#include <windows.h>
+
+#include <string>
+
+#include "platform/registry.h"
+#include "platform/text.h"
+
+namespace platform {
+
+namespace {
+
+HKEY RootKey(RegistryRoot root) { return root == RegistryRoot::ClassesRoot ? HKEY_CLASSES_ROOT : HKEY_CURRENT_USER; }
+
+std::wstring Wide(const std::string& utf8) {
+  const std::u16string s = Utf8ToUtf16(utf8);
+  return std::wstring(s.begin(), s.end());
+}
+
+class KeyForReading {
+ public:
+  KeyForReading(RegistryRoot root, const std::string& subKey) {
+    if (RegOpenKeyExW(RootKey(root), Wide(subKey).c_str(), 0, KEY_READ, &key_) != ERROR_SUCCESS) key_ = nullptr;
+  }
+  ~KeyForReading() {
+    if (key_) RegCloseKey(key_);
+  }
+  KeyForReading(const KeyForReading&) = delete;
+  KeyForReading& operator=(const KeyForReading&) = delete;
+  HKEY get() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+class Win32Registry final : public RegistryReader {
+ public:
+  bool KeyExists(RegistryRoot root, const std::string& subKey) const override {
+    return KeyForReading(root, subKey).get() != nullptr;
+  }
+
+  std::optional<std::string> ReadDefaultValue(RegistryRoot root, const std::string& subKey) const override {
+    KeyForReading key(root, subKey);
+    if (!key.get()) return std::nullopt;
+    DWORD type = 0, bytes = 0;
+    if (RegQueryValueExW(key.get(), nullptr, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ) || bytes == 0)
+      return std::string();
+    std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
+    DWORD size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+    if (RegQueryValueExW(key.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) !=
+        ERROR_SUCCESS)
+      return std::string();
+    value.resize(size / sizeof(wchar_t));
+    // The stored text may or may not end in its terminating zero.
+    while (!value.empty() && value.back() == L'\0') value.pop_back();
+    return Utf16ToUtf8(std::u16string(value.begin(), value.end()));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<RegistryReader> MakeRegistryReader() { return std::make_unique<Win32Registry>(); }
+
+}  // namespace platform

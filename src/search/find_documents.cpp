@@ -1,0 +1,60 @@
+#include "search/find_documents.h"
+
+#include <exception>
+
+#include "search/rights_filter.h"
+
+namespace search {
+
+namespace {
+
+const ix::ClientInfo& ClientInfoOf(const ix::TElo& session) {
+  if (!session.SessionClientInfo) throw ix::IxError("Keine Sitzung mit dem Indexserver");
+  return *session.SessionClientInfo;
+}
+
+std::vector<ix::Sord> FindVisible(ix::TElo& session, const config::TClassification& searchTemplate,
+                                  const FindOptions& options) {
+  std::vector<ix::Sord> hits;
+  std::string loginError;
+  if (!session.Login(loginError)) return hits;
+  if (!session.IXPort || !session.IXConstants) return hits;
+
+  RightsFilter filter(session, options.accountName());
+  const ix::FindInfo request = session.BuildFindInfo(searchTemplate);
+  const ix::Selector sordZ = session.IXConstants->Select("SORD", "mbAllIndex");
+
+  ix::FindResult page = session.IXPort->findFirstSords(ClientInfoOf(session), request, kFindPageSize, sordZ);
+  if (page.sords.empty()) return hits;
+  const std::string searchId = page.searchId;
+
+  // Further pages start at the 0-based position of the first object not yet delivered: 50, 100, ...
+  int delivered = 0;
+  for (int pageNumber = 0;; ++pageNumber) {
+    if (pageNumber >= 1) {
+      session.KeepAlive();
+      page = session.IXPort->findNextSords(ClientInfoOf(session), searchId, delivered, kFindPageSize, sordZ);
+    }
+    delivered += static_cast<int>(page.sords.size());
+    for (const ix::Sord& sord : page.sords) {
+      if (static_cast<int>(hits.size()) >= options.maxFindDoc()) break;
+      if (filter.IsVisible(sord)) hits.push_back(sord);
+    }
+    // A server that reports more results but delivers none would keep this loop going for ever.
+    if (!page.moreResults || (pageNumber >= 1 && page.sords.empty())) break;
+  }
+  return hits;
+}
+
+}  // namespace
+
+std::vector<ix::Sord> FindDocuments(ix::TElo& session, const config::TClassification& searchTemplate,
+                                    const FindOptions& options) {
+  try {
+    return FindVisible(session, searchTemplate, options);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace search

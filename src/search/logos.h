@@ -1,0 +1,19 @@
+#pragma once
+// The two logo pictures of the hit list page. Windows: JPEG resources "LUMIVO" and "ORVANE" of the program
+// (win32/logos.rc.in). Elsewhere: the same JPEG bytes built into the program.
+#include <string>
+
+namespace search {
+
+inline constexpr const char* kBrandLogoFileName = "lumivo.jpg";
+inline constexpr const char* kMakerLogoFileName = "orvane.jpg";
+
+// The JPEG data of the logo named `name` ("lumivo" or "orvane", any case), unchanged.
+// Throws std::runtime_error when there is no such picture.
+std::string LoadJpegResource(const std::string& name);
+
+// Writes "orvane.jpg", then "lumivo.jpg" into `configDir` (which ends in a path delimiter). A failure is
+// swallowed: the page refers to the files all the same.
+void WriteLogoFiles(const std::string& configDir);
+
+}  // namespace search

@@ -1,0 +1,44 @@
+#include "search/page_text.h"
+
+#include "platform/text.h"
+
+namespace search {
+
+std::string EscapeHtml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string MakeDatefromISODate(std::string_view isoDate) {
+  // Counted in characters, so that a stray non-ASCII character is never cut in half.
+  const std::u16string s = platform::Utf8ToUtf16(isoDate);
+  const auto part = [&s](size_t first, size_t count) {
+    return first < s.size() ? s.substr(first, count) : std::u16string();
+  };
+  return platform::Utf16ToUtf8(part(6, 2) + u"." + part(4, 2) + u"." + part(0, 4));
+}
+
+int PosEx(std::string_view wanted, std::string_view text, int start) {
+  if (wanted.empty() || start < 1) return 0;
+  const size_t found = text.find(wanted, static_cast<size_t>(start - 1));
+  return found == std::string_view::npos ? 0 : static_cast<int>(found + 1);
+}
+
+bool IsWebAddress(std::string_view address) {
+  const auto startsWith = [address](std::string_view prefix) {
+    return address.size() >= prefix.size() && platform::EqualsIgnoreAsciiCase(address.substr(0, prefix.size()), prefix);
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+}  // namespace search

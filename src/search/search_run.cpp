@@ -1,0 +1,110 @@
+#include "search/search_run.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "search/page_text.h"
+#include "search/results_page.h"
+
+namespace search {
+
+namespace {
+
+constexpr const char* kNoFieldsMessage = "Keine Suchkriterien vorhanden!";
+constexpr const char* kTemplateErrorPrefix = "Es ist ein Fehler aufgetreten. -> B_SuchenClick ";
+constexpr const char* kBrowserErrorPrefix = "Es ist ein Fehler beim Browser aufruf aufgetreten.";
+constexpr const char* kNotWebMessage = "Die Dokumentadresse ist keine Web-Adresse und wird nicht ge\xC3\xB6" "ffnet: ";
+
+// Values from an earlier run never reach this request: every line starts empty.
+void PutFieldsIntoTemplate(config::TClassification& searchTemplate, const std::vector<SearchField>& fields) {
+  config::TMask* mask = searchTemplate.GetMask();
+  if (!mask) throw std::runtime_error("Die Suchvorlage hat keine Maske");
+  for (int i = 0; i < config::TMask::kLineCount; ++i)
+    if (config::TMaskLine* line = mask->GetLine(i)) line->SetValue(std::string());
+  for (const SearchField& field : fields) {
+    config::TMaskLine* line = mask->GetLine(field.tag);
+    if (!line) throw std::runtime_error("Die Suchvorlage hat keine Zeile " + std::to_string(field.tag));
+    line->SetValue(field.text);
+  }
+}
+
+void OpenSingleHit(ix::TElo& session, const ix::Sord& hit, const SearchRunHooks& hooks, SearchRunResult& result) {
+  if (!session.IXPort || !session.SessionClientInfo || !session.IXConstants)
+    throw ix::IxError("Keine Sitzung mit dem Indexserver");
+  const ix::EditInfo editInfo =
+      session.IXPort->checkoutDoc(*session.SessionClientInfo, std::to_string(hit.id), std::string(),
+                                  session.IXConstants->Select("EDIT_INFO", "mbDocument"),
+                                  session.IXConstants->Select("LOCK", "NO"));
+  const std::string url =
+      editInfo.document && !editInfo.document->docs.empty() ? editInfo.document->docs.front().url : std::string();
+  if (url.empty()) {
+    result.outcome = SearchOutcome::DocumentWithoutVersion;
+  } else if (!IsWebAddress(url)) {
+    result.outcome = SearchOutcome::DocumentNotWeb;
+    result.messageKind = MessageKind::Information;
+    result.message = kNotWebMessage + url;
+  } else {
+    result.outcome = SearchOutcome::Document;
+    hooks.openInBrowser(url);
+    result.opened = url;
+  }
+}
+
+}  // namespace
+
+SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemplate,
+                          const std::vector<SearchField>& fields, const FindOptions& findOptions,
+                          const std::string& configDir, const SearchRunHooks& hooks) {
+  SearchRunResult result;
+  const auto finish = [&hooks, &result]() {
+    if (hooks.releaseMarkedSearch) hooks.releaseMarkedSearch();
+    return result;
+  };
+
+  if (fields.empty()) {
+    result.outcome = SearchOutcome::NoFields;
+    result.messageKind = MessageKind::Plain;
+    result.message = kNoFieldsMessage;
+    return finish();
+  }
+
+  std::string templateName;
+  try {
+    PutFieldsIntoTemplate(searchTemplate, fields);
+    templateName = searchTemplate.GetName();
+  } catch (const std::exception& e) {
+    result.outcome = SearchOutcome::TemplateError;
+    result.messageKind = MessageKind::Plain;
+    result.message = std::string(kTemplateErrorPrefix) + "\r\n" + e.what();
+    result.closeDialog = false;
+    return finish();
+  }
+
+  try {
+    const std::vector<ix::Sord> hits = FindDocuments(session, searchTemplate, findOptions);
+    result.hitCount = hits.size();
+    if (hits.empty()) {
+      result.outcome = SearchOutcome::NoHit;
+      const std::string page = WriteNoHitPage(configDir);
+      hooks.openInBrowser(page);
+      result.opened = page;
+    } else if (hits.size() == 1) {
+      OpenSingleHit(session, hits.front(), hooks, result);
+    } else {
+      result.outcome = SearchOutcome::HitList;
+      std::vector<SearchedField> searched;
+      for (const SearchField& field : fields) searched.emplace_back(field.label, field.text);
+      const std::string page = WriteHitListPage(configDir, hits, templateName, searched, session);
+      hooks.openInBrowser(page);
+      result.opened = page;
+    }
+  } catch (const std::exception& e) {
+    result.outcome = SearchOutcome::BrowserError;
+    result.opened.clear();
+    result.messageKind = MessageKind::Plain;
+    result.message = std::string(kBrowserErrorPrefix) + "\r\n" + e.what();
+  }
+  return finish();
+}
+
+}  // namespace search

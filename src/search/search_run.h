@@ -1,0 +1,54 @@
+#pragma once
+// One search run, as the search dialog's button starts it: the template's values from the fields, the
+// find, and what the user gets to see. Shows nothing itself: it says what to show and what went to the
+// browser, so the dialog and the command line share it.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/classification.h"
+#include "ix/elo.h"
+#include "search/find_documents.h"
+#include "search/search_fields.h"
+
+namespace search {
+
+enum class SearchOutcome {
+  NoFields,                // nothing to search with
+  TemplateError,           // the template's lines could not be set; the dialog stays open
+  NoHit,                   // the no-hit page went to the browser
+  Document,                // the single hit's document address went to the browser
+  DocumentWithoutVersion,  // a single hit without a document: nothing opened, nothing shown
+  DocumentNotWeb,          // a single hit whose address is no web address: nothing opened
+  HitList,                 // the hit list page went to the browser
+  BrowserError,            // writing the page, asking for a document or the hand-off failed
+};
+
+enum class MessageKind { None, Plain, Information };
+
+struct SearchRunResult {
+  SearchOutcome outcome = SearchOutcome::NoHit;
+  std::string opened;  // what was handed to the browser ("" when nothing)
+  MessageKind messageKind = MessageKind::None;
+  std::string message;  // the text of the box to show (German), "" for none
+  // The dialog closes after the run, except after a template error, where the user may correct the
+  // fields (a hidden dialog closes all the same).
+  bool closeDialog = true;
+  size_t hitCount = 0;
+};
+
+struct SearchRunHooks {
+  // Hands a web address or the page's path to the browser (OpenInBrowser in the program). May throw.
+  std::function<void(const std::string& address)> openInBrowser;
+  // Called once on every way the run ends, so that the next marked-text search may start.
+  std::function<void()> releaseMarkedSearch;
+};
+
+// Sets every line of the template to the empty value and then each field's line to the field's text,
+// finds the documents and hands the result on: no hit -> the no-hit page, one hit -> its document,
+// several -> the hit list page (pages are written into `configDir`, which ends in a path delimiter).
+SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemplate,
+                          const std::vector<SearchField>& fields, const FindOptions& findOptions,
+                          const std::string& configDir, const SearchRunHooks& hooks);
+
+}  // namespace search

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# vistrel-cli search end to end: the real program against the demo Index server on 127.0.0.1, with a
+# recorder in place of xdg-open. Run from scripts/test (after the builds) or alone:
+#   tests/e2e/search_cli.sh            (VISTREL_BUILD_DIR defaults to build/linux)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+
+if [ -z "${DEMO_IX_BASE:-}" ]; then
+  # Start the demo server on an archive with 120 hits visible to this account, then run this script again.
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+  python3 "$root/tools/demo-ix/make_archive.py" --out "$work/archive.json" --hits 120
+  VISTREL_E2E_WORK="$work" "$root/tools/demo-ix/run-with-server" --archive "$work/archive.json" -- bash "$0" "$@"
+  exit
+fi
+
+build="${VISTREL_BUILD_DIR:-$root/build/linux}"
+cli="$build/src/cli/vistrel-cli"
+work="$VISTREL_E2E_WORK"
+conf="$work/conf"
+failures=0
+passed=0
+
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" == "$3" ]; then
+    passed=$((passed + 1))
+  else
+    failures=$((failures + 1))
+    printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
+  fi
+}
+
+# A recorder named xdg-open first on PATH: it writes its arguments, one a line, to opened.txt.
+mkdir -p "$work/bin"
+cat > "$work/bin/xdg-open" <<REC
+#!/bin/sh
+for a in "\$@"; do printf '%s\n' "\$a"; done >> "$work/opened.txt"
+REC
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+
+opened() {  # opened [TENTHS]: what the recorder received since the last call, waiting for the detached
+            # opener at most TENTHS tenths of a second (default 10 s)
+  for _ in $(seq "${1:-100}"); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done
+  cat "$work/opened.txt" 2>/dev/null || true
+  rm -f "$work/opened.txt"
+}
+
+"$build/src/cli/vistrel-demo-config" "$conf" "$DEMO_IX_BASE"
+
+# Several hits: the hit list page goes to the browser.
+out="$("$cli" --config "$conf" search "Lindqvist GmbH")"
+check "several hits: printed line" "Ergebnisseite: $conf/VistrelIndex.html" "$out"
+check "several hits: opened" "$conf/VistrelIndex.html" "$(opened)"
+check "page starts with a byte-order mark" "efbbbf3c68746d6c3e0d0a" "$(head -c 11 "$conf/VistrelIndex.html" | od -An -tx1 | tr -d ' \n')"
+check "logos written" "yes" "$(cmp -s "$conf/lumivo.jpg" "$root/src/search/resources/lumivo.jpg" && cmp -s "$conf/orvane.jpg" "$root/src/search/resources/orvane.jpg" && echo yes)"
+check "markup in a short name is escaped (short and detail list)" "2" "$(grep -c 'Angebot &quot;Nord &amp; S' "$conf/VistrelIndex.html" || true)"
+check "a hit without a document is left out" "0" "$(grep -c 'nur Papier' "$conf/VistrelIndex.html" || true)"
+
+# One hit: its document goes to the browser.
+out="$("$cli" --config "$conf" search --template Rechnungen.Nummer "R-2008-0815")"
+check "one hit: printed line" "Dokument: ${DEMO_IX_BASE}doc/1020" "$out"
+check "one hit: opened" "${DEMO_IX_BASE}doc/1020" "$(opened)"
+
+# One hit whose address is no web address: nothing is opened.
+out="$("$cli" --config "$conf" search --template rechnungen.nummer "R-2008-0666")"
+check "no web address: message" "Die Dokumentadresse ist keine Web-Adresse und wird nicht geöffnet: file:///C:/Archiv/Rechnungen/R-2008-0666.pdf" "$out"
+check "no web address: nothing opened" "" "$(opened 5)"
+
+# --no-open prints the line and opens nothing.
+out="$("$cli" --config "$conf" search --no-open --template Rechnungen.Nummer "gibt es nicht")"
+check "no hit: printed line" "Ergebnisseite: $conf/VistrelIndex.html" "$out"
+check "no hit: page" "$(cat "$root/tests/unit/search/fixtures/no_hit_page.html" | od -An -tx1)" "$(od -An -tx1 "$conf/VistrelIndex.html")"
+check "--no-open: nothing opened" "" "$(opened 5)"
+
+# Failures: a German message and exit code 1.
+set +e
+err="$("$cli" --config "$conf" search --no-open --template Fehlt "x" 2>&1 >/dev/null)"; rc=$?
+set -e
+check "unknown template: exit code" "1" "$rc"
+check "unknown template: message" 'Die Suchvorlage "Fehlt" gibt es nicht.' "$err"
+
+# Paging: 120 visible hits on three pages of the demo server, none lost and none repeated.
+sed -i 's#<MaxFindDoc>100</MaxFindDoc>#<MaxFindDoc>10000</MaxFindDoc>#' "$conf/lumivoGlobal.xml"
+cat > "$conf/Massendaten.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<lv_Vistrel ver="1.0">
+  <mask value="40"><index name="1" ShowInMask="yes" value=""/></mask>
+  <DefaultProfile>no</DefaultProfile>
+</lv_Vistrel>
+XML
+lines_before=$(wc -l < "$DEMO_IX_LOG")
+out="$("$cli" --config "$conf" search --no-open --template Massendaten "Massenkunde GmbH")"
+check "paging: printed line" "Ergebnisseite: $conf/VistrelIndex.html" "$out"
+check "paging: every hit once, in order" "$(seq -f 'Massenbeleg %05g' 1 120)" \
+  "$(grep -o '<td><H2>Massenbeleg [0-9]*</H2></td></tr>' "$conf/VistrelIndex.html" | sed 's#<td><H2>\(.*\)</H2></td></tr>#\1#')"
+check "paging: further pages start at 50 and 100" "50 100" "$(tail -n +"$((lines_before + 1))" "$DEMO_IX_LOG" | python3 -c '
+import json, sys
+starts = [json.loads(l)["params"].get("int_3") for l in sys.stdin if json.loads(l).get("operation") == "findNextSords"]
+print(" ".join(starts))')"
+
+# The Windows program, when built, hands the document to the shell under Wine (winebrowser runs xdg-open).
+wbuild="${VISTREL_WINDOWS_BUILD_DIR:-$root/build/windows}"
+if [ -x "$wbuild/src/cli/vistrel-cli.exe" ] && command -v wine >/dev/null; then
+  out="$("$root/scripts/wine-run" "$wbuild/src/cli/vistrel-cli.exe" --config "$conf" search --template Rechnungen.Nummer "R-2008-0815" | tr -d '\r')"
+  check "Windows: printed line" "Dokument: ${DEMO_IX_BASE}doc/1020" "$out"
+  check "Windows: opened through the shell" "${DEMO_IX_BASE}doc/1020" "$(opened)"
+fi
+
+echo "search_cli: $passed passed, $failures failed"
+[ "$failures" -eq 0 ]

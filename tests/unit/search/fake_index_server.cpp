@@ -1,0 +1,195 @@
+#include "fake_index_server.h"
+
+#include <algorithm>
+
+namespace searchtest {
+
+namespace {
+
+constexpr const char* kTicket = "TICKET-4711";
+
+ix::WireValue Scalar(const std::string& name, const std::string& text) {
+  ix::WireValue v;
+  v.name = name;
+  v.typeName = "int";
+  v.text = text;
+  return v;
+}
+
+ix::WireValue Struct(const std::string& name, std::vector<ix::WireValue> members) {
+  ix::WireValue v;
+  v.name = name;
+  v.isObject = true;
+  v.members = std::move(members);
+  return v;
+}
+
+ix::WireValue SelectorValue(const std::string& name, const std::string& bset) {
+  return Struct(name, {Scalar("changedMembers", "0"), Scalar("bset", bset)});
+}
+
+std::string BsetOf(const ix::Selector& selector) {
+  const ix::WireValue* bset = selector.Member("bset");
+  return bset ? bset->text : std::string();
+}
+
+Call& Record(std::vector<Call>& calls, std::string operation, std::string ticket = {}, std::string selector = {}) {
+  Call call;
+  call.operation = std::move(operation);
+  call.ticket = std::move(ticket);
+  call.selector = std::move(selector);
+  calls.push_back(std::move(call));
+  return calls.back();
+}
+
+void Expect(bool condition, const std::string& message) {
+  if (!condition) throw ix::IxError(message);
+}
+
+}  // namespace
+
+int FakePort::CountOf(const std::string& operation) const {
+  return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.operation == operation; }));
+}
+
+void FakePort::CheckTicket(const ix::ClientInfo& clientInfo, const std::string& operation) const {
+  Expect(logins_ > 0 && clientInfo.ticket == kTicket, operation + ": Ticket ungültig");
+}
+
+ix::LoginResult FakePort::login(const ix::ClientInfo&, const std::string& userName, const std::string& pw,
+                                const std::string&, const std::string&) {
+  Record(calls, "login");
+  Expect(userName == "ixuser" && pw == password, "Anmeldung abgelehnt");
+  ++logins_;
+  ix::ClientInfo info;
+  info.ticket = kTicket;
+  info.language = "de";
+  info.country = "DE";
+  return ix::LoginResult{info, 1800};
+}
+
+void FakePort::getServerInfo(const ix::ClientInfo& clientInfo) {
+  Record(calls, "getServerInfo", clientInfo.ticket);
+  CheckTicket(clientInfo, "getServerInfo");
+}
+
+ix::IXServicePortC FakePort::getConstants(const ix::ClientInfo& clientInfo) {
+  Record(calls, "getConstants", clientInfo.ticket);
+  CheckTicket(clientInfo, "getConstants");
+  ix::IXServicePortC c;
+  c.raw = Struct("result", {
+      Struct("ACCESS", {Scalar("LUR_WRITE", std::to_string(kLurWrite)), Scalar("LUR_READ", std::to_string(kLurRead))}),
+      Struct("ACL_ITEM", {Scalar("TYPE_USER", std::to_string(kTypeUser)), Scalar("TYPE_GROUP", std::to_string(kTypeGroup)),
+                          Scalar("TYPE_KEY", std::to_string(kTypeKey))}),
+      Struct("CHECKOUT_USERS", {SelectorValue("BY_IDS", "6001"), SelectorValue("GROUPS_OF_MEMBER_RECURSIVE", "6002")}),
+      Struct("DOC_MASK", {SelectorValue("mbAll", "7001")}),
+      Struct("EDIT_INFO", {SelectorValue("mbBasicData", "55500"), SelectorValue("mbDocument", kEditInfoDocument),
+                           SelectorValue("mbAll", kEditInfoAll)}),
+      Struct("LOCK", {SelectorValue("NO", kLockNo)}),
+      Struct("SORD", {SelectorValue("mbAllIndex", kSordAllIndex)}),
+  });
+  return c;
+}
+
+void FakePort::alive(const ix::ClientInfo& clientInfo) {
+  Record(calls, "alive", clientInfo.ticket);
+  CheckTicket(clientInfo, "alive");
+}
+
+void FakePort::logout(const ix::ClientInfo& clientInfo) { Record(calls, "logout", clientInfo.ticket); }
+
+ix::EditInfo FakePort::createSord(const ix::ClientInfo& clientInfo, const std::string&, const std::string&,
+                                  const ix::Selector& editInfoZ) {
+  Record(calls, "createSord", clientInfo.ticket, BsetOf(editInfoZ));
+  CheckTicket(clientInfo, "createSord");
+  ix::EditInfo info;
+  info.maskNames = maskNames;
+  return info;
+}
+
+ix::DocMask FakePort::checkoutDocMask(const ix::ClientInfo& clientInfo, const std::string& maskName,
+                                      const ix::Selector& docMaskZ, const ix::Selector&) {
+  Record(calls, "checkoutDocMask", clientInfo.ticket, BsetOf(docMaskZ));
+  CheckTicket(clientInfo, "checkoutDocMask");
+  const auto it = masks.find(maskName);
+  Expect(it != masks.end(), "Maske unbekannt");
+  return ix::DocMask{it->second};
+}
+
+std::vector<ix::UserInfo> FakePort::checkoutUsers(const ix::ClientInfo& clientInfo, const std::vector<std::string>& ids,
+                                                  const ix::Selector& checkoutUsersZ, const ix::Selector& lockZ) {
+  Call& call = Record(calls, "checkoutUsers", clientInfo.ticket, BsetOf(checkoutUsersZ));
+  call.lookup = ids.empty() ? std::string() : ids.front();
+  CheckTicket(clientInfo, "checkoutUsers");
+  Expect(ids.size() == 1 && BsetOf(lockZ) == kLockNo, "checkoutUsers: falsche Parameter");
+  if (call.selector == "6001") {
+    const auto it = users.find(ids.front());
+    if (it == users.end()) return {};
+    return {it->second};
+  }
+  Expect(call.selector == "6002", "checkoutUsers: falscher Selektor");
+  const auto it = groupsOf.find(std::stoi(ids.front()));
+  return it == groupsOf.end() ? std::vector<ix::UserInfo>{} : it->second;
+}
+
+ix::FindResult FakePort::Page(int idx, int max) const {
+  ix::FindResult result;
+  result.searchId = "S-1";
+  for (int i = std::max(idx, 0); i < static_cast<int>(objects.size()) && i < idx + max; ++i)
+    result.sords.push_back(objects[static_cast<size_t>(i)]);
+  result.moreResults = moreResultsForever || idx + max < static_cast<int>(objects.size());
+  return result;
+}
+
+ix::FindResult FakePort::findFirstSords(const ix::ClientInfo& clientInfo, const ix::FindInfo& findInfo, int max,
+                                        const ix::Selector& sordZ) {
+  Call& call = Record(calls, "findFirstSords", clientInfo.ticket, BsetOf(sordZ));
+  call.max = max;
+  CheckTicket(clientInfo, "findFirstSords");
+  Expect(call.selector == kSordAllIndex, "findFirstSords: falscher Selektor");
+  lastFindInfo = findInfo;
+  return Page(0, max);
+}
+
+ix::FindResult FakePort::findNextSords(const ix::ClientInfo& clientInfo, const std::string& searchId, int idx, int max,
+                                       const ix::Selector& sordZ) {
+  Call& call = Record(calls, "findNextSords", clientInfo.ticket, BsetOf(sordZ));
+  call.idx = idx;
+  call.max = max;
+  CheckTicket(clientInfo, "findNextSords");
+  Expect(call.selector == kSordAllIndex && searchId == "S-1", "findNextSords: falsche Parameter");
+  Expect(idx != failFindNextAt, "Demo-Fehler");
+  return Page(idx, max);
+}
+
+ix::EditInfo FakePort::checkoutDoc(const ix::ClientInfo& clientInfo, const std::string& objId, const std::string& docId,
+                                   const ix::Selector& editInfoZ, const ix::Selector& lockZ) {
+  Call& call = Record(calls, "checkoutDoc", clientInfo.ticket, BsetOf(editInfoZ));
+  call.objId = objId;
+  CheckTicket(clientInfo, "checkoutDoc");
+  Expect(docId.empty() && BsetOf(lockZ) == kLockNo, "checkoutDoc: falsche Parameter");
+  Expect(std::stoi(objId) != failCheckoutOf, "Objekt gesperrt");
+  ix::EditInfo info;
+  const auto it = documentUrls.find(std::stoi(objId));
+  info.document = ix::Document{};
+  if (it != documentUrls.end()) info.document->docs.push_back(ix::DocVersion{it->second});
+  if (call.selector == kEditInfoAll) info.mask = ix::DocMask{documentMaskLines};
+  return info;
+}
+
+FakeSession::FakeSession() {
+  session = std::make_unique<ix::TElo>(std::make_unique<FakeSoapClient>(port), clock);
+  session->WSDLLocation = "http://127.0.0.1:1/";
+  session->UserName = "ixuser";
+  session->Password = "geheim";
+}
+
+ix::Sord Object(int id, std::vector<ix::AclItem> acl) {
+  ix::Sord sord;
+  sord.id = id;
+  sord.name_ = "Objekt " + std::to_string(id);
+  sord.aclItems = std::move(acl);
+  return sord;
+}
+
+}  // namespace searchtest

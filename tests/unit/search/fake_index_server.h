@@ -1,0 +1,112 @@
+#pragma once
+// A fake Index server behind the port interface: an archive of objects found by every search, documents,
+// users and groups, with constants nobody would guess. Records the calls it receives.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ix/elo.h"
+#include "ix/port.h"
+#include "ix/types.h"
+#include "platform/clock.h"
+
+namespace searchtest {
+
+// The constants the fake hands out at login.
+inline constexpr int kLurRead = 0x40;
+inline constexpr int kLurWrite = 0x80;
+inline constexpr int kTypeUser = 7;
+inline constexpr int kTypeGroup = 11;
+inline constexpr int kTypeKey = 13;
+inline constexpr const char* kSordAllIndex = "918273";
+inline constexpr const char* kEditInfoDocument = "55501";
+inline constexpr const char* kEditInfoAll = "55599";
+inline constexpr const char* kLockNo = "31337";
+
+struct Call {
+  std::string operation;
+  std::string ticket;
+  std::string selector;  // bset of the selector object passed, "" when none
+  int idx = -1;           // findNextSords: the start position
+  int max = -1;           // find calls: the number of objects asked for
+  std::string objId;      // checkoutDoc
+  std::string lookup;     // checkoutUsers: the one id or name asked for
+};
+
+class FakePort : public ix::IXServicePortIF {
+ public:
+  // --- the archive ---
+  std::string password = "geheim";
+  std::vector<ix::Sord> objects;             // what every search finds, in order
+  std::map<int, std::string> documentUrls;   // object id -> address of its first version (none: no version)
+  std::vector<ix::DocMaskLine> documentMaskLines;  // the mask lines checkoutDoc returns with mbAll
+  std::vector<ix::MaskName> maskNames;
+  std::map<std::string, std::vector<ix::DocMaskLine>> masks;  // mask name -> its lines
+  std::map<std::string, ix::UserInfo> users;                  // account name -> user
+  std::map<int, std::vector<ix::UserInfo>> groupsOf;          // user id -> the user's groups
+  bool moreResultsForever = false;  // a broken server: always claims more results
+  int failFindNextAt = -1;          // findNextSords from this position fails
+  int failCheckoutOf = 0;           // checkoutDoc of this object id fails
+
+  // --- what it received ---
+  std::vector<Call> calls;
+  std::optional<ix::FindInfo> lastFindInfo;
+  int CountOf(const std::string& operation) const;
+
+  ix::LoginResult login(const ix::ClientInfo& clientInfo, const std::string& userName, const std::string& password,
+                        const std::string& clientComputer, const std::string& runAsUser) override;
+  void getServerInfo(const ix::ClientInfo& clientInfo) override;
+  ix::IXServicePortC getConstants(const ix::ClientInfo& clientInfo) override;
+  void alive(const ix::ClientInfo& clientInfo) override;
+  void logout(const ix::ClientInfo& clientInfo) override;
+  ix::EditInfo createSord(const ix::ClientInfo& clientInfo, const std::string& parentId, const std::string& maskId,
+                          const ix::Selector& editInfoZ) override;
+  ix::DocMask checkoutDocMask(const ix::ClientInfo& clientInfo, const std::string& maskName,
+                              const ix::Selector& docMaskZ, const ix::Selector& lockZ) override;
+  std::vector<ix::UserInfo> checkoutUsers(const ix::ClientInfo& clientInfo, const std::vector<std::string>& ids,
+                                          const ix::Selector& checkoutUsersZ, const ix::Selector& lockZ) override;
+  ix::FindResult findFirstSords(const ix::ClientInfo& clientInfo, const ix::FindInfo& findInfo, int max,
+                                const ix::Selector& sordZ) override;
+  ix::FindResult findNextSords(const ix::ClientInfo& clientInfo, const std::string& searchId, int idx, int max,
+                               const ix::Selector& sordZ) override;
+  ix::EditInfo checkoutDoc(const ix::ClientInfo& clientInfo, const std::string& objId, const std::string& docId,
+                           const ix::Selector& editInfoZ, const ix::Selector& lockZ) override;
+
+ private:
+  void CheckTicket(const ix::ClientInfo& clientInfo, const std::string& operation) const;
+  ix::FindResult Page(int idx, int max) const;
+  int logins_ = 0;
+};
+
+class FakeSoapClient : public ix::SoapClient {
+ public:
+  explicit FakeSoapClient(FakePort& port) : port_(port) {}
+  void SetWSDLLocation(const std::string&) override {}
+  void SetPort(const std::string&) override {}
+  void SetService(const std::string&) override {}
+  ix::IXServicePortIF& Port() override { return port_; }
+
+ private:
+  FakePort& port_;
+};
+
+class FixedClock : public platform::Clock {
+ public:
+  time_point Now() const override { return time_point{} + std::chrono::hours(24 * 365 * 40); }
+};
+
+// A session over the fake, configured with the fake's credentials (not yet logged in).
+struct FakeSession {
+  FakePort port;
+  FixedClock clock;
+  std::unique_ptr<ix::TElo> session;
+  FakeSession();
+};
+
+// An object of the archive with the given access entries ({access, id, type}).
+ix::Sord Object(int id, std::vector<ix::AclItem> acl = {});
+
+}  // namespace searchtest

@@ -1,0 +1,139 @@
+#include "search/find_documents.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_index_server.h"
+#include "search_template.h"
+#include "source_file.h"
+#include "temp_folder.h"
+
+namespace {
+
+using searchtest::kLurRead;
+using searchtest::kTypeUser;
+
+class FindDocumentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    template_ = searchtest::MakeTemplate(folder_.Dir(), "Rechnungen", 3, {{0, true, "4711"}});
+    fake_.port.users["anna"] = ix::UserInfo{5, {}};
+  }
+
+  // `count` objects with ids 1..count; those in `hidden` (by id) carry an entry that anna may not read.
+  void FillArchive(int count, int hiddenUpTo = 0) {
+    for (int id = 1; id <= count; ++id)
+      fake_.port.objects.push_back(id <= hiddenUpTo ? searchtest::Object(id, {{kLurRead, 6, kTypeUser}})
+                                                    : searchtest::Object(id, {{kLurRead, 5, kTypeUser}}));
+  }
+
+  std::vector<int> Find(int maximum) {
+    search::FindOptions options{[maximum] { return maximum; }, [] { return std::string("anna"); }};
+    std::vector<int> ids;
+    for (const auto& sord : search::FindDocuments(*fake_.session, *template_, options)) ids.push_back(sord.id);
+    return ids;
+  }
+
+  std::vector<int> NextPageStarts() const {
+    std::vector<int> starts;
+    for (const auto& call : fake_.port.calls)
+      if (call.operation == "findNextSords") {
+        starts.push_back(call.idx);
+        EXPECT_EQ(call.max, 50);
+      }
+    return starts;
+  }
+
+  static std::vector<int> Range(int first, int last) {
+    std::vector<int> ids;
+    for (int id = first; id <= last; ++id) ids.push_back(id);
+    return ids;
+  }
+
+  testing_support::TempFolder folder_;
+  searchtest::FakeSession fake_;
+  std::unique_ptr<config::TClassification> template_;
+};
+
+TEST_F(FindDocumentsTest, FurtherPagesStartAtTheNumberOfObjectsDeliveredSoFar) {
+  FillArchive(120);
+  EXPECT_EQ(Find(10000), Range(1, 120));  // none lost, none repeated
+  EXPECT_EQ(NextPageStarts(), (std::vector<int>{50, 100}));
+  ASSERT_EQ(fake_.port.CountOf("findFirstSords"), 1);
+  for (const auto& call : fake_.port.calls) {
+    if (call.operation == "findFirstSords") {
+      EXPECT_EQ(call.max, 50);
+    }
+  }
+  EXPECT_EQ(fake_.port.CountOf("alive"), 2);  // the ticket is kept alive before every further page
+}
+
+TEST_F(FindDocumentsTest, TheMaximumCountsOnlyVisibleHits) {
+  const struct {
+    int objects, hiddenUpTo, maximum;
+    std::vector<int> expected;
+  } cases[] = {
+      {50, 0, 0, {}},
+      {50, 0, -3, {}},
+      {50, 0, 1, {1}},
+      {50, 40, 10, Range(41, 50)},
+      {120, 0, 60, Range(1, 60)},
+      {120, 60, 10, Range(61, 70)},
+      {3, 0, 10, {1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    fake_.port.objects.clear();
+    fake_.port.calls.clear();
+    FillArchive(c.objects, c.hiddenUpTo);
+    EXPECT_EQ(Find(c.maximum), c.expected) << c.objects << " objects, " << c.hiddenUpTo << " hidden, max " << c.maximum;
+    // Every page the server has is asked for, also after the maximum was reached.
+    EXPECT_EQ(fake_.port.CountOf("findNextSords"), (c.objects - 1) / 50);
+  }
+}
+
+TEST_F(FindDocumentsTest, TheMaximumIsReadAgainBeforeEveryObject) {
+  FillArchive(5);
+  int asked = 0;
+  search::FindOptions options{[&asked] { return ++asked <= 2 ? 100 : 2; }, [] { return std::string("anna"); }};
+  EXPECT_EQ(search::FindDocuments(*fake_.session, *template_, options).size(), 2u);
+  EXPECT_EQ(asked, 3);
+}
+
+TEST_F(FindDocumentsTest, AFailedLoginGivesNoHitsAndNoFind) {
+  FillArchive(5);
+  fake_.session->Password = "falsch";
+  bool askedForAccount = false;
+  search::FindOptions options{[] { return 10; }, [&askedForAccount] {
+                                askedForAccount = true;
+                                return std::string("anna");
+                              }};
+  EXPECT_TRUE(search::FindDocuments(*fake_.session, *template_, options).empty());
+  EXPECT_EQ(fake_.port.CountOf("findFirstSords"), 0);
+  EXPECT_FALSE(askedForAccount);
+}
+
+TEST_F(FindDocumentsTest, EveryFindStartsWithALoginAndSendsTheTemplatesValues) {
+  FillArchive(2);
+  Find(10);
+  Find(10);
+  EXPECT_EQ(fake_.port.CountOf("login"), 2);
+  ASSERT_TRUE(fake_.port.lastFindInfo && fake_.port.lastFindInfo->findByIndex);
+  EXPECT_EQ(fake_.port.lastFindInfo->findByIndex->maskId, "3");
+  ASSERT_EQ(fake_.port.lastFindInfo->findByIndex->objKeys.size(), 1u);
+  EXPECT_EQ(fake_.port.lastFindInfo->findByIndex->objKeys[0]->data, std::vector<std::string>{"4711"});
+}
+
+TEST_F(FindDocumentsTest, AFailureOnALaterPageGivesNoHits) {
+  FillArchive(120);
+  fake_.port.failFindNextAt = 100;
+  EXPECT_TRUE(Find(1000).empty());
+  EXPECT_EQ(NextPageStarts(), (std::vector<int>{50, 100}));
+}
+
+TEST_F(FindDocumentsTest, AServerThatClaimsMoreResultsButDeliversNoneEndsTheFind) {
+  FillArchive(60);
+  fake_.port.moreResultsForever = true;
+  EXPECT_EQ(Find(1000), Range(1, 60));
+  EXPECT_EQ(NextPageStarts(), (std::vector<int>{50, 60}));
+}
+
+}  // namespace

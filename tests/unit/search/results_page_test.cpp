@@ -1,0 +1,103 @@
+#include "search/results_page.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_index_server.h"
+#include "search/logos.h"
+#include "source_file.h"
+#include "temp_folder.h"
+
+namespace {
+
+using searchtest::SourceFile;
+using testing_support::TempFolder;
+
+ix::ObjKey Key(std::string value) {
+  ix::ObjKey key;
+  key.data = {std::move(value)};
+  return key;
+}
+
+TEST(ResultsPage, TheNoHitPageIsExactlyTheFixtureAndWritesNoLogo) {
+  TempFolder folder;
+  const std::string path = search::WriteNoHitPage(folder.Dir());
+  EXPECT_EQ(path, folder.Dir() + "VistrelIndex.html");
+  EXPECT_EQ(folder.Read("VistrelIndex.html"), SourceFile("tests/unit/search/fixtures/no_hit_page.html"));
+  EXPECT_FALSE(platform::FileExists(folder.Dir() + "lumivo.jpg"));
+  EXPECT_FALSE(platform::FileExists(folder.Dir() + "orvane.jpg"));
+}
+
+TEST(ResultsPage, TheHitListPageIsExactlyTheFixture) {
+  // Markup characters in every inserted text; a hit without a document version (12) and one whose address
+  // is no web address (14) are left out; object keys "A", "", "C" show one index line.
+  searchtest::FakeSession fake;
+  ix::Sord angebot = searchtest::Object(11);
+  angebot.name_ = "Angebot <Entwurf> & \"final\"";
+  angebot.IDateIso = "20081106120000";
+  angebot.XDateIso = "20240131";
+  angebot.objKeys = {Key("A"), Key(""), Key("C")};
+  ix::Sord ohneVersion = searchtest::Object(12);
+  ix::Sord brief = searchtest::Object(13);
+  brief.name_ = "Brief";
+  brief.XDateIso = "2008";
+  brief.objKeys = {Key("x<y"), Key("Z"), Key("Q")};  // the mask names position 0 only
+  ix::Sord datei = searchtest::Object(14);
+  fake.port.documentUrls = {{11, "http://127.0.0.1/doc?id=11&v=1"},
+                            {13, "HTTPS://archiv.example/d/13"},
+                            {14, "file:///C:/Windows/system32/calc.exe"}};
+  fake.port.documentMaskLines = {{"Kunde \"Name\"", "KUNDE"}};
+
+  std::string error;
+  ASSERT_TRUE(fake.session->Login(error)) << error;
+  TempFolder folder;
+  const std::string path = search::WriteHitListPage(
+      folder.Dir(), {angebot, ohneVersion, brief, datei}, "Rechnungen <2024> & \"Mahnungen\"",
+      {{"Kunde", "M\xC3\xBCller & S\xC3\xB6hne \"KG\""}, {"Nummer", ""}, {"<Betreff>", "<b>"}}, *fake.session);
+
+  EXPECT_EQ(path, folder.Dir() + "VistrelIndex.html");
+  EXPECT_EQ(folder.Read("VistrelIndex.html"), SourceFile("tests/unit/search/fixtures/hit_list_page.html"));
+  EXPECT_EQ(folder.Read("lumivo.jpg"), SourceFile("src/search/resources/lumivo.jpg"));
+  EXPECT_EQ(folder.Read("orvane.jpg"), SourceFile("src/search/resources/orvane.jpg"));
+
+  std::vector<std::string> checkedOut;
+  for (const auto& call : fake.port.calls)
+    if (call.operation == "checkoutDoc") {
+      checkedOut.push_back(call.objId);
+      EXPECT_EQ(call.selector, searchtest::kEditInfoAll);
+    }
+  EXPECT_EQ(checkedOut, (std::vector<std::string>{"11", "12", "13", "14"}));
+}
+
+TEST(ResultsPage, TheLabelsComeFromTheLastHitsDocument) {
+  ix::Sord hit = searchtest::Object(1);
+  hit.objKeys = {Key("v0"), Key("v1"), Key("last")};
+  ix::EditInfo labels;
+  labels.mask = ix::DocMask{{{"Feld0", "K0"}, {"Feld1", "K1"}, {"Feld2", "K2"}}};
+  const auto lines = search::HitListPageLines({hit}, {"http://a/1"}, labels, "T", {});
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "<tr><td><H4>Feld0</H4></td><td><H4>v0</H4></td></tr>"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "<tr><td><H4>Feld1</H4></td><td><H4>v1</H4></td></tr>"), lines.end());
+  for (const auto& line : lines) EXPECT_EQ(line.find("last"), std::string::npos) << line;
+
+  // Without a label source the hit keeps its other lines but shows no index value.
+  const auto unlabelled = search::HitListPageLines({hit}, {"http://a/1"}, std::nullopt, "T", {});
+  EXPECT_EQ(unlabelled.size(), lines.size() - 2);
+}
+
+TEST(ResultsPage, APageThatCannotBeWrittenFailsWithThePathAndTheReason) {
+  TempFolder folder;
+  const std::string missing = folder.Dir() + "missing" + platform::kPathDelimiter;
+  try {
+    search::WriteNoHitPage(missing);
+    FAIL() << "no failure";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(missing + "VistrelIndex.html"), std::string::npos) << e.what();
+  }
+}
+
+TEST(Logos, BothPicturesAreBuiltInUnderTheirNamesInAnyCase) {
+  EXPECT_EQ(search::LoadJpegResource("LUMIVO"), SourceFile("src/search/resources/lumivo.jpg"));
+  EXPECT_EQ(search::LoadJpegResource("orvane"), SourceFile("src/search/resources/orvane.jpg"));
+  EXPECT_THROW(search::LoadJpegResource("OTHER"), std::runtime_error);
+}
+
+}  // namespace
