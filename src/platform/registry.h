@@ -15,7 +15,8 @@ class RegistryReader {
   // True when the key can be opened for reading.
   virtual bool KeyExists(RegistryRoot root, const std::string& subKey) const = 0;
   // The key's default (unnamed) text value. nullopt when the key cannot be opened; "" when it has no
-  // default text value.
+  // default value. Throws std::runtime_error when the default value is there but is no text or cannot be
+  // read.
   virtual std::optional<std::string> ReadDefaultValue(RegistryRoot root, const std::string& subKey) const = 0;
 };
 

@@ -15,17 +15,20 @@ constexpr const char* kTemplateErrorPrefix = "Es ist ein Fehler aufgetreten. -> 
 constexpr const char* kBrowserErrorPrefix = "Es ist ein Fehler beim Browser aufruf aufgetreten.";
 constexpr const char* kNotWebMessage = "Die Dokumentadresse ist keine Web-Adresse und wird nicht ge\xC3\xB6" "ffnet: ";
 
-// Values from an earlier run never reach this request: every line starts empty.
-void PutFieldsIntoTemplate(config::TClassification& searchTemplate, const std::vector<SearchField>& fields) {
+// Values from an earlier run never reach this request: every line starts empty, then each field sets the
+// line of its tag. Returns the template's name for the results page.
+std::string PutFieldsIntoTemplate(config::TClassification& searchTemplate, const std::vector<SearchField>& fields) {
   config::TMask* mask = searchTemplate.GetMask();
   if (!mask) throw std::runtime_error("Die Suchvorlage hat keine Maske");
   for (int i = 0; i < config::TMask::kLineCount; ++i)
     if (config::TMaskLine* line = mask->GetLine(i)) line->SetValue(std::string());
+  std::string templateName = searchTemplate.GetName();
   for (const SearchField& field : fields) {
     config::TMaskLine* line = mask->GetLine(field.tag);
     if (!line) throw std::runtime_error("Die Suchvorlage hat keine Zeile " + std::to_string(field.tag));
     line->SetValue(field.text);
   }
+  return templateName;
 }
 
 void OpenSingleHit(ix::TElo& session, const ix::Sord& hit, const SearchRunHooks& hooks, SearchRunResult& result) {
@@ -70,8 +73,7 @@ SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemp
 
   std::string templateName;
   try {
-    PutFieldsIntoTemplate(searchTemplate, fields);
-    templateName = searchTemplate.GetName();
+    templateName = PutFieldsIntoTemplate(searchTemplate, fields);
   } catch (const std::exception& e) {
     result.outcome = SearchOutcome::TemplateError;
     result.messageKind = MessageKind::Plain;

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "platform/registry.h"
@@ -14,6 +15,10 @@ HKEY RootKey(RegistryRoot root) { return root == RegistryRoot::ClassesRoot ? HKE
 std::wstring Wide(const std::string& utf8) {
   const std::u16string s = Utf8ToUtf16(utf8);
   return std::wstring(s.begin(), s.end());
+}
+
+std::string UnreadableValue(const std::string& subKey) {
+  return "Der Standardwert des Registrierungsschl\xC3\xBCssels " + subKey + " ist kein lesbarer Text";
 }
 
 class KeyForReading {
@@ -42,14 +47,15 @@ class Win32Registry final : public RegistryReader {
     KeyForReading key(root, subKey);
     if (!key.get()) return std::nullopt;
     DWORD type = 0, bytes = 0;
-    if (RegQueryValueExW(key.get(), nullptr, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS ||
-        (type != REG_SZ && type != REG_EXPAND_SZ) || bytes == 0)
+    if (RegQueryValueExW(key.get(), nullptr, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS || bytes == 0)
       return std::string();
+    if (type != REG_SZ && type != REG_EXPAND_SZ) throw std::runtime_error(UnreadableValue(subKey));
     std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
     DWORD size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
     if (RegQueryValueExW(key.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) !=
-        ERROR_SUCCESS)
-      return std::string();
+            ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ))
+      throw std::runtime_error(UnreadableValue(subKey));
     value.resize(size / sizeof(wchar_t));
     // The stored text may or may not end in its terminating zero.
     while (!value.empty() && value.back() == L'\0') value.pop_back();

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,19 @@ TEST(BrowserChoice, AnAddressHandedToTheBrowserProgramStaysOneQuotedParameter) {
   search::OpenInBrowser("http://archiv/doc?x=\" -evil \"", shell, registry, nullptr);
   ASSERT_EQ(shell.requests.size(), 1u);
   EXPECT_EQ(shell.requests[0].parameters, "\"http://archiv/doc?x=%22 -evil %22\"");
+}
+
+TEST(BrowserChoice, AnUnreadableBrowserCommandFailsTheHandOffAndOpensNothing) {
+  class UnreadableRegistry : public TableRegistry {
+   public:
+    std::optional<std::string> ReadDefaultValue(platform::RegistryRoot, const std::string&) const override {
+      throw std::runtime_error("kein Text");
+    }
+  };
+  UnreadableRegistry registry;
+  RecordingShell shell;
+  EXPECT_THROW(search::OpenInBrowser(kAddress, shell, registry, nullptr), std::runtime_error);
+  EXPECT_TRUE(shell.requests.empty());
 }
 
 TEST(BrowserChoice, BrowserPathIsTheTextBetweenTheFirstTwoQuotes) {

@@ -173,7 +173,10 @@ ix::EditInfo FakePort::checkoutDoc(const ix::ClientInfo& clientInfo, const std::
   const auto it = documentUrls.find(std::stoi(objId));
   info.document = ix::Document{};
   if (it != documentUrls.end()) info.document->docs.push_back(ix::DocVersion{it->second});
-  if (call.selector == kEditInfoAll) info.mask = ix::DocMask{documentMaskLines};
+  if (call.selector == kEditInfoAll) {
+    const auto own = documentMasks.find(std::stoi(objId));
+    info.mask = ix::DocMask{own != documentMasks.end() ? own->second : documentMaskLines};
+  }
   return info;
 }
 

@@ -43,6 +43,7 @@ class FakePort : public ix::IXServicePortIF {
   std::vector<ix::Sord> objects;             // what every search finds, in order
   std::map<int, std::string> documentUrls;   // object id -> address of its first version (none: no version)
   std::vector<ix::DocMaskLine> documentMaskLines;  // the mask lines checkoutDoc returns with mbAll
+  std::map<int, std::vector<ix::DocMaskLine>> documentMasks;  // object id -> its own mask lines instead
   std::vector<ix::MaskName> maskNames;
   std::map<std::string, std::vector<ix::DocMaskLine>> masks;  // mask name -> its lines
   std::map<std::string, ix::UserInfo> users;                  // account name -> user

@@ -65,6 +65,20 @@ TEST_F(FindDocumentsTest, FurtherPagesStartAtTheNumberOfObjectsDeliveredSoFar) {
     }
   }
   EXPECT_EQ(fake_.port.CountOf("alive"), 2);  // the ticket is kept alive before every further page
+  for (size_t i = 0; i < fake_.port.calls.size(); ++i) {
+    if (fake_.port.calls[i].operation == "findNextSords") {
+      ASSERT_GT(i, 0u);
+      EXPECT_EQ(fake_.port.calls[i - 1].operation, "alive");
+    }
+  }
+}
+
+TEST_F(FindDocumentsTest, AnEmptyFirstPageEndsTheFindEvenWhenTheServerSaysMoreFollow) {
+  fake_.port.moreResultsForever = true;
+  EXPECT_TRUE(Find(100).empty());
+  EXPECT_EQ(fake_.port.CountOf("findFirstSords"), 1);
+  EXPECT_EQ(fake_.port.CountOf("findNextSords"), 0);
+  EXPECT_EQ(fake_.port.CountOf("alive"), 0);
 }
 
 TEST_F(FindDocumentsTest, TheMaximumCountsOnlyVisibleHits) {

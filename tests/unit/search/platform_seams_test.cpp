@@ -7,7 +7,12 @@
 #include "platform/registry.h"
 #include "platform/shell.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+#else
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +56,27 @@ TEST(Registry, ReadsKeysForReading) {
   const auto command = registry->ReadDefaultValue(platform::RegistryRoot::ClassesRoot, "http\\shell\\open\\command");
   ASSERT_TRUE(command.has_value());
   EXPECT_FALSE(command->empty());
+}
+
+TEST(Registry, ADefaultValueThatIsNoTextIsAFailure) {
+  const std::wstring subKey = L"Software\\Vistrel-Test-" + std::to_wstring(GetCurrentProcessId());
+  const std::string subKeyUtf8 = "Software\\Vistrel-Test-" + std::to_string(GetCurrentProcessId());
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, subKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const auto registry = platform::MakeRegistryReader();
+  // Without a default value the text is empty.
+  EXPECT_EQ(registry->ReadDefaultValue(platform::RegistryRoot::CurrentUser, subKeyUtf8), std::string());
+  const DWORD number = 42;
+  ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number),
+            ERROR_SUCCESS);
+  EXPECT_THROW(registry->ReadDefaultValue(platform::RegistryRoot::CurrentUser, subKeyUtf8), std::runtime_error);
+  const wchar_t text[] = L"\"C:\\IE\\iexplore.exe\" -nohome";
+  ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text), ERROR_SUCCESS);
+  EXPECT_EQ(registry->ReadDefaultValue(platform::RegistryRoot::CurrentUser, subKeyUtf8),
+            "\"C:\\IE\\iexplore.exe\" -nohome");
+  RegCloseKey(key);
+  EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, subKey.c_str()), ERROR_SUCCESS);
 }
 
 #else

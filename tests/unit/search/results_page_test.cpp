@@ -83,6 +83,59 @@ TEST(ResultsPage, TheLabelsComeFromTheLastHitsDocument) {
   EXPECT_EQ(unlabelled.size(), lines.size() - 2);
 }
 
+TEST(ResultsPage, EveryHitsIndexValuesAreNamedByTheDocumentCheckedOutLast) {
+  // Each document has a mask of its own; the last one (a hit without a version, so not on the page)
+  // names the index values of every hit.
+  searchtest::FakeSession fake;
+  ix::Sord first = searchtest::Object(1), second = searchtest::Object(2), last = searchtest::Object(3);
+  first.objKeys = {Key("a0"), Key("a1"), Key("a-last")};
+  second.objKeys = {Key("b0"), Key("b-last")};
+  fake.port.documentUrls = {{1, "http://archiv/1"}, {2, "http://archiv/2"}};
+  fake.port.documentMasks = {{1, {{"Erste0", "E0"}, {"Erste1", "E1"}}},
+                             {2, {{"Zweite0", "Z0"}}},
+                             {3, {{"Letzte0", "L0"}, {"Letzte1", "L1"}, {"Letzte2", "L2"}}}};
+  std::string error;
+  ASSERT_TRUE(fake.session->Login(error)) << error;
+  TempFolder folder;
+  search::WriteHitListPage(folder.Dir(), {first, second, last}, "T", {}, *fake.session);
+
+  std::vector<std::string> indexLines;
+  const std::string page = folder.Read("VistrelIndex.html");
+  for (size_t at = page.find("<tr><td><H4>"); at != std::string::npos; at = page.find("<tr><td><H4>", at + 1))
+    indexLines.push_back(page.substr(at, page.find("\r\n", at) - at));
+  EXPECT_EQ(indexLines, (std::vector<std::string>{
+                            "<tr><td><H4>Letzte0</H4></td><td><H4>a0</H4></td></tr>",
+                            "<tr><td><H4>Letzte1</H4></td><td><H4>a1</H4></td></tr>",
+                            "<tr><td><H4>Letzte0</H4></td><td><H4>b0</H4></td></tr>",
+                        }));
+}
+
+TEST(ResultsPage, TheLogosAreWrittenFirstAndTheirFailureCostsNothing) {
+  searchtest::FakeSession fake;
+  fake.port.documentUrls = {{1, "http://archiv/1"}, {2, "http://archiv/2"}};
+  std::string error;
+  ASSERT_TRUE(fake.session->Login(error)) << error;
+
+  // A brand logo that cannot be written (a folder stands in its place): the page is written all the same.
+  TempFolder blocked;
+  blocked.MakeDir("lumivo.jpg/inside");
+  const std::string path =
+      search::WriteHitListPage(blocked.Dir(), {searchtest::Object(1), searchtest::Object(2)}, "T", {}, *fake.session);
+  EXPECT_EQ(path, blocked.Dir() + "VistrelIndex.html");
+  EXPECT_NE(blocked.Read("VistrelIndex.html").find("href=\"http://archiv/2\""), std::string::npos);
+  EXPECT_EQ(blocked.Read("orvane.jpg"), SourceFile("src/search/resources/orvane.jpg"));
+
+  // The logos come before the server is asked for any document: a failing checkout still leaves them.
+  TempFolder folder;
+  fake.port.failCheckoutOf = 1;
+  EXPECT_THROW(search::WriteHitListPage(folder.Dir(), {searchtest::Object(1), searchtest::Object(2)}, "T", {},
+                                        *fake.session),
+               ix::IxError);
+  EXPECT_TRUE(folder.Exists("lumivo.jpg"));
+  EXPECT_TRUE(folder.Exists("orvane.jpg"));
+  EXPECT_FALSE(folder.Exists("VistrelIndex.html"));
+}
+
 TEST(ResultsPage, APageThatCannotBeWrittenFailsWithThePathAndTheReason) {
   TempFolder folder;
   const std::string missing = folder.Dir() + "missing" + platform::kPathDelimiter;
