@@ -73,9 +73,10 @@ void BuildTemplateTree(const std::string& configDir, const std::vector<std::stri
         node = &list.AddChild(*parent, std::move(leaf), std::move(data));
       } else {
         // An orphan: its parent's file is missing. It moves to the top level; if that name is taken, it
-        // stays top-level for this run and keeps its file.
+        // stays top-level for this run and keeps its file. A file that could not be read keeps its name
+        // too: moving it would write the empty template over what it holds.
         std::string ignored;
-        data->Rename(leaf, "", ignored);
+        if (data->FileWasRead()) data->Rename(leaf, "", ignored);
         node = &list.AddTopLevel(std::move(leaf), std::move(data));
       }
     }

@@ -19,7 +19,8 @@ bool ListTemplateNames(const std::string& configDir, std::vector<std::string>& n
 // Builds the tree from names in sorted order. A dotted name goes under the node whose NodePath equals
 // its prefix (ignoring the case of A-Z), searched from the last node added up through its ancestors;
 // without such a node it becomes a top-level template and its file is renamed to the leaf name (a
-// failed rename leaves the file as it is). `configDir` ends in a path delimiter.
+// failed rename, or a file that could not be read, leaves the file as it is). `configDir` ends in a path
+// delimiter.
 void BuildTemplateTree(const std::string& configDir, const std::vector<std::string>& names, TemplateList& list);
 
 // ListTemplateNames and BuildTemplateTree into an emptied list.

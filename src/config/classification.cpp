@@ -94,7 +94,8 @@ TClassification::TClassification(std::string filePath) : filePath_(std::move(fil
     name_ = dot == std::string::npos ? base : base.substr(dot + 1);
     parentPath_ = dot == std::string::npos ? std::string() : base.substr(0, dot);
   }
-  if (!filePath_.empty() && xml::LoadFile(filePath_, doc_, encoding_)) {
+  fileWasRead_ = !filePath_.empty() && xml::LoadFile(filePath_, doc_, encoding_);
+  if (fileWasRead_) {
     for (pugi::xml_node node : doc_.document_element().children()) {
       if (xml::NameIs(node, kMask) && !mask_) mask_ = std::make_unique<TMask>(node);
       if (xml::NameIs(node, kDefaultProfile)) defaultProfile_ = node;

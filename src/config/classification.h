@@ -57,6 +57,9 @@ class TClassification {
   const std::string& GetName() const { return name_; }
   const std::string& GetParentPath() const { return parentPath_; }
   const std::string& GetFilePath() const { return filePath_; }
+  // True when the document was read from the template's file; false when it started from the fresh
+  // document (no file, or one that cannot be loaded).
+  bool FileWasRead() const { return fileWasRead_; }
   TMask* GetMask() const { return mask_.get(); }
   bool IsDefault() const;
   void SetDefault(bool value);
@@ -68,6 +71,7 @@ class TClassification {
   std::string filePath_, name_, parentPath_;
   pugi::xml_document doc_;
   pugi::xml_encoding encoding_ = pugi::encoding_utf8;  // the file is written back in the encoding it was read in
+  bool fileWasRead_ = false;
   pugi::xml_node defaultProfile_;
   std::unique_ptr<TMask> mask_;
 };

@@ -9,21 +9,12 @@ namespace {
 
 std::string PointerFilePath(const std::string& folder) { return platform::WithTrailingDelimiter(folder) + kPointerFileName; }
 
-bool ReadPointerFile(const std::string& file, std::string& bytes, std::string& error) {
-  try {
-    return platform::ReadWholeFile(file, bytes, error);
-  } catch (const std::exception&) {
-    error = "Die Datei " + file + " kann nicht gelesen werden";
-    return false;
-  }
-}
-
 }  // namespace
 
 std::string readConfigPath(const std::string& folder) {
   const std::string path = PointerFilePath(folder);
   std::string bytes, error, value;
-  if (!platform::FileExists(path) || !ReadPointerFile(path, bytes, error)) return std::string();
+  if (!platform::FileExists(path) || !platform::ReadWholeFile(path, bytes, error)) return std::string();
   IniFile ini;
   ini.Parse(bytes);
   return ini.Get("GENERAL", "ConfigDir", value) ? value : std::string();
@@ -33,7 +24,7 @@ bool saveConfigPath(const std::string& folder, const std::string& path) {
   const std::string file = PointerFilePath(folder);
   std::string bytes, error;
   // An existing file that cannot be read is left alone rather than replaced by one holding a single value.
-  if (platform::FileExists(file) && !ReadPointerFile(file, bytes, error)) return false;
+  if (platform::FileExists(file) && !platform::ReadWholeFile(file, bytes, error)) return false;
   IniFile ini;
   ini.Parse(bytes);
   ini.Set("GENERAL", "ConfigDir", path);
@@ -46,7 +37,7 @@ bool readScrambleKey(const std::string& folder, ScrambleKey& key, std::string& e
   key = ScrambleKey::BuiltIn();
   if (!platform::FileExists(file)) return true;
   std::string bytes, value;
-  if (!ReadPointerFile(file, bytes, error)) return false;
+  if (!platform::ReadWholeFile(file, bytes, error)) return false;
   IniFile ini;
   ini.Parse(bytes);
   if (!ini.Get("SECURITY", "ScrambleKey", value)) return true;

@@ -120,7 +120,10 @@ std::uint32_t MyToInt(std::string_view text) {
 }
 
 std::int64_t myMod(std::int64_t modulus, std::int64_t value) {
-  if (value < modulus || modulus <= 0) return value;
+  if (value < modulus) return value;
+  // No key has a modulus of 0 (no remainder) or -1 (the division would overflow); neither may fail.
+  if (modulus == 0) return value;
+  if (modulus == -1) return 0;
   return value - (value / modulus) * modulus;
 }
 

@@ -1,5 +1,6 @@
 #include "config/xml_document.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -14,6 +15,9 @@ namespace {
 // pugixml never reads a DTD and expands only the predefined entities and character references.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
                                    pugi::parse_pi | pugi::parse_doctype;
+
+// Settings and template files are a few kilobytes; a file far beyond that is no document of this program.
+constexpr std::uintmax_t kMaxDocumentBytes = 64u << 20;
 
 constexpr const char* kFreshDocument =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
@@ -59,36 +63,44 @@ void AppendUnit32(std::string& out, char32_t unit, bool bigEndian) {
   }
 }
 
+// The code points of UTF-8 text (invalid bytes become U+FFFD).
+std::u32string CodePoints(const std::string& utf8) {
+  const std::u16string units = platform::Utf8ToUtf16(utf8);
+  std::u32string points;
+  points.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    char32_t cp = units[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size()) cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
+    points.push_back(cp);
+  }
+  return points;
+}
+
 // UTF-8 text in the encoding the document was read in (with a byte-order mark for UTF-16 and UTF-32).
 std::string Encode(const std::string& utf8, pugi::xml_encoding encoding) {
   const bool be = encoding == pugi::encoding_utf16_be || encoding == pugi::encoding_utf32_be;
+  std::string out;
   switch (encoding) {
     case pugi::encoding_utf16_le:
     case pugi::encoding_utf16_be:
-    case pugi::encoding_utf16: {
-      std::string out;
+    case pugi::encoding_utf16:
       AppendUnit16(out, 0xFEFF, be);
       for (const char16_t unit : platform::Utf8ToUtf16(utf8)) AppendUnit16(out, unit, be);
       return out;
-    }
     case pugi::encoding_utf32_le:
     case pugi::encoding_utf32_be:
-    case pugi::encoding_utf32: {
-      std::string out;
+    case pugi::encoding_utf32:
       AppendUnit32(out, 0xFEFF, be);
-      const std::u16string units = platform::Utf8ToUtf16(utf8);
-      for (size_t i = 0; i < units.size(); ++i) {
-        char32_t cp = units[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size()) cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
-        AppendUnit32(out, cp, be);
+      for (const char32_t cp : CodePoints(utf8)) AppendUnit32(out, cp, be);
+      return out;
+    case pugi::encoding_latin1:
+      // A character the file's encoding lacks can only come from a value set in the program, which stands
+      // in a text or an attribute: a character reference keeps it.
+      for (const char32_t cp : CodePoints(utf8)) {
+        if (cp <= 0xFF) out.push_back(static_cast<char>(cp));
+        else out += "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
       }
       return out;
-    }
-    case pugi::encoding_latin1: {
-      std::string out;
-      for (const char16_t unit : platform::Utf8ToUtf16(utf8)) out.push_back(unit <= 0xFF ? static_cast<char>(unit) : '?');
-      return out;
-    }
     default:
       return utf8;
   }
@@ -98,13 +110,15 @@ std::string Encode(const std::string& utf8, pugi::xml_encoding encoding) {
 
 bool LoadFile(const std::string& path, pugi::xml_document& doc, pugi::xml_encoding& encoding) {
   doc.reset();
+  // Only a regular file of a sensible size is read: a pipe or a device would block or never end, and a
+  // huge file would exhaust the memory. Anything else counts as a file that cannot be loaded.
+  std::error_code ec;
+  const std::filesystem::path file = platform::PathFromUtf8(path);
+  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxDocumentBytes) return false;
   std::string data, error;
-  if (!platform::FileExists(path)) return false;
-  try {
-    if (!platform::ReadWholeFile(path, data, error)) return false;
-  } catch (const std::exception&) {
-    return false;  // a read error the stream reports by throwing
-  }
+  if (!platform::ReadWholeFile(path, data, error)) return false;
   const pugi::xml_parse_result result = doc.load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_auto);
   if (!result || !doc.document_element()) {
     doc.reset();
@@ -175,11 +189,13 @@ std::string Serialize(const pugi::xml_document& doc, pugi::xml_encoding encoding
   // The declaration the document holds (if any) is written as it is; none is made up.
   doc.save(writer, "  ", pugi::format_indent | pugi::format_no_empty_element_tags | pugi::format_no_declaration,
            pugi::encoding_utf8);
+  // Lines end in CR LF. A line break that already has its CR (kept in a doctype or a processing
+  // instruction as the file had it) gets no second one, so saving again changes nothing.
   std::string crlf;
   crlf.reserve(lf.size() + lf.size() / 16);
-  for (const char c : lf) {
-    if (c == '\n') crlf.push_back('\r');
-    crlf.push_back(c);
+  for (size_t i = 0; i < lf.size(); ++i) {
+    if (lf[i] == '\n' && (i == 0 || lf[i - 1] != '\r')) crlf.push_back('\r');
+    crlf.push_back(lf[i]);
   }
   return Encode(crlf, encoding);
 }

@@ -20,8 +20,9 @@ namespace xml {
 
 // Reads a file into `doc`. No DTD is processed and no entity beyond the five predefined ones is expanded;
 // whitespace-only text between elements is dropped; comments, processing instructions and the doctype are
-// kept so that they are written back. False (and an empty document) when the file cannot be read, is not
-// well-formed or has no root element. `encoding` tells how to write the document back.
+// kept so that they are written back. False (and an empty document) when the file is no regular file, is
+// larger than 64 MiB, cannot be read, is not well-formed or has no root element. `encoding` tells how to
+// write the document back.
 bool LoadFile(const std::string& path, pugi::xml_document& doc, pugi::xml_encoding& encoding);
 
 // The document a program builds from nothing: the declaration and an empty root `lv_Vistrel ver="1.0"`.
@@ -51,11 +52,13 @@ std::string AttributeText(pugi::xml_node element, const char* name);
 // Sets the attribute, appending it as the element's last attribute when it is absent.
 void SetAttribute(pugi::xml_node element, const char* name, std::string_view value);
 
-// The whole document as it goes to disk: two spaces per nesting level, lines ending in CR LF, in `encoding`.
+// The whole document as it goes to disk: two spaces per nesting level, lines ending in CR LF, in `encoding`
+// (a character that a Latin-1 file cannot hold is written as a character reference).
 std::string Serialize(const pugi::xml_document& doc, pugi::xml_encoding encoding);
 
 // Writes the document safely (a failure leaves the old file as it was). With `createFolders` the missing
-// folders of the path are created first. False with the reason (the system's own message).
+// folders of the path are created first. A file without write permission (read-only) is not replaced.
+// False with the reason (the system's own message).
 bool SaveFile(const pugi::xml_document& doc, pugi::xml_encoding encoding, const std::string& path, bool createFolders,
               std::string& error);
 

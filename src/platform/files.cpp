@@ -10,6 +10,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -95,6 +96,16 @@ std::string TemporaryNameBeside(const fs::path& target) {
 
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string& error) {
   const fs::path target = PathFromUtf8(path);
+  // A file without any write permission (on Windows: marked read-only) is refused: renaming the temporary
+  // file over it would go around the protection.
+  std::error_code ec;
+  const fs::file_status old = fs::status(target, ec);
+  const bool replacing = !ec && fs::is_regular_file(old);
+  const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  if (replacing && (old.permissions() & writeBits) == fs::perms::none) {
+    error = std::make_error_code(std::errc::permission_denied).message();
+    return false;
+  }
   const std::string tmp = TemporaryNameBeside(target);
   const fs::path tmpPath = PathFromUtf8(tmp);
 #ifdef _WIN32
@@ -126,6 +137,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
     error = LastSystemError();
     return false;
   }
+  // The new file keeps the old one's permissions (a settings file readable only by its owner stays so).
+  if (replacing) fchmod(fileno(f), static_cast<mode_t>(old.permissions() & fs::perms::mask));
   bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
   ok = (std::fflush(f) == 0) && ok;
   ok = ok && fsync(fileno(f)) == 0;

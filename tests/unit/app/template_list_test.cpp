@@ -87,6 +87,17 @@ TEST_F(TemplateListTest, OrphanWhoseTopLevelNameIsTakenKeepsItsFile) {
   EXPECT_EQ(order[1]->Template().GetMask()->GetMaskId(), 8);
 }
 
+TEST_F(TemplateListTest, UnreadableOrphanKeepsItsFileAndContent) {
+  const std::string broken = "<lv_Vistrel><mask value=\"5\"><index name=\"1\" value=\"worth keeping\"";
+  folder_.Write("X.Y.xml", broken);
+  Load();
+  EXPECT_EQ(Outline(list_), "Y\n");
+  EXPECT_EQ(folder_.Read("X.Y.xml"), broken) << "nothing is written over it";
+  EXPECT_FALSE(folder_.Exists("Y.xml"));
+  EXPECT_EQ(list_.InTreeOrder()[0]->Template().GetFilePath(), folder_.Path("X.Y.xml"));
+  EXPECT_FALSE(list_.InTreeOrder()[0]->Template().FileWasRead());
+}
+
 TEST_F(TemplateListTest, DeepOrphanMovesToItsLeafNameAndLaterChildrenFindIt) {
   Put("P.Q.R");
   Put("R.S");

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "temp_folder.h"
@@ -50,6 +51,7 @@ class TemplateTest : public ::testing::Test {
 TEST_F(TemplateTest, NewTemplateWritesTheFreshFileByteForByte) {
   TClassification t(folder_.Path("Rechnungen.xml"));
   EXPECT_FALSE(folder_.Exists("Rechnungen.xml")) << "construction writes nothing";
+  EXPECT_FALSE(t.FileWasRead());
   EXPECT_EQ(t.GetMask()->GetMaskId(), 0);
   EXPECT_FALSE(t.IsDefault());
   EXPECT_EQ(SaveAndRead(t), kFreshTemplate);
@@ -221,8 +223,10 @@ TEST_F(TemplateTest, MalformedFilesStartFreshAndStayUntouched) {
   for (const std::string& content : {std::string("<lv_Vistrel><mask>"), std::string(""), std::string("no xml at all")}) {
     const std::string path = Put("T.xml", content);
     TClassification t(path);
+    EXPECT_FALSE(t.FileWasRead());
     EXPECT_EQ(folder_.Read("T.xml"), content);
     EXPECT_EQ(SaveAndRead(t), kFreshTemplate);
+    EXPECT_TRUE(TClassification(path).FileWasRead());
   }
 }
 
@@ -305,6 +309,34 @@ TEST_F(TemplateTest, Delete) {
   EXPECT_TRUE(pathless.Delete(error));
   std::string saveError;
   EXPECT_TRUE(t.Save(saveError)) << "the object stays usable";
+}
+
+TEST_F(TemplateTest, ReadOnlyFileIsNotReplaced) {
+  namespace fs = std::filesystem;
+  const std::string content = File("<mask value=\"4\"/>");
+  const std::string path = Put("A.xml", content);
+  const fs::path file = platform::PathFromUtf8(path);
+  fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  TClassification t(path);
+  t.GetMask()->SetMaskId(9);
+  std::string error;
+  EXPECT_FALSE(t.Save(error));
+  const std::string savePrefix = "Fehler beim Speichern von " + path + "\r\n";
+  EXPECT_EQ(error.substr(0, savePrefix.size()), savePrefix);
+  EXPECT_GT(error.size(), savePrefix.size()) << "the reason follows";
+  EXPECT_EQ(folder_.Read("A.xml"), content);
+  EXPECT_EQ(t.GetMask()->GetMaskId(), 9) << "the document stays as it was";
+#ifdef _WIN32
+  // Windows does not delete a read-only file either.
+  EXPECT_FALSE(t.Delete(error));
+  const std::string deletePrefix = "Die Datei " + path + " konnte nicht gel\xC3\xB6scht werden\r\n";
+  EXPECT_EQ(error.substr(0, deletePrefix.size()), deletePrefix);
+  EXPECT_GT(error.size(), deletePrefix.size()) << "the system's text follows";
+  EXPECT_EQ(folder_.Read("A.xml"), content);
+#endif
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(t.Save(error)) << error;
 }
 
 TEST_F(TemplateTest, SaveCreatesFoldersAndReportsFailures) {

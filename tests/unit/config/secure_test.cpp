@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace {
@@ -129,6 +130,12 @@ TEST(Secure, MyModAndCodeOf) {
   EXPECT_EQ(config::myMod(97, 97), 0);
   EXPECT_EQ(config::myMod(97, 200), 6);
   EXPECT_EQ(config::myMod(97, -5), -5);
+  // Moduli no key has: a negative one divides as the rule says; 0 and -1 do not fail.
+  EXPECT_EQ(config::myMod(-7, 20), 6);
+  EXPECT_EQ(config::myMod(-7, -20), -20);
+  EXPECT_EQ(config::myMod(0, 5), 5);
+  EXPECT_EQ(config::myMod(-1, 5), 0);
+  EXPECT_EQ(config::myMod(-1, std::numeric_limits<std::int64_t>::max()), 0);
   EXPECT_EQ(config::CodeOf(97, 0, 12345), 1);
   EXPECT_EQ(config::CodeOf(97, 1, 200), 6);
   EXPECT_EQ(config::CodeOf(97, 5, 3), 243 % 97);

@@ -4,6 +4,12 @@
 
 #include <pugixml.hpp>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -317,6 +323,42 @@ TEST_F(SettingsTest, UnknownNodesSurviveASave) {
   EXPECT_EQ(bytes.find("\r\r"), std::string::npos);
 }
 
+TEST_F(SettingsTest, SavingAgainChangesNoLineEnding) {
+  // A doctype and a processing instruction keep the line breaks the file gave them.
+  TGlobalSettings settings(Load(
+      "<?xml version=\"1.0\"?>\r\n<!DOCTYPE lv_Vistrel [\r\n<!ENTITY a \"b\">\r\n]>\r\n"
+      "<lv_Vistrel>\r\n<?app one\r\ntwo?>\r\n<!-- three\r\nfour -->\r\n<IXUser>me</IXUser>\r\n</lv_Vistrel>\r\n"));
+  const std::string first = SaveAndRead(settings);
+  EXPECT_NE(first.find("<!DOCTYPE lv_Vistrel [\r\n<!ENTITY a \"b\">\r\n]>\r\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("<?app one\r\ntwo?>\r\n"), std::string::npos) << first;
+  EXPECT_EQ(first.find("\r\r"), std::string::npos) << first;
+  TGlobalSettings again(settings.FilePath());
+  EXPECT_EQ(SaveAndRead(again), first);
+}
+
+TEST_F(SettingsTest, FilesThatAreNoDocumentsStartFreshAndStayUntouched) {
+  // Larger than any settings file could be, though well-formed: not read at all.
+  const std::string path = folder_.Path("lumivoGlobal.xml");
+  const std::string head = File("<IXUser>me</IXUser>");
+  const std::uintmax_t size = (64u << 20) + 1;
+  {
+    std::ofstream out(platform::PathFromUtf8(path), std::ios::binary);
+    out << head << std::string(size - head.size(), ' ');
+  }
+  TGlobalSettings big(path);
+  EXPECT_EQ(big.GetIXUser(), "");
+  EXPECT_EQ(std::filesystem::file_size(platform::PathFromUtf8(path)), size);
+#ifndef _WIN32
+  // A pipe in the file's place would block the reading for ever.
+  const std::string pipe = folder_.Path("pipe.xml");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  TGlobalSettings piped(pipe);
+  EXPECT_EQ(piped.GetIXUser(), "");
+  std::error_code ec;
+  EXPECT_TRUE(std::filesystem::is_fifo(platform::PathFromUtf8(pipe), ec));
+#endif
+}
+
 TEST_F(SettingsTest, RootNameAndAttributesAreNotExamined) {
   TGlobalSettings settings(Load("<anything><IXUser>me</IXUser></anything>"));
   EXPECT_EQ(settings.GetIXUser(), "me");
@@ -406,6 +448,17 @@ TEST_F(SettingsTest, FilesInOtherEncodingsAreWrittenBackInTheirOwn) {
   TGlobalSettings latin(Load("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><lv_Vistrel><IXUser>M\xFCller</IXUser></lv_Vistrel>"));
   EXPECT_EQ(latin.GetIXUser(), "M\xC3\xBCller");
   EXPECT_NE(SaveAndRead(latin).find("<IXUser>M\xFCller</IXUser>"), std::string::npos);
+  // Characters Latin-1 lacks are written as character references and read back unchanged.
+  const std::string beyond = "\xE2\x82\xAC \xF0\x9F\x98\x80 \xC3\xBC";  // euro sign, an emoji, u umlaut
+  latin.SetIXWSDLLocation(beyond);
+  latin.SetHotKeyWildcard(beyond);
+  const std::string latinBytes = SaveAndRead(latin);
+  EXPECT_NE(latinBytes.find("<IXWSDLLocation>&#8364; &#128512; \xFC</IXWSDLLocation>"), std::string::npos) << latinBytes;
+  EXPECT_NE(latinBytes.find("HotKeyWildcard=\"&#8364; &#128512; \xFC\""), std::string::npos) << latinBytes;
+  TGlobalSettings latinAgain(latin.FilePath());
+  EXPECT_EQ(latinAgain.GetIXWSDLLocation(), beyond);
+  EXPECT_EQ(latinAgain.GetHotKeyWildcard(), beyond);
+  EXPECT_EQ(latinAgain.GetIXUser(), "M\xC3\xBCller");
 
   // UTF-16 with its byte-order mark.
   std::string utf16 = "\xFF\xFE";

@@ -44,6 +44,27 @@ TEST_F(FilesTest, ReadingAFolderOrAMissingFileFailsWithAMessage) {
   EXPECT_FALSE(error.empty());
 }
 
+TEST_F(FilesTest, AWriteProtectedFileIsNotReplaced) {
+  std::string error, data;
+  ASSERT_TRUE(platform::WriteFileAtomically(Path("ro.xml"), "old", error)) << error;
+  fs::permissions(dir_ / "ro.xml", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_FALSE(platform::WriteFileAtomically(Path("ro.xml"), "new", error));
+  EXPECT_FALSE(error.empty());
+  ASSERT_TRUE(platform::ReadWholeFile(Path("ro.xml"), data, error));
+  EXPECT_EQ(data, "old");
+  fs::permissions(dir_ / "ro.xml", fs::perms::owner_write, fs::perm_options::add);
+}
+
+#ifndef _WIN32
+TEST_F(FilesTest, ReplacingKeepsTheFilesPermissions) {
+  std::string error;
+  ASSERT_TRUE(platform::WriteFileAtomically(Path("secret.xml"), "old", error)) << error;
+  fs::permissions(dir_ / "secret.xml", fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(platform::WriteFileAtomically(Path("secret.xml"), "new", error)) << error;
+  EXPECT_EQ(fs::status(dir_ / "secret.xml").permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+}
+#endif
+
 TEST_F(FilesTest, UnicodeNamesWork) {
   std::string error, data;
   const std::string name = Path("\xC3\x84rzte.xml");
