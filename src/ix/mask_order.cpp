@@ -1,25 +1,15 @@
 #include "ix/mask_order.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "ix/upper_case.h"
 #include "platform/text.h"
 
 namespace ix {
 
 namespace {
-
-char32_t UpperCase(char32_t c) {
-  if (c >= U'a' && c <= U'z') return c - 0x20;
-  if (c == 0xB5) return 0x39C;                                     // micro sign -> Greek capital mu
-  if ((c >= 0xE0 && c <= 0xFE) && c != 0xF7) return c - 0x20;      // à..þ without ÷
-  if (c == 0xFF) return 0x178;                                     // ÿ -> Ÿ
-  if (c == 0x131) return U'I';                                     // dotless i
-  if (c == 0x17F) return U'S';                                     // long s
-  // Latin Extended-A pairs: capital on the even code point, except 0139-0148 and 0179-017E (capital odd).
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c % 2 == 1) ? c - 1 : c;
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 0) ? c - 1 : c;
-  return c;
-}
 
 std::u32string CodePoints(std::string_view utf8) {
   const std::u16string u16 = platform::Utf8ToUtf16(utf8);
@@ -40,7 +30,7 @@ std::u32string CodePoints(std::string_view utf8) {
 
 std::u32string UpperCaseForSort(std::string_view utf8) {
   std::u32string text = CodePoints(utf8);
-  for (char32_t& c : text) c = UpperCase(c);
+  for (char32_t& c : text) c = SimpleUpperCase(c);
   return text;
 }
 
@@ -51,20 +41,13 @@ bool MaskNameGreater(std::string_view left, std::string_view right) {
 
 void SortMaskNames(TarrMaskEntry& masks) {
   if (masks.size() < 2) return;
-  std::vector<std::u32string> keys;
-  keys.reserve(masks.size());
-  for (const TMaskEntry& m : masks) keys.push_back(UpperCaseForSort(m.Name));
-  bool swapped = true;
-  while (swapped) {
-    swapped = false;
-    for (size_t i = 0; i + 1 < masks.size(); ++i) {
-      if (keys[i] > keys[i + 1]) {
-        std::swap(keys[i], keys[i + 1]);
-        std::swap(masks[i], masks[i + 1]);
-        swapped = true;
-      }
-    }
-  }
+  // A stable sort: equal names keep the server's order, exactly as a bubble sort that swaps only strictly
+  // greater neighbours would leave them, without its quadratic time on a long list.
+  std::vector<std::pair<std::u32string, TMaskEntry>> keyed;
+  keyed.reserve(masks.size());
+  for (TMaskEntry& m : masks) keyed.emplace_back(UpperCaseForSort(m.Name), std::move(m));
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < masks.size(); ++i) masks[i] = std::move(keyed[i].second);
 }
 
 }  // namespace ix

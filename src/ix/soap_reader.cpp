@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -26,23 +25,13 @@ void Load(pugi::xml_document& doc, std::string_view body) {
       throw IxError("Die Antwort des Index-Servers enthält eine Dokumenttyp-Deklaration und wird nicht gelesen");
 }
 
-// Checks the depth of the whole document without recursion, so that deep nesting cannot exhaust the stack.
-void CheckDepth(const pugi::xml_document& doc, int maxDepth) {
-  int depth = 0;
-  pugi::xml_node n = doc.first_child();
-  while (n) {
-    if (n.first_child()) {
-      n = n.first_child();
-      if (++depth > maxDepth) throw IxError("Die Antwort des Index-Servers ist zu tief verschachtelt");
-      continue;
-    }
-    while (n && !n.next_sibling()) {
-      n = n.parent();
-      --depth;
-      if (n == doc) return;
-    }
-    if (n) n = n.next_sibling();
-  }
+// Checks the answer's shape before anything walks it (see xml::ExceedsBounds); gives its number of elements.
+std::size_t CheckShape(const pugi::xml_document& doc, const SoapReadLimits& limits) {
+  std::size_t elements = 0;
+  const std::string problem =
+      xml::ExceedsBounds(doc, limits.maxDepth, limits.maxElements, limits.maxAttributes, &elements);
+  if (!problem.empty()) throw IxError("Die Antwort des Index-Servers " + problem);
+  return elements;
 }
 
 pugi::xml_node Body(const pugi::xml_document& doc) {
@@ -82,116 +71,198 @@ bool IsTrue(pugi::xml_attribute a) {
   return v == "true" || v == "1";
 }
 
-bool IsIndependent(pugi::xml_node element) {
-  const pugi::xml_attribute root = xml::Attribute(element, xml::kSoapEncNs, "root");
-  return root && std::string_view(root.value()) == "0";
-}
+// What the decoder reads from an element's attributes, every prefix resolved: xsi:type, xsi:nil (xsi:null
+// in the 1999 schema), SOAP-ENC:arrayType and SOAP-ENC:root. The views point into the document.
+struct Markup {
+  std::string_view typeNs, typeName;
+  bool nil = false;
+  bool array = false;
+  std::string_view arrayType, arrayTypeNs;
+  bool independent = false;  // SOAP-ENC:root="0": a multi-reference value, not the response element
+};
 
-class Decoder {
+// The Body read once in document order with the namespace declarations in scope kept per prefix, so that
+// each prefix resolves in constant time however the answer nests or declares them; and every element
+// with an id, the targets of references.
+class BodyIndex {
  public:
-  Decoder(pugi::xml_node body, const SoapReadLimits& limits) : limits_(limits) {
-    // Every element with an id anywhere in the Body can be the target of a reference. The same walk finds
-    // out whether the Body declares namespaces of its own; when it does not, a prefix means the same
-    // everywhere in it and its resolution can be remembered.
+  BodyIndex(pugi::xml_node envelope, pugi::xml_node body, std::size_t elements) {
+    markup_.reserve(elements);  // growing step by step would cost more than the whole walk
+    ids_.reserve(elements / 4);
+    Declare(envelope, true);
+    Declare(body, true);
     pugi::xml_node n = body.first_child();
-    while (n && n != body) {
-      if (n.type() == pugi::node_element) {
-        for (pugi::xml_attribute a : n.attributes()) {
-          const std::string_view name = a.name();
-          if (name == "id") ids_.emplace(a.value(), n);
-          if (name.substr(0, 5) == "xmlns") uniformScope_ = false;
+    while (n) {
+      const bool element = n.type() == pugi::node_element;
+      if (element) {
+        Declare(n, true);
+        Read(n);
+        if (n.first_child()) {
+          n = n.first_child();
+          continue;
         }
       }
-      if (n.first_child()) {
-        n = n.first_child();
-        continue;
+      // n and every ancestor whose last child it is are done.
+      for (;;) {
+        if (n.type() == pugi::node_element) Declare(n, false);
+        if (pugi::xml_node next = n.next_sibling()) {
+          n = next;
+          break;
+        }
+        n = n.parent();
+        if (n == body) {
+          n = {};
+          break;
+        }
       }
-      while (n != body && !n.next_sibling()) n = n.parent();
-      if (n != body) n = n.next_sibling();
     }
   }
 
+  const Markup& Of(pugi::xml_node element) const {
+    static const Markup none;
+    const auto it = markup_.find(element.internal_object());
+    return it == markup_.end() ? none : it->second;
+  }
+
+  pugi::xml_node Target(std::string_view id) const {
+    const auto it = ids_.find(id);
+    return it == ids_.end() ? pugi::xml_node() : it->second;
+  }
+
+ private:
+  // Enters or leaves the scope of the namespace declarations on `element`.
+  void Declare(pugi::xml_node element, bool enter) {
+    for (pugi::xml_attribute a : element.attributes()) {
+      const std::string_view name = a.name();
+      if (name != "xmlns" && name.substr(0, 6) != "xmlns:") continue;
+      std::vector<std::string_view>& bound = scope_[name.size() > 5 ? name.substr(6) : std::string_view()];
+      if (enter)
+        bound.push_back(a.value());
+      else
+        bound.pop_back();
+    }
+  }
+
+  std::string_view Resolve(std::string_view prefix) const {
+    if (prefix == "xml") return "http://www.w3.org/XML/1998/namespace";
+    const auto it = scope_.find(prefix);
+    return it == scope_.end() || it->second.empty() ? std::string_view() : it->second.back();
+  }
+
+  void Read(pugi::xml_node element) {
+    Markup m;
+    bool any = false;
+    for (pugi::xml_attribute a : element.attributes()) {
+      const std::string_view name = a.name();
+      if (name == "id") {
+        ids_.emplace(a.value(), element);
+        continue;
+      }
+      const std::string_view prefix = xml::PrefixOf(name);
+      const std::string_view local = xml::LocalName(name);
+      if (prefix.empty() || prefix == "xmlns") continue;
+      if (local == "arrayType" || local == "root") {
+        if (Resolve(prefix) != xml::kSoapEncNs) continue;
+        any = true;
+        if (local == "root") {
+          m.independent = std::string_view(a.value()) == "0";
+          continue;
+        }
+        m.array = true;
+        m.arrayType = a.value();
+        const std::string_view typePrefix = xml::PrefixOf(m.arrayType);
+        if (!typePrefix.empty()) m.arrayTypeNs = Resolve(typePrefix);
+      } else if (local == "type" || local == "nil" || local == "null") {
+        if (!xml::IsXsiNamespace(Resolve(prefix))) continue;
+        any = true;
+        if (local != "type") {
+          m.nil = m.nil || IsTrue(a);
+          continue;
+        }
+        std::string_view value = a.value();
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.front() == '\n')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\n')) value.remove_suffix(1);
+        m.typeNs = Resolve(xml::PrefixOf(value));
+        m.typeName = xml::LocalName(value);
+      }
+    }
+    if (any) markup_.emplace(element.internal_object(), m);
+  }
+
+  std::unordered_map<std::string_view, std::vector<std::string_view>> scope_;
+  std::unordered_map<const void*, Markup> markup_;
+  std::unordered_map<std::string_view, pugi::xml_node> ids_;
+};
+
+class Decoder {
+ public:
+  Decoder(const BodyIndex& index, const SoapReadLimits& limits) : index_(index), limits_(limits) {}
+
   WireValue Decode(pugi::xml_node accessor, int depth) {
     if (depth > limits_.maxDepth) throw IxError("Die Antwort des Index-Servers ist zu tief verschachtelt");
-    if (++values_ > limits_.maxValues) throw IxError("Die Antwort des Index-Servers enthält zu viele Werte");
+    Count();
 
     WireValue v;
     v.name = std::string(xml::LocalName(accessor.name()));
+    Charge(v.name.size());
     pugi::xml_node element = accessor;
     bool referenced = false;
     if (pugi::xml_attribute href = accessor.attribute("href")) {
       const std::string_view ref = href.value();
-      const auto target = ref.size() > 1 && ref[0] == '#' ? ids_.find(ref.substr(1)) : ids_.end();
-      if (target == ids_.end())
+      element = ref.size() > 1 && ref[0] == '#' ? index_.Target(ref.substr(1)) : pugi::xml_node();
+      if (!element)
         throw IxError("Die Antwort des Index-Servers verweist auf ein fehlendes Element (" + std::string(ref) + ")");
-      element = target->second;
       if (std::find(resolving_.begin(), resolving_.end(), element) != resolving_.end())
         throw IxError("Die Antwort des Index-Servers enthält einen Verweis auf sich selbst (" + std::string(ref) + ")");
       referenced = true;
     }
-    // One pass over the attributes: xsi:nil (xsi:null in the 1999 schema), xsi:type, SOAP-ENC:arrayType.
-    for (pugi::xml_attribute a : element.attributes()) {
-      const std::string_view name = a.name();
-      const std::string_view prefix = xml::PrefixOf(name);
-      const std::string_view local = xml::LocalName(name);
-      if (prefix.empty() || prefix == "xmlns" || (local != "nil" && local != "null" && local != "type" && local != "arrayType"))
-        continue;
-      const std::string& ns = Namespace(element, prefix);
-      if (local == "arrayType") {
-        if (ns != xml::kSoapEncNs) continue;
-        v.isArray = true;
-        v.arrayType = a.value();
-        const std::string_view typePrefix = xml::PrefixOf(v.arrayType);
-        if (!typePrefix.empty()) v.arrayTypeNs = Namespace(element, typePrefix);
-      } else if (xml::IsXsiNamespace(ns)) {
-        if (local == "type") {
-          std::string_view value = a.value();
-          while (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.front() == '\n')) value.remove_prefix(1);
-          while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\n')) value.remove_suffix(1);
-          v.typeNs = Namespace(element, xml::PrefixOf(value));
-          v.typeName = std::string(xml::LocalName(value));
-        } else if (IsTrue(a)) {
-          v.nil = true;
-        }
-      }
+    const Markup& markup = index_.Of(element);
+    if (markup.nil || (referenced && index_.Of(accessor).nil)) {
+      v.nil = true;
+      return v;
     }
-    if (v.nil || (referenced && IsTrue(xml::XsiAttribute(accessor, "nil")))) {
-      WireValue nil;
-      nil.name = std::move(v.name);
-      nil.nil = true;
-      return nil;
-    }
-    if (v.typeNs == xml::kSoapEncNs && v.typeName == "Array") v.isArray = true;
+    v.typeNs = markup.typeNs;
+    v.typeName = markup.typeName;
+    v.isArray = markup.array || (v.typeNs == xml::kSoapEncNs && v.typeName == "Array");
+    v.arrayType = markup.arrayType;
+    v.arrayTypeNs = markup.arrayTypeNs;
+    Charge(v.typeNs.size() + v.typeName.size() + v.arrayType.size() + v.arrayTypeNs.size());
 
     if (referenced) resolving_.push_back(element);
     bool hasMembers = false;
+    std::string text;
     for (pugi::xml_node c : element.children()) {
-      if (c.type() != pugi::node_element) continue;
-      hasMembers = true;
-      v.members.push_back(Decode(c, depth + 1));
+      if (c.type() == pugi::node_element) {
+        hasMembers = true;
+        v.members.push_back(Decode(c, depth + 1));
+      } else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+        Count();
+        const std::string_view part = c.value();
+        Charge(part.size());
+        text += part;
+      }
     }
     if (referenced) resolving_.pop_back();
-    if (!hasMembers) v.text = xml::Text(element);
+    if (!hasMembers) v.text = std::move(text);
     v.isObject = !v.isArray && (hasMembers || (referenced && !xml::IsXsdNamespace(v.typeNs) && v.typeNs != xml::kSoapEncNs));
     return v;
   }
 
  private:
-  // The namespace of `prefix` at `at`. The reference is good until the next call.
-  const std::string& Namespace(pugi::xml_node at, std::string_view prefix) {
-    if (!uniformScope_) return scratch_ = xml::ResolvePrefix(at, prefix);
-    auto it = prefixes_.find(prefix);
-    if (it == prefixes_.end()) it = prefixes_.emplace(std::string(prefix), xml::ResolvePrefix(at, prefix)).first;
-    return it->second;
+  // Every node read counts, also each time a reference leads to it again; so do the bytes copied.
+  void Count() {
+    if (++values_ > limits_.maxValues) throw IxError("Die Antwort des Index-Servers enthält zu viele Werte");
+  }
+  void Charge(std::size_t bytes) {
+    bytes_ += bytes;
+    if (bytes_ > limits_.maxBytes) throw IxError("Die Antwort des Index-Servers enthält zu viel Text");
   }
 
+  const BodyIndex& index_;
   const SoapReadLimits& limits_;
-  std::unordered_map<std::string_view, pugi::xml_node> ids_;
-  bool uniformScope_ = true;
-  std::map<std::string, std::string, std::less<>> prefixes_;
-  std::string scratch_;
   std::vector<pugi::xml_node> resolving_;
   std::size_t values_ = 0;
+  std::size_t bytes_ = 0;
 };
 
 }  // namespace
@@ -200,9 +271,10 @@ std::optional<WireValue> ReadSoapResponse(std::string_view body, std::string_vie
                                           const SoapReadLimits& limits) {
   pugi::xml_document doc;
   Load(doc, body);
-  CheckDepth(doc, limits.maxDepth);
+  const std::size_t elements = CheckShape(doc, limits);
   const pugi::xml_node soapBody = Body(doc);
   if (const pugi::xml_node fault = FindFault(soapBody)) throw IxError(FaultMessage(fault));
+  const BodyIndex index(doc.document_element(), soapBody, elements);
 
   // The response element: by its conventional name, else the first element that is not a multi-reference value.
   const std::string wanted = std::string(operation) + "Response";
@@ -213,13 +285,13 @@ std::optional<WireValue> ReadSoapResponse(std::string_view body, std::string_vie
       response = c;
       break;
     }
-    if (!response && !IsIndependent(c) && !c.attribute("id")) response = c;
+    if (!response && !index.Of(c).independent && !c.attribute("id")) response = c;
   }
   if (!response) throw IxError("Die Antwort des Index-Servers enthält kein Ergebnis zu " + std::string(operation));
 
   const pugi::xml_node result = FirstElement(response);
   if (!result) return std::nullopt;
-  Decoder decoder(soapBody, limits);
+  Decoder decoder(index, limits);
   return decoder.Decode(result, 1);
 }
 
@@ -227,7 +299,7 @@ bool ReadSoapFault(std::string_view body, std::string& message) {
   try {
     pugi::xml_document doc;
     Load(doc, body);
-    CheckDepth(doc, SoapReadLimits{}.maxDepth);
+    CheckShape(doc, SoapReadLimits{});
     if (const pugi::xml_node fault = FindFault(Body(doc))) {
       message = FaultMessage(fault);
       return true;

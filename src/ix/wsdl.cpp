@@ -58,6 +58,9 @@ WsdlEndpoint ReadWsdl(std::string_view document, std::string_view serviceName, s
   // Without parse_doctype a document type declaration is skipped, never read.
   const pugi::xml_parse_result parsed = doc.load_buffer(document.data(), document.size(), pugi::parse_default);
   if (!parsed) throw IxError(std::string("Die WSDL ist kein gültiges XML: ") + parsed.description());
+  // Bounds far above what the service's WSDL needs keep the lookups below short.
+  const std::string problem = xml::ExceedsBounds(doc, 128, 1'000'000, 100);
+  if (!problem.empty()) throw IxError("Die WSDL " + problem);
   const pugi::xml_node definitions = doc.document_element();
   if (!xml::Is(definitions, kWsdlNs, "definitions")) throw IxError("Das Dokument ist keine WSDL");
   const std::string targetNs = definitions.attribute("targetNamespace").value();

@@ -12,12 +12,6 @@ constexpr std::string_view kXsiNamespaces[] = {"http://www.w3.org/2001/XMLSchema
                                                "http://www.w3.org/2000/10/XMLSchema-instance",
                                                "http://www.w3.org/1999/XMLSchema-instance"};
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
 bool IsXsdNamespace(std::string_view ns) {
@@ -72,19 +66,33 @@ pugi::xml_attribute Attribute(pugi::xml_node element, std::string_view ns, std::
   return {};
 }
 
-pugi::xml_attribute XsiAttribute(pugi::xml_node element, std::string_view local) {
-  for (pugi::xml_attribute a : element.attributes()) {
-    const std::string_view name = a.name();
-    const std::string_view prefix = PrefixOf(name);
-    if (prefix.empty() || prefix == "xmlns" || LocalName(name) != local) continue;
-    if (IsXsiNamespace(ResolvePrefix(element, prefix))) return a;
+std::string ExceedsBounds(const pugi::xml_document& doc, int maxDepth, std::size_t maxElements,
+                          std::size_t maxAttributes, std::size_t* elements) {
+  int depth = 0;
+  std::size_t count = 0;
+  if (elements) *elements = 0;
+  pugi::xml_node n = doc.first_child();
+  while (n) {
+    if (n.type() == pugi::node_element) {
+      if (++count > maxElements) return "enthält zu viele Elemente";
+      std::size_t attributes = 0;
+      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        if (++attributes > maxAttributes) return "enthält ein Element mit zu vielen Attributen";
+    }
+    if (n.first_child()) {
+      n = n.first_child();
+      if (++depth > maxDepth) return "ist zu tief verschachtelt";
+      continue;
+    }
+    while (n && !n.next_sibling()) {
+      n = n.parent();
+      --depth;
+      if (n == doc) n = {};
+    }
+    if (n) n = n.next_sibling();
   }
+  if (elements) *elements = count;
   return {};
-}
-
-QName ResolveQName(pugi::xml_node node, std::string_view text) {
-  text = Trim(text);
-  return QName{ResolvePrefix(node, PrefixOf(text)), std::string(LocalName(text))};
 }
 
 std::string Text(pugi::xml_node element) {

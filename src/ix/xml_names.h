@@ -3,6 +3,7 @@
 // xmlns declarations in scope, and the namespaces that SOAP 1.1, Section 5 encoding and WSDL 1.1 use.
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -35,15 +36,13 @@ bool Is(pugi::xml_node element, std::string_view ns, std::string_view local);
 // The attribute with this local name whose prefix stands for `ns` (for unprefixed attributes pass ns "").
 pugi::xml_attribute Attribute(pugi::xml_node element, std::string_view ns, std::string_view local);
 
-// The first attribute with this local name in any of the XML Schema instance namespaces.
-pugi::xml_attribute XsiAttribute(pugi::xml_node element, std::string_view local);
-
-struct QName {
-  std::string ns;
-  std::string local;
-};
-// Resolves a QName written in element or attribute content (e.g. xsi:type="xsd:int") at `node`.
-QName ResolveQName(pugi::xml_node node, std::string_view text);
+// Bounds for a document from outside, checked in one walk before anything else looks at it: nesting depth,
+// number of elements and attributes per element. They keep every later walk and every prefix lookup
+// (which scans the attributes of an element and its ancestors) short. Empty when the document keeps
+// within them; otherwise what exceeds them, as the end of a German sentence ("ist zu tief verschachtelt").
+// `elements`, when given, receives the number of elements of a document within the bounds.
+std::string ExceedsBounds(const pugi::xml_document& doc, int maxDepth, std::size_t maxElements,
+                          std::size_t maxAttributes, std::size_t* elements = nullptr);
 
 // The concatenated character data (text and CDATA) directly inside `element`.
 std::string Text(pugi::xml_node element);

@@ -157,6 +157,53 @@ TEST_F(EloTest, LoginAnswerWithoutClientInfoIsAFailure) {
   EXPECT_EQ(port_.calls.back().substr(0, 6), "login(");
 }
 
+TEST_F(EloTest, WhatRemainsAfterAFailureAtEachStep) {
+  struct Case {
+    const char* step;
+    std::string sessionTicket;  // the client information left in SessionClientInfo
+    bool newLoginResult;        // IXLoginResult, TicketLifetime and TicketExpiry of the new login
+    const char* error;
+  };
+  for (const Case& c : {Case{"login", "", false, "Fehler bei login"},
+                        Case{"clientInfo", "", true, "Die Anmeldung am Index-Server lieferte keine Sitzungsdaten"},
+                        Case{"getServerInfo", "T2", true, "Fehler bei getServerInfo"},
+                        Case{"getConstants", "T2", true, "Fehler bei getConstants"}}) {
+    SCOPED_TRACE(c.step);
+    FakePort port;
+    ix::TElo elo(std::make_unique<ixtest::FakeSoapClient>(port), clock_);
+    std::string error;
+    ASSERT_TRUE(elo.Login(error)) << error;
+    const auto firstExpiry = elo.TicketExpiry;
+    clock_.Advance(10s);
+    const std::string step = c.step;
+    port.onLogin = [&](const std::string&, const std::string&) {
+      if (step == "login") throw ix::IxError("Fehler bei login");
+      ix::LoginResult r;
+      if (step != "clientInfo") r.clientInfo.emplace().ticket = "T2";
+      r.ticketLifetime = 900;
+      return r;
+    };
+    port.onGetServerInfo = [&] {
+      if (step == "getServerInfo") throw ix::IxError("Fehler bei getServerInfo");
+    };
+    port.onGetConstants = [&]() -> ix::IXServicePortC { throw ix::IxError("Fehler bei getConstants"); };
+
+    EXPECT_FALSE(elo.Login(error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_FALSE(elo.Connected);
+    EXPECT_EQ(port.calls.at(6), "logout(T1)");  // the open session was closed first
+    ASSERT_TRUE(elo.SessionClientInfo);
+    EXPECT_EQ(elo.SessionClientInfo->ticket, c.sessionTicket);
+    EXPECT_EQ(elo.SessionClientInfo->language, c.sessionTicket.empty() ? "de" : "");
+    ASSERT_TRUE(elo.IXLoginResult);
+    EXPECT_EQ(elo.TicketLifetime, c.newLoginResult ? 900 : 1800);
+    EXPECT_EQ(elo.TicketExpiry, c.newLoginResult ? clock_.now + 900s : firstExpiry);
+    EXPECT_EQ(elo.IXLoginResult->ticketLifetime, c.newLoginResult ? 900 : 1800);
+    ASSERT_TRUE(elo.IXConstants);  // the previous session's constants stay
+    EXPECT_EQ(elo.IXConstants->Int("ACCESS", "LUR_READ"), 4097);
+  }
+}
+
 TEST_F(EloTest, LogoutEndsTheSessionEvenWhenTheServerFails) {
   LoggedIn();
   port_.onLogout = [] { throw ix::IxError("weg"); };
@@ -269,6 +316,20 @@ TEST_F(EloTest, LoadMaskLinesKeepsTheMaskListsErrorWhenTheLinesLoad) {
   elo_.LoadMaskLines("Rechnung", error);
   EXPECT_EQ(error, "Maske unbekannt");
   EXPECT_TRUE(elo_.MaskLines.empty());
+}
+
+TEST_F(EloTest, ListsStayThroughLogoutAndAFailedLogin) {
+  port_.onCreateSord = [] { return Masks({{"Rechnung", 9}}); };
+  port_.onCheckoutDocMask = [](const std::string&) { return ix::DocMask{{{"Nummer", "NR"}}}; };
+  std::string error;
+  elo_.LoadMaskLines("Rechnung", error);
+  ASSERT_EQ(elo_.MaskNames.size(), 1u);
+  ASSERT_EQ(elo_.MaskLines.size(), 1u);
+  elo_.Logout();
+  port_.onLogin = [](const std::string&, const std::string&) -> ix::LoginResult { throw ix::IxError("aus"); };
+  EXPECT_FALSE(elo_.Login(error));
+  EXPECT_EQ(elo_.MaskNames.size(), 1u);
+  EXPECT_EQ(elo_.MaskLines.size(), 1u);
 }
 
 TEST_F(EloTest, LoadUserGroupsCollectsGroupsAndSortedUniqueKeys) {

@@ -47,6 +47,12 @@ TEST(Wsdl, UnusableDocumentsAreClearErrors) {
       {"<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\"><service name=\"IndexServer\">"
        "<port name=\"IXServicePortIFPort\"/></service></definitions>",
        "IndexServer", "IXServicePortIFPort", "keine SOAP-Adresse"},
+      {"<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\">" + [] {
+         std::string many = "<service";
+         for (int i = 0; i < 101; ++i) many += " a" + std::to_string(i) + "=\"\"";
+         return many + "/>";
+       }() + "</definitions>",
+       "IndexServer", "IXServicePortIFPort", "Die WSDL enthält ein Element mit zu vielen Attributen"},
   };
   for (const Case& c : cases) {
     const std::string error = ErrorOf([&] { ix::ReadWsdl(c.wsdl, c.service, c.port); });

@@ -174,6 +174,13 @@ TEST(SoapReader, ConstantsAreKeptWhole) {
   EXPECT_EQ(z.Member("bset")->text, "7005");
   EXPECT_EQ(z.Member("sordZ")->Member("bset")->text, "7009");
   EXPECT_EQ(ErrorOf([&] { c.Select("LOCK", "YES"); }), "Die Konstante LOCK.YES fehlt");
+  const ix::IXServicePortC spaced = ix::DecodeConstants(ix::ReadSoapResponse(
+      Response("getConstants", "<result><ACCESS><LUR_READ xsi:type=\"xsd:int\">\n 4097 \n</LUR_READ>"
+                               "<LUR_WRITE>40 97</LUR_WRITE><LUR_LIST>99999999999</LUR_LIST></ACCESS></result>"),
+      "getConstants"));
+  EXPECT_EQ(spaced.Int("ACCESS", "LUR_READ"), 4097);
+  EXPECT_EQ(ErrorOf([&] { spaced.Int("ACCESS", "LUR_WRITE"); }), "Die Konstante ACCESS.LUR_WRITE ist keine Zahl");
+  EXPECT_EQ(ErrorOf([&] { spaced.Int("ACCESS", "LUR_LIST"); }), "Die Konstante ACCESS.LUR_LIST ist keine Zahl");
   EXPECT_TRUE(Contains(ErrorOf([] { ix::DecodeConstants(ix::ReadSoapResponse(Response("getConstants", ""), "getConstants")); }),
                        "keine Konstanten"));
 }
@@ -239,6 +246,81 @@ TEST(SoapReader, BrokenOrHostileAnswersGiveClearErrors) {
     const std::string error = ErrorOf([&] { ix::DecodeLoginResult(ix::ReadSoapResponse(c.body, "login")); });
     EXPECT_TRUE(Contains(error, c.error)) << error;
   }
+}
+
+TEST(SoapReader, AnswersThatMultiplyThroughReferencesStayWithinTheLimits) {
+  ix::SoapReadLimits limits;
+  limits.maxBytes = 100'000;
+  limits.maxValues = 5'000;
+  limits.maxElements = 2'000;
+  // Many references to one value: each one copies it again and is counted again.
+  auto manyReferences = [](int count, const std::string& target) {
+    std::string refs;
+    for (int i = 0; i < count; ++i) refs += "<x href=\"#t\"/>";
+    return Response("login", "<result href=\"#r\"/>", "<multiRef id=\"r\">" + refs + "</multiRef>" + target);
+  };
+  std::string emptyParts;
+  for (int i = 0; i < 100; ++i) emptyParts += "<![CDATA[]]>";
+  std::string manyAttributes = "<multiRef id=\"t\"";
+  for (int i = 0; i < 101; ++i) manyAttributes += " a" + std::to_string(i) + "=\"\"";
+  std::string manyElements;
+  for (int i = 0; i < 2'000; ++i) manyElements += "<e/>";
+
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"large text", manyReferences(20, "<multiRef id=\"t\">" + std::string(10'000, 'x') + "</multiRef>"), "zu viel Text"},
+      {"empty text parts", manyReferences(100, "<multiRef id=\"t\">" + emptyParts + "</multiRef>"), "zu viele Werte"},
+      {"many attributes", manyReferences(1, manyAttributes + "/>"), "ein Element mit zu vielen Attributen"},
+      {"many elements", Response("login", "<result>" + manyElements + "</result>"), "zu viele Elemente"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string error = ErrorOf([&] { ix::ReadSoapResponse(c.body, "login", limits); });
+    EXPECT_TRUE(Contains(error, c.error)) << error;
+  }
+  // Within the limits the same shapes read fine.
+  EXPECT_EQ(ix::ReadSoapResponse(manyReferences(5, "<multiRef id=\"t\">" + std::string(10'000, 'x') + "</multiRef>"), "login",
+                                 limits)
+                ->members.at(4)
+                .text.size(),
+            10'000u);
+}
+
+TEST(SoapReader, PrefixesResolveInTheScopeOfEachElement) {
+  // Declarations inside the Body, a prefix bound anew in an inner element and bound again after it, the
+  // schema instance namespace under another prefix, and a prefix that nothing binds.
+  const std::string body = Response(
+      "login", "<result href=\"#o\"/>",
+      "<multiRef id=\"o\" xmlns:p=\"urn:one\" xsi:type=\"p:Outer\">"
+      "<inner xmlns:p=\"urn:two\" xsi:type=\"p:Inner\"><deeper xsi:type=\"p:Deep\">1</deeper></inner>"
+      "<after xsi:type=\"p:After\">2</after>"
+      "<gone xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" i:nil=\"true\"/>"
+      "<kept i:nil=\"true\">3</kept>"
+      "<unbound xsi:type=\"q:X\">4</unbound>"
+      "<list xmlns:e=\"http://schemas.xmlsoap.org/soap/encoding/\" e:arrayType=\"p:Item[1]\"><item>5</item></list>"
+      "</multiRef>");
+  const std::optional<ix::WireValue> v = ix::ReadSoapResponse(body, "login");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->typeNs, "urn:one");
+  const ix::WireValue* inner = v->Member("inner");
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->typeNs, "urn:two");
+  EXPECT_EQ(inner->Member("deeper")->typeNs, "urn:two");
+  EXPECT_EQ(v->Member("after")->typeNs, "urn:one");
+  EXPECT_EQ(v->Member("after")->typeName, "After");
+  EXPECT_TRUE(v->Member("gone")->nil);
+  EXPECT_FALSE(v->Member("kept")->nil);  // "i" is bound only inside "gone"
+  EXPECT_EQ(v->Member("kept")->text, "3");
+  EXPECT_EQ(v->Member("unbound")->typeNs, "");
+  EXPECT_EQ(v->Member("unbound")->typeName, "X");
+  const ix::WireValue* list = v->Member("list");
+  EXPECT_TRUE(list->isArray);
+  EXPECT_EQ(list->arrayTypeNs, "urn:one");
+  EXPECT_EQ(list->members.at(0).text, "5");
 }
 
 TEST(SoapReader, ValuesOfTheWrongTypeAreErrorsNamingTheMember) {
