@@ -74,7 +74,7 @@ std::string LastSystemError() {
   wchar_t* buffer = nullptr;
   const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                  nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::string text = n ? Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(buffer), n)) : "Fehlercode " + std::to_string(code);
+  std::string text = n ? WideToUtf8(std::wstring_view(buffer, n)) : "Fehlercode " + std::to_string(code);
   if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
   return text;
@@ -168,7 +168,7 @@ std::string ProgramDirectory() {
     }
     buffer.resize(buffer.size() * 2);
   }
-  return FolderOf(Utf16ToUtf8(std::u16string(buffer.begin(), buffer.end())));
+  return FolderOf(WideToUtf8(buffer));
 #else
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);

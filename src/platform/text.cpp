@@ -87,6 +87,17 @@ std::string Utf16ToUtf8(std::u16string_view s) {
   return out;
 }
 
+#ifdef _WIN32
+std::wstring Utf8ToWide(std::string_view utf8) {
+  const std::u16string s = Utf8ToUtf16(utf8);
+  return std::wstring(s.begin(), s.end());
+}
+
+std::string WideToUtf8(std::wstring_view wide) {
+  return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
+}
+#endif
+
 bool ParseInt32(std::string_view text, int& value) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;

@@ -15,6 +15,12 @@ std::string ToUpperAscii(std::string_view text);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
+#ifdef _WIN32
+// The same conversions for Win32 calls, where wchar_t holds UTF-16.
+std::wstring Utf8ToWide(std::string_view utf8);
+std::string WideToUtf8(std::wstring_view wide);
+#endif
+
 // Reads the platform's text-to-integer form: optional leading blanks, an optional sign, decimal digits,
 // or hexadecimal digits after "$" or "0x". Anything else (also trailing characters and overflow of
 // 32 bits) makes the text invalid and returns false.

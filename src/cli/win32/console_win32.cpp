@@ -17,7 +17,7 @@ std::vector<std::string> Utf8Arguments(int, char**) {
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!wide) return args;
   for (int i = 1; i < count; ++i)
-    args.push_back(platform::Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(wide[i]), std::wcslen(wide[i]))));
+    args.push_back(platform::WideToUtf8(wide[i]));
   LocalFree(wide);
   return args;
 }

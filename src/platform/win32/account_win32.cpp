@@ -12,7 +12,7 @@ std::string CurrentAccountName() {
   DWORD size = UNLEN + 1;
   if (!GetUserNameW(name, &size) || size == 0) return std::string();
   // size counts the terminating zero.
-  return Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(name), size - 1));
+  return WideToUtf8(std::wstring_view(name, size - 1));
 }
 
 }  // namespace platform

@@ -14,15 +14,6 @@ namespace platform {
 
 namespace {
 
-std::wstring Wide(std::string_view utf8) {
-  const std::u16string u16 = Utf8ToUtf16(utf8);
-  return std::wstring(u16.begin(), u16.end());
-}
-
-std::string Narrow(const wchar_t* text, size_t length) {
-  return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
-}
-
 class Handle {
  public:
   Handle() = default;
@@ -48,7 +39,7 @@ std::string SystemText(DWORD code) {
   const DWORD length = FormatMessageW(flags, GetModuleHandleW(L"winhttp.dll"), code, 0,
                                       reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::string text;
-  if (length && buffer) text = Narrow(buffer, length);
+  if (length && buffer) text = WideToUtf8(std::wstring_view(buffer, length));
   if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
     text.pop_back();
@@ -97,7 +88,7 @@ class WinHttpTransport final : public HttpTransport {
     url_ = request.url;
 
     Connect(parts);
-    Handle req(WinHttpOpenRequest(connection_.get(), Wide(request.method).c_str(), Wide(parts.pathAndQuery).c_str(),
+    Handle req(WinHttpOpenRequest(connection_.get(), Utf8ToWide(request.method).c_str(), Utf8ToWide(parts.pathAndQuery).c_str(),
                                   nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                   parts.secure ? WINHTTP_FLAG_SECURE : 0));
     if (!req) Fail(GetLastError(), Phase::Connect);
@@ -110,7 +101,7 @@ class WinHttpTransport final : public HttpTransport {
     SetTimeouts(req.get(), limits_.totalTimeout);
 
     std::wstring headers;
-    for (const auto& [name, value] : request.headers) headers += Wide(name + ": " + value + "\r\n");
+    for (const auto& [name, value] : request.headers) headers += Utf8ToWide(name + ": " + value + "\r\n");
     const DWORD bodySize = static_cast<DWORD>(request.body.size());
     if (!WinHttpSendRequest(req.get(), headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
                             headers.empty() ? 0 : static_cast<DWORD>(-1L),
@@ -161,7 +152,7 @@ class WinHttpTransport final : public HttpTransport {
 
   void Connect(const HttpUrlParts& parts) {
     if (connection_ && parts.host == host_ && parts.port == port_) return;
-    connection_.Reset(WinHttpConnect(session_.get(), Wide(parts.host).c_str(), static_cast<INTERNET_PORT>(parts.port), 0));
+    connection_.Reset(WinHttpConnect(session_.get(), Utf8ToWide(parts.host).c_str(), static_cast<INTERNET_PORT>(parts.port), 0));
     host_.clear();
     if (!connection_) Fail(GetLastError(), Phase::Connect);
     host_ = parts.host;
@@ -190,7 +181,7 @@ class WinHttpTransport final : public HttpTransport {
     std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
     if (!WinHttpQueryHeaders(request, what, WINHTTP_HEADER_NAME_BY_INDEX, text.data(), &size, WINHTTP_NO_HEADER_INDEX))
       return {};
-    return Narrow(text.c_str(), size / sizeof(wchar_t));
+    return WideToUtf8(std::wstring_view(text.c_str(), size / sizeof(wchar_t)));
   }
 
   [[noreturn]] void Fail(DWORD code, Phase phase) {

@@ -12,11 +12,6 @@ namespace {
 
 HKEY RootKey(RegistryRoot root) { return root == RegistryRoot::ClassesRoot ? HKEY_CLASSES_ROOT : HKEY_CURRENT_USER; }
 
-std::wstring Wide(const std::string& utf8) {
-  const std::u16string s = Utf8ToUtf16(utf8);
-  return std::wstring(s.begin(), s.end());
-}
-
 std::string UnreadableValue(const std::string& subKey) {
   return "Der Standardwert des Registrierungsschl\xC3\xBCssels " + subKey + " ist kein lesbarer Text";
 }
@@ -24,7 +19,7 @@ std::string UnreadableValue(const std::string& subKey) {
 class KeyForReading {
  public:
   KeyForReading(RegistryRoot root, const std::string& subKey) {
-    if (RegOpenKeyExW(RootKey(root), Wide(subKey).c_str(), 0, KEY_READ, &key_) != ERROR_SUCCESS) key_ = nullptr;
+    if (RegOpenKeyExW(RootKey(root), Utf8ToWide(subKey).c_str(), 0, KEY_READ, &key_) != ERROR_SUCCESS) key_ = nullptr;
   }
   ~KeyForReading() {
     if (key_) RegCloseKey(key_);

@@ -12,18 +12,13 @@ namespace platform {
 
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-  const std::u16string s = Utf8ToUtf16(utf8);
-  return std::wstring(s.begin(), s.end());
-}
-
 class Win32Shell final : public ShellOpener {
  public:
   bool Open(const std::string& target, const std::string& parameters, WindowHandle owner) override {
     // The shell may hand the request to COM handlers; it asks for an initialised apartment.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    const std::wstring file = Wide(target);
-    const std::wstring params = Wide(parameters);
+    const std::wstring file = Utf8ToWide(target);
+    const std::wstring params = Utf8ToWide(parameters);
     const HINSTANCE result = ShellExecuteW(static_cast<HWND>(owner), L"open", file.c_str(),
                                            parameters.empty() ? nullptr : params.c_str(), nullptr, SW_SHOW);
     if (SUCCEEDED(com)) CoUninitialize();
