@@ -5,16 +5,11 @@
 #include <vector>
 
 #include "ix/port.h"
-#include "platform/clock.h"
+#include "manual_clock.h"
 
 namespace ixtest {
 
-class ManualClock final : public platform::Clock {
- public:
-  time_point Now() const override { return now; }
-  void Advance(std::chrono::milliseconds by) { now += by; }
-  time_point now = std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 50));
-};
+using testing_support::ManualClock;
 
 // The constants of the canned getConstants answer (LUR_READ 4097, selectors with bset 7001 ... 7009).
 ix::IXServicePortC FixtureConstants();

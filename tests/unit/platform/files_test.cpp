@@ -4,21 +4,17 @@
 
 #include <filesystem>
 
+#include "temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vistrel-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return platform::PathToUtf8(dir_ / platform::PathFromUtf8(name)); }
-  fs::path dir_;
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
+  testing_support::TempFolder folder_;
+  const fs::path dir_ = platform::PathFromUtf8(folder_.Dir());
 };
 
 TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {

@@ -11,7 +11,7 @@
 #include "ix/elo.h"
 #include "ix/port.h"
 #include "ix/types.h"
-#include "platform/clock.h"
+#include "manual_clock.h"
 
 namespace searchtest {
 
@@ -94,15 +94,10 @@ class FakeSoapClient : public ix::SoapClient {
   FakePort& port_;
 };
 
-class FixedClock : public platform::Clock {
- public:
-  time_point Now() const override { return time_point{} + std::chrono::hours(24 * 365 * 40); }
-};
-
 // A session over the fake, configured with the fake's credentials (not yet logged in).
 struct FakeSession {
   FakePort port;
-  FixedClock clock;
+  testing_support::ManualClock clock;
   std::unique_ptr<ix::TElo> session;
   FakeSession();
 };
