@@ -1,5 +1,6 @@
 #include "config/config_path.h"
 
+#include "config/config_file.h"
 #include "config/ini_file.h"
 #include "platform/files.h"
 
@@ -14,7 +15,7 @@ std::string PointerFilePath(const std::string& folder) { return platform::WithTr
 std::string readConfigPath(const std::string& folder) {
   const std::string path = PointerFilePath(folder);
   std::string bytes, error, value;
-  if (!platform::FileExists(path) || !platform::ReadWholeFile(path, bytes, error)) return std::string();
+  if (!platform::FileExists(path) || !ReadConfigFile(path, bytes, error)) return std::string();
   IniFile ini;
   ini.Parse(bytes);
   return ini.Get("GENERAL", "ConfigDir", value) ? value : std::string();
@@ -24,7 +25,7 @@ bool saveConfigPath(const std::string& folder, const std::string& path) {
   const std::string file = PointerFilePath(folder);
   std::string bytes, error;
   // An existing file that cannot be read is left alone rather than replaced by one holding a single value.
-  if (platform::FileExists(file) && !platform::ReadWholeFile(file, bytes, error)) return false;
+  if (platform::FileExists(file) && !ReadConfigFile(file, bytes, error)) return false;
   IniFile ini;
   ini.Parse(bytes);
   ini.Set("GENERAL", "ConfigDir", path);
@@ -37,7 +38,7 @@ bool readScrambleKey(const std::string& folder, ScrambleKey& key, std::string& e
   key = ScrambleKey::BuiltIn();
   if (!platform::FileExists(file)) return true;
   std::string bytes, value;
-  if (!platform::ReadWholeFile(file, bytes, error)) return false;
+  if (!ReadConfigFile(file, bytes, error)) return false;
   IniFile ini;
   ini.Parse(bytes);
   if (!ini.Get("SECURITY", "ScrambleKey", value)) return true;

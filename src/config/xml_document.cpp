@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "config/config_file.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -15,9 +16,6 @@ namespace {
 // pugixml never reads a DTD and expands only the predefined entities and character references.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
                                    pugi::parse_pi | pugi::parse_doctype;
-
-// Settings and template files are a few kilobytes; a file far beyond that is no document of this program.
-constexpr std::uintmax_t kMaxDocumentBytes = 64u << 20;
 
 constexpr const char* kFreshDocument =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
@@ -112,13 +110,8 @@ bool LoadFile(const std::string& path, pugi::xml_document& doc, pugi::xml_encodi
   doc.reset();
   // Only a regular file of a sensible size is read: a pipe or a device would block or never end, and a
   // huge file would exhaust the memory. Anything else counts as a file that cannot be loaded.
-  std::error_code ec;
-  const std::filesystem::path file = platform::PathFromUtf8(path);
-  if (!std::filesystem::is_regular_file(file, ec)) return false;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxDocumentBytes) return false;
   std::string data, error;
-  if (!platform::ReadWholeFile(path, data, error)) return false;
+  if (!ReadConfigFile(path, data, error)) return false;
   const pugi::xml_parse_result result = doc.load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_auto);
   if (!result || !doc.document_element()) {
     doc.reset();

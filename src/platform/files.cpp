@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -83,33 +85,111 @@ std::string LastSystemError() {
 #endif
 }
 
-std::string TemporaryNameBeside(const fs::path& target) {
-  std::random_device rd;
-  char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".%08x.tmp", rd());
-  fs::path tmp = target;
-  tmp += suffix;
-  return PathToUtf8(tmp);
+constexpr auto kWriteBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+
+bool HasNoWriteBit(const fs::file_status& status) { return (status.permissions() & kWriteBits) == fs::perms::none; }
+
+// A temporary file beside the target whose name is short whatever the target's name is, so that a target
+// name near the file system's limit can still be written.
+fs::path TemporaryPathBeside(const fs::path& target) {
+  static std::random_device rd;
+  char name[32];
+  std::snprintf(name, sizeof name, ".vistrel-%08x.tmp", rd());
+  return target.parent_path() / name;
 }
+
+#ifdef _WIN32
+bool ReadOpenFile(HANDLE h, std::uintmax_t maxBytes, std::string& data) {
+  LARGE_INTEGER size{};
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size) || size.QuadPart < 0 ||
+      static_cast<std::uintmax_t>(size.QuadPart) > maxBytes)
+    return false;
+  data.clear();
+  char buffer[64 * 1024];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(h, buffer, sizeof buffer, &got, nullptr)) return false;
+    if (got == 0) return true;
+    if (data.size() + got > maxBytes) return false;
+    data.append(buffer, got);
+  }
+}
+#else
+bool ReadOpenFile(int fd, std::uintmax_t maxBytes, std::string& data) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+    return false;
+  data.clear();
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (data.size() + static_cast<size_t>(got) > maxBytes) return false;
+    data.append(buffer, static_cast<size_t>(got));
+  }
+}
+#endif
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view data, std::string& error) {
+bool ReadRegularFile(const std::string& path, std::uintmax_t maxBytes, std::string& data, std::string& error) {
+  data.clear();
+  error = "Die Datei " + path + " kann nicht gelesen werden";
+#ifdef _WIN32
+  HANDLE h = CreateFileW(PathFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool ok = ReadOpenFile(h, maxBytes, data);
+  CloseHandle(h);
+#else
+  // Opened without waiting: a pipe would otherwise block here until a writer comes.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ReadOpenFile(fd, maxBytes, data);
+  close(fd);
+#endif
+  if (!ok) {
+    data.clear();
+    return false;
+  }
+  error.clear();
+  return true;
+}
+
+bool IsRegularFileNotLink(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(PathFromUtf8(path), ec));
+}
+
+bool IsWriteProtected(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(PathFromUtf8(path), ec);
+  return !ec && fs::exists(status) && HasNoWriteBit(status);
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view data, std::string& error,
+                         const std::string& permissionsFrom) {
   const fs::path target = PathFromUtf8(path);
   // A file without any write permission (on Windows: marked read-only) is refused: renaming the temporary
   // file over it would go around the protection.
   std::error_code ec;
   const fs::file_status old = fs::status(target, ec);
   const bool replacing = !ec && fs::is_regular_file(old);
-  const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-  if (replacing && (old.permissions() & writeBits) == fs::perms::none) {
+  if (replacing && HasNoWriteBit(old)) {
     error = std::make_error_code(std::errc::permission_denied).message();
     return false;
   }
-  const std::string tmp = TemporaryNameBeside(target);
-  const fs::path tmpPath = PathFromUtf8(tmp);
 #ifdef _WIN32
-  HANDLE h = CreateFileW(tmpPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  (void)permissionsFrom;
+  fs::path tmpPath;
+  HANDLE h = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 8 && h == INVALID_HANDLE_VALUE; ++attempt) {
+    tmpPath = TemporaryPathBeside(target);
+    h = CreateFileW(tmpPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
   if (h == INVALID_HANDLE_VALUE) {
     error = LastSystemError();
     return false;
@@ -132,18 +212,37 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
   if (!ok) DeleteFileW(tmpPath.c_str());
   return ok;
 #else
-  FILE* f = std::fopen(tmp.c_str(), "wbx");
-  if (!f) {
+  // The new file keeps the old one's permissions (a settings file readable only by its owner stays so).
+  std::optional<fs::perms> mode;
+  if (replacing) mode = old.permissions();
+  if (!permissionsFrom.empty()) {
+    const fs::file_status from = fs::status(PathFromUtf8(permissionsFrom), ec);
+    if (!ec && fs::is_regular_file(from)) mode = from.permissions();
+  }
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    tmp = PathToUtf8(TemporaryPathBeside(target));
+    // Created readable and writable by the owner only until it has its final permissions.
+    fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
     error = LastSystemError();
     return false;
   }
-  // The new file keeps the old one's permissions (a settings file readable only by its owner stays so).
-  if (replacing) fchmod(fileno(f), static_cast<mode_t>(old.permissions() & fs::perms::mask));
-  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  ok = (std::fflush(f) == 0) && ok;
-  ok = ok && fsync(fileno(f)) == 0;
+  // Should the file system refuse the change, the file stays readable by its owner only: never wider.
+  if (mode && fchmod(fd, static_cast<mode_t>(*mode & fs::perms::mask)) != 0) errno = 0;
+  bool ok = true;
+  for (size_t done = 0; ok && done < data.size();) {
+    const ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && fsync(fd) == 0;
   if (!ok) error = LastSystemError();
-  if (std::fclose(f) != 0 && ok) {
+  if (close(fd) != 0 && ok) {
     error = LastSystemError();
     ok = false;
   }

@@ -1,5 +1,6 @@
 #pragma once
 // File system helpers over UTF-8 path texts.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,10 +28,24 @@ std::string FolderOf(const std::string& path);
 // Reads a whole file. False with a message when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& data, std::string& error);
 
+// Reads a whole regular file of at most `maxBytes`. Anything else is refused without waiting: a folder, a
+// pipe or a device (also behind a link), a larger file, or one that grows beyond the bound while it is
+// read. False with a message when the file is refused or cannot be read.
+bool ReadRegularFile(const std::string& path, std::uintmax_t maxBytes, std::string& data, std::string& error);
+
+// A regular file that is itself no symbolic link.
+bool IsRegularFileNotLink(const std::string& path);
+
+// A file that no one may write to (on Windows: marked read-only).
+bool IsWriteProtected(const std::string& path);
+
 // Writes a whole file so that a failure never leaves a half-written file: the data goes to a temporary
-// file in the same folder, which then replaces the target. The folder must exist. False with a message
-// (the operating system's reason) when anything fails; the old file is then untouched.
-bool WriteFileAtomically(const std::string& path, std::string_view data, std::string& error);
+// file with a short name in the same folder, which then replaces the target. The folder must exist. A
+// write-protected target is refused. On POSIX the file keeps the permissions of the file it replaces, or
+// takes those of `permissionsFrom` when that names an existing file. False with a message (the operating
+// system's reason) when anything fails; the old file is then untouched.
+bool WriteFileAtomically(const std::string& path, std::string_view data, std::string& error,
+                         const std::string& permissionsFrom = std::string());
 
 // The folder of the running program's own file, with a trailing delimiter.
 std::string ProgramDirectory();

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "config/ini_file.h"
 #include "temp_folder.h"
@@ -45,6 +51,39 @@ TEST_F(PointerFileTest, ReadConfigPathWithoutFileOrFolderIsEmpty) {
   EXPECT_EQ(config::readConfigPath(folder_.Path("missing")), "");
   folder_.MakeDir("lv_Vistrel.ini");
   EXPECT_EQ(config::readConfigPath(folder_.Dir()), "") << "a folder in the file's place";
+}
+
+// A pointer file that is no file of this program is neither read nor replaced, and nothing waits on it.
+TEST_F(PointerFileTest, OnlyARegularFileOfSensibleSizeIsRead) {
+  const std::string ini = folder_.Path("lv_Vistrel.ini");
+  const std::string head = "[GENERAL]\r\nConfigDir=C:\\Konfig\r\n[SECURITY]\r\nScrambleKey=1,2,3\r\n";
+  {
+    std::ofstream out(platform::PathFromUtf8(ini), std::ios::binary);
+    out << head << std::string((64u << 20) + 1 - head.size(), ' ');
+  }
+  std::vector<std::string> kinds = {"larger than 64 MiB"};
+#ifndef _WIN32
+  kinds.push_back("pipe");
+  kinds.push_back("link to /dev/zero");
+#endif
+  for (const std::string& kind : kinds) {
+    if (kind == "pipe") {
+      std::filesystem::remove(platform::PathFromUtf8(ini));
+      ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0);
+    } else if (kind == "link to /dev/zero") {
+      std::filesystem::remove(platform::PathFromUtf8(ini));
+      std::filesystem::create_symlink("/dev/zero", platform::PathFromUtf8(ini));
+    }
+    EXPECT_EQ(config::readConfigPath(folder_.Dir()), "") << kind;
+    config::ScrambleKey key;
+    std::string error;
+    EXPECT_FALSE(config::readScrambleKey(folder_.Dir(), key, error)) << kind;
+    EXPECT_NE(error.find(ini), std::string::npos) << kind << ": " << error;
+    EXPECT_FALSE(config::saveConfigPath(folder_.Dir(), "D:\\Neu")) << kind;
+    const auto status = std::filesystem::symlink_status(platform::PathFromUtf8(ini));
+    EXPECT_FALSE(std::filesystem::is_regular_file(status) && std::filesystem::file_size(platform::PathFromUtf8(ini)) < 1000)
+        << kind << ": left as it was";
+  }
 }
 
 TEST_F(PointerFileTest, ReadsUtf16WithByteOrderMark) {

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "temp_folder.h"
 
@@ -39,6 +44,65 @@ TEST_F(FilesTest, ReadingAFolderOrAMissingFileFailsWithAMessage) {
   EXPECT_FALSE(platform::ReadWholeFile(Path("missing.xml"), data, error));
   EXPECT_FALSE(error.empty());
 }
+
+TEST_F(FilesTest, NamesUpToTheFileSystemsLimitCanBeWritten) {
+  // 255 bytes is the longest name most file systems take; the temporary file must not need more.
+  std::string error, data;
+  for (const size_t length : {size_t{243}, size_t{255}}) {
+    const std::string name = std::string(length - 4, 'n') + ".xml";
+    ASSERT_TRUE(platform::WriteFileAtomically(Path(name), "first", error)) << length << ": " << error;
+    ASSERT_TRUE(platform::WriteFileAtomically(Path(name), "second", error)) << length << ": " << error;
+    ASSERT_TRUE(platform::ReadWholeFile(Path(name), data, error)) << error;
+    EXPECT_EQ(data, "second");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2) << "no temporary file is left";
+}
+
+TEST_F(FilesTest, ReadRegularFileTakesOnlyRegularFilesWithinTheBound) {
+  folder_.Write("small.ini", "0123456789");
+  folder_.Write("large.ini", std::string(11, 'x'));
+  folder_.MakeDir("folder.ini");
+  struct Case {
+    const char* name;
+    bool read;
+  };
+  const Case cases[] = {{"small.ini", true}, {"large.ini", false}, {"folder.ini", false}, {"missing.ini", false}};
+  for (const Case& c : cases) {
+    std::string data = "stale", error;
+    EXPECT_EQ(platform::ReadRegularFile(Path(c.name), 10, data, error), c.read) << c.name;
+    EXPECT_EQ(data, c.read ? "0123456789" : "") << c.name;
+    EXPECT_EQ(error.empty(), c.read) << c.name;
+    if (!c.read) {
+      EXPECT_NE(error.find(Path(c.name)), std::string::npos) << error;
+    }
+  }
+}
+
+#ifndef _WIN32
+TEST_F(FilesTest, ReadRegularFileNeverWaitsOnAPipeNorReadsADevice) {
+  ASSERT_EQ(mkfifo(Path("pipe.ini").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir_ / "zero.ini");
+  folder_.Write("target.ini", "linked");
+  fs::create_symlink(dir_ / "target.ini", dir_ / "link.ini");
+  struct Case {
+    const char* name;
+    bool read;
+  };
+  const Case cases[] = {{"pipe.ini", false}, {"zero.ini", false}, {"link.ini", true}};
+  for (const Case& c : cases) {
+    std::string data, error;
+    EXPECT_EQ(platform::ReadRegularFile(Path(c.name), 1u << 20, data, error), c.read) << c.name;
+  }
+}
+
+TEST_F(FilesTest, ANewFileCanTakeThePermissionsOfAnother) {
+  std::string error;
+  folder_.Write("private.xml", "old");
+  fs::permissions(dir_ / "private.xml", fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(platform::WriteFileAtomically(Path("moved.xml"), "new", error, Path("private.xml"))) << error;
+  EXPECT_EQ(fs::status(dir_ / "moved.xml").permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+}
+#endif
 
 TEST_F(FilesTest, AWriteProtectedFileIsNotReplaced) {
   std::string error, data;
