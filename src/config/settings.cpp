@@ -170,7 +170,11 @@ void TGlobalSettings::SetHotKeySetWild(int value) {
 
 std::string TGlobalSettings::GetHotKeyWildcard() const { return xml::AttributeText(hotKeyValueWild_, "HotKeyWildcard"); }
 void TGlobalSettings::SetHotKeyWildcard(const std::string& value) {
-  xml::SetAttribute(hotKeyValueWild_, "HotKeyWildcard", value);
+  try {
+    xml::SetAttribute(hotKeyValueWild_, "HotKeyWildcard", value);
+  } catch (const DocumentError&) {
+    // Errors of the document are ignored here: the wildcard keeps its value.
+  }
 }
 
 bool TGlobalSettings::Save(std::string& errorText) {

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "config/config_file.h"
+#include "config/xml_text.h"
+#include "config/xml_writer.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -22,15 +24,6 @@ constexpr const char* kFreshDocument =
     "<lv_Vistrel ver=\"1.0\">\r\n"
     "</lv_Vistrel>\r\n";
 
-class StringWriter final : public pugi::xml_writer {
- public:
-  explicit StringWriter(std::string& out) : out_(out) {}
-  void write(const void* data, size_t size) override { out_.append(static_cast<const char*>(data), size); }
-
- private:
-  std::string& out_;
-};
-
 bool IsText(pugi::xml_node node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
 bool IsAside(pugi::xml_node node) { return node.type() == pugi::node_comment || node.type() == pugi::node_pi; }
 
@@ -46,6 +39,46 @@ pugi::xml_node SingleTextNode(pugi::xml_node element) {
 
 std::string ContentError(pugi::xml_node element) {
   return std::string("Das Element ") + element.name() + " enth\xC3\xA4lt mehr als einen einfachen Text";
+}
+
+// A value that a file could not hold is refused before it reaches the document.
+void CheckWritable(std::string_view value) {
+  char32_t c = 0;
+  if (!FindNonXmlChar(value, c)) return;
+  throw DocumentError(std::string("Der Text enth\xC3\xA4lt ") + (c < 0x20 ? "das Steuerzeichen " : "das Zeichen ") +
+                      CodePointName(c) + ", das in einer XML-Datei nicht gespeichert werden kann");
+}
+
+// Checks a file parsed with its character references left as they stand: at most kMaxDepth nested
+// elements, and no character that XML cannot carry, neither as itself nor as a reference. The walk needs
+// no recursion, so no depth of a file can exhaust the stack.
+bool IsWithinBounds(const pugi::xml_document& unexpanded) {
+  char32_t found = 0;
+  auto holdsOnlyXml = [&found](pugi::xml_node node) {
+    if (FindNonXmlChar(node.name(), found) || FindNonXmlChar(node.value(), found)) return false;
+    if (node.type() == pugi::node_pcdata && FindNonXmlReference(node.value(), found)) return false;
+    for (pugi::xml_attribute a : node.attributes())
+      if (FindNonXmlChar(a.name(), found) || FindNonXmlChar(a.value(), found) || FindNonXmlReference(a.value(), found))
+        return false;
+    return true;
+  };
+  int depth = 0;
+  pugi::xml_node node = unexpanded.first_child();
+  while (node) {
+    if (!holdsOnlyXml(node)) return false;
+    if (node.first_child()) {
+      if (node.type() == pugi::node_element && ++depth > kMaxDepth) return false;
+      node = node.first_child();
+      continue;
+    }
+    while (node && !node.next_sibling()) {
+      node = node.parent();
+      if (node.type() != pugi::node_element) return true;
+      --depth;
+    }
+    node = node.next_sibling();
+  }
+  return true;
 }
 
 void AppendUnit16(std::string& out, char16_t unit, bool bigEndian) {
@@ -75,7 +108,7 @@ std::u32string CodePoints(const std::string& utf8) {
 }
 
 // UTF-8 text in the encoding the document was read in (with a byte-order mark for UTF-16 and UTF-32).
-std::string Encode(const std::string& utf8, pugi::xml_encoding encoding) {
+std::string Encode(std::string utf8, pugi::xml_encoding encoding) {
   const bool be = encoding == pugi::encoding_utf16_be || encoding == pugi::encoding_utf32_be;
   std::string out;
   switch (encoding) {
@@ -113,7 +146,10 @@ bool LoadFile(const std::string& path, pugi::xml_document& doc, pugi::xml_encodi
   std::string data, error;
   if (!ReadConfigFile(path, data, error)) return false;
   const pugi::xml_parse_result result = doc.load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_auto);
-  if (!result || !doc.document_element()) {
+  pugi::xml_document unexpanded;
+  if (!result || !doc.document_element() ||
+      !unexpanded.load_buffer(data.data(), data.size(), kParseOptions & ~pugi::parse_escapes, pugi::encoding_auto) ||
+      !IsWithinBounds(unexpanded)) {
     doc.reset();
     return false;
   }
@@ -159,6 +195,7 @@ std::string TextOrThrow(pugi::xml_node element) {
 void WriteText(pugi::xml_node element, std::string_view value) {
   const Content content = ContentOf(element);
   if (content == Content::kOther) throw DocumentError(ContentError(element));
+  CheckWritable(value);
   const std::string text(value);
   pugi::xml_node old = content == Content::kSingleText ? SingleTextNode(element) : pugi::xml_node();
   if (!text.empty()) {
@@ -171,26 +208,14 @@ void WriteText(pugi::xml_node element, std::string_view value) {
 std::string AttributeText(pugi::xml_node element, const char* name) { return element.attribute(name).value(); }
 
 void SetAttribute(pugi::xml_node element, const char* name, std::string_view value) {
+  CheckWritable(value);
   pugi::xml_attribute attribute = element.attribute(name);
   if (!attribute) attribute = element.append_attribute(name);
   attribute.set_value(std::string(value).c_str());
 }
 
 std::string Serialize(const pugi::xml_document& doc, pugi::xml_encoding encoding) {
-  std::string lf;
-  StringWriter writer(lf);
-  // The declaration the document holds (if any) is written as it is; none is made up.
-  doc.save(writer, "  ", pugi::format_indent | pugi::format_no_empty_element_tags | pugi::format_no_declaration,
-           pugi::encoding_utf8);
-  // Lines end in CR LF. A line break that already has its CR (kept in a doctype or a processing
-  // instruction as the file had it) gets no second one, so saving again changes nothing.
-  std::string crlf;
-  crlf.reserve(lf.size() + lf.size() / 16);
-  for (size_t i = 0; i < lf.size(); ++i) {
-    if (lf[i] == '\n' && (i == 0 || lf[i - 1] != '\r')) crlf.push_back('\r');
-    crlf.push_back(lf[i]);
-  }
-  return Encode(crlf, encoding);
+  return Encode(WriteIndented(doc), encoding);
 }
 
 bool SaveFile(const pugi::xml_document& doc, pugi::xml_encoding encoding, const std::string& path, bool createFolders,

@@ -18,11 +18,15 @@ class DocumentError : public std::runtime_error {
 
 namespace xml {
 
+// The deepest nesting of elements (the root counts as one) that a configuration file may have.
+inline constexpr int kMaxDepth = 128;
+
 // Reads a file into `doc`. No DTD is processed and no entity beyond the five predefined ones is expanded;
 // whitespace-only text between elements is dropped; comments, processing instructions and the doctype are
 // kept so that they are written back. False (and an empty document) when the file is no regular file, is
-// larger than 64 MiB, cannot be read, is not well-formed or has no root element. `encoding` tells how to
-// write the document back.
+// larger than 64 MiB, cannot be read, is not well-formed, has no root element, nests elements deeper than
+// kMaxDepth, or holds a character that XML 1.0 cannot carry (a control character or "&#0;", as itself or
+// as a reference). `encoding` tells how to write the document back.
 bool LoadFile(const std::string& path, pugi::xml_document& doc, pugi::xml_encoding& encoding);
 
 // The document a program builds from nothing: the declaration and an empty root `lv_Vistrel ver="1.0"`.
@@ -44,16 +48,18 @@ bool ReadText(pugi::xml_node element, std::string& text);
 // As ReadText, but a DocumentError when the text cannot be read.
 std::string TextOrThrow(pugi::xml_node element);
 // Sets the element's text (an empty value leaves the element empty). A DocumentError, and no change, when
-// the element holds anything but at most one text node.
+// the element holds anything but at most one text node, or when the value holds a character that XML 1.0
+// cannot carry (a control character other than tab, line feed and carriage return; U+FFFE; U+FFFF).
 void WriteText(pugi::xml_node element, std::string_view value);
 
 // The attribute's text; "" when it is absent.
 std::string AttributeText(pugi::xml_node element, const char* name);
-// Sets the attribute, appending it as the element's last attribute when it is absent.
+// Sets the attribute, appending it as the element's last attribute when it is absent. A DocumentError, and
+// no change, when the value holds a character that XML 1.0 cannot carry (as for WriteText).
 void SetAttribute(pugi::xml_node element, const char* name, std::string_view value);
 
-// The whole document as it goes to disk: two spaces per nesting level, lines ending in CR LF, in `encoding`
-// (a character that a Latin-1 file cannot hold is written as a character reference).
+// The whole document as it goes to disk, laid out by WriteIndented (xml_writer.h), in `encoding` (a
+// character that a Latin-1 file cannot hold is written as a character reference).
 std::string Serialize(const pugi::xml_document& doc, pugi::xml_encoding encoding);
 
 // Writes the document safely (a failure leaves the old file as it was). With `createFolders` the missing

@@ -23,28 +23,35 @@ std::string ToUpperAscii(std::string_view text) {
   return out;
 }
 
+char32_t NextCodePoint(std::string_view s, size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  auto cont = [&](size_t k) { return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80; };
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[i + k]) & 0x3Fu; };
+  char32_t cp = kNotUtf8 + b0;
+  size_t len = 1;
+  if (b0 < 0x80) {
+    cp = b0;
+  } else if (b0 >= 0xC2 && b0 < 0xE0 && cont(1)) {
+    cp = ((b0 & 0x1Fu) << 6) | byte(1);
+    len = 2;
+  } else if (b0 >= 0xE0 && b0 < 0xF0 && cont(1) && cont(2)) {
+    const char32_t v = ((b0 & 0x0Fu) << 12) | (byte(1) << 6) | byte(2);
+    if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) { cp = v; len = 3; }
+  } else if (b0 >= 0xF0 && b0 < 0xF5 && cont(1) && cont(2) && cont(3)) {
+    const char32_t v = ((b0 & 0x07u) << 18) | (byte(1) << 12) | (byte(2) << 6) | byte(3);
+    if (v >= 0x10000 && v <= 0x10FFFF) { cp = v; len = 4; }
+  }
+  i += len;
+  return cp;
+}
+
 std::u16string Utf8ToUtf16(std::string_view s) {
   std::u16string out;
   out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0xFFFD;
-    size_t len = 1;
-    auto cont = [&](size_t k) { return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80; };
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[i + k]) & 0x3Fu; };
-    if (b0 < 0x80) {
-      cp = b0;
-    } else if (b0 >= 0xC2 && b0 < 0xE0 && cont(1)) {
-      cp = ((b0 & 0x1Fu) << 6) | byte(1);
-      len = 2;
-    } else if (b0 >= 0xE0 && b0 < 0xF0 && cont(1) && cont(2)) {
-      const char32_t v = ((b0 & 0x0Fu) << 12) | (byte(1) << 6) | byte(2);
-      if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) { cp = v; len = 3; }
-    } else if (b0 >= 0xF0 && b0 < 0xF5 && cont(1) && cont(2) && cont(3)) {
-      const char32_t v = ((b0 & 0x07u) << 18) | (byte(1) << 12) | (byte(2) << 6) | byte(3);
-      if (v >= 0x10000 && v <= 0x10FFFF) { cp = v; len = 4; }
-    }
+    char32_t cp = NextCodePoint(s, i);
+    if (cp >= kNotUtf8) cp = 0xFFFD;
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -52,7 +59,6 @@ std::u16string Utf8ToUtf16(std::string_view s) {
     } else {
       out.push_back(static_cast<char16_t>(cp));
     }
-    i += len;
   }
   return out;
 }

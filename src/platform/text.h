@@ -11,6 +11,11 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 // Upper-cases the ASCII letters only; every other byte stays as it is.
 std::string ToUpperAscii(std::string_view text);
 
+// Reads the code point that starts at byte `i` of UTF-8 text and moves `i` past it. A byte that starts no
+// valid sequence (also an over-long form or a surrogate) is read alone and gives kNotUtf8 + the byte.
+inline constexpr char32_t kNotUtf8 = 0x110000;
+char32_t NextCodePoint(std::string_view utf8, size_t& i);
+
 // UTF-8 <-> UTF-16 (as wchar_t-sized code units in std::u16string). Invalid UTF-8 becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);

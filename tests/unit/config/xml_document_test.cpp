@@ -1,0 +1,204 @@
+// What every configuration document shares: which texts survive a save, which characters are refused,
+// which files read as malformed, and how large a save can grow.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/classification.h"
+#include "config/settings.h"
+#include "temp_folder.h"
+
+namespace {
+
+using config::TClassification;
+using config::TGlobalSettings;
+using testing_support::TempFolder;
+
+std::string SettingsFile(const std::string& children) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<lv_Vistrel ver=\"1.0\">" + children +
+         "</lv_Vistrel>\r\n";
+}
+
+// Nested elements <e><e>...</e></e>, `depth` of them below the root.
+std::string Nested(int depth, const std::string& innermost = std::string()) {
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) {
+    open += "<e>";
+    close += "</e>";
+  }
+  return open + innermost + close;
+}
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  std::string Save(TGlobalSettings& settings) {
+    std::string error;
+    EXPECT_TRUE(settings.Save(error)) << error;
+    return TempFolder::ReadAbsolute(settings.FilePath());
+  }
+  std::string Save(TClassification& t) {
+    std::string error;
+    EXPECT_TRUE(t.Save(error)) << error;
+    return TempFolder::ReadAbsolute(t.GetFilePath());
+  }
+  TempFolder folder_;
+};
+
+const std::string kTexts[] = {
+    "a\rb",         "a\r\nb",  "a\nb",   "\r",          "\r\n",        "line\r",      "tab\there", "  spaced  ",
+    " ",            "   \t ",  "\n",     "<&>\"'",      "]]>",         "&#0;",        "--",        "\xC3\x84rzte \xE2\x82\xAC",
+    "\xF0\x9F\x98\x80", "\x7F", "",
+};
+
+TEST_F(DocumentTest, ElementTextsAndAttributeValuesSurviveASave) {
+  const std::string path = folder_.Path("lumivoGlobal.xml");
+  for (const std::string& text : kTexts) {
+    {
+      TGlobalSettings settings(path);
+      settings.SetIXUser(text);
+      settings.SetIXPasswort(text);
+      settings.SetHotKeyWildcard(text);
+      Save(settings);
+    }
+    TGlobalSettings again(path);
+    EXPECT_EQ(again.GetIXUser(), text) << "element text: " << testing::PrintToString(text);
+    EXPECT_EQ(again.GetHotKeyWildcard(), text) << "attribute: " << testing::PrintToString(text);
+    EXPECT_EQ(again.GetIXPasswort(), text.size() % 2 == 0 && !text.empty() && text.back() == ' '
+                                         ? text.substr(0, text.size() - 1)  // the scrambling drops one trailing blank
+                                         : text)
+        << testing::PrintToString(text);
+  }
+}
+
+TEST_F(DocumentTest, ACarriageReturnIsWrittenAsAReference) {
+  TGlobalSettings settings(folder_.Path("lumivoGlobal.xml"));
+  settings.SetIXUser("a\r\nb\rc");
+  EXPECT_NE(Save(settings).find("<IXUser>a&#13;\r\nb&#13;c</IXUser>"), std::string::npos);
+}
+
+// A value that a file could not hold is refused at the setter, with the character named; nothing changes.
+TEST_F(DocumentTest, SettersRefuseWhatXmlCannotCarry) {
+  struct Case {
+    std::string value, named;
+  };
+  const Case cases[] = {
+      {std::string("a\0b", 3), "Steuerzeichen U+0000"},
+      {"\x01", "Steuerzeichen U+0001"},
+      {"bell\x07", "Steuerzeichen U+0007"},
+      {"\x0B", "Steuerzeichen U+000B"},
+      {"\x0C", "Steuerzeichen U+000C"},
+      {"\x1B[2J", "Steuerzeichen U+001B"},
+      {"\x1F", "Steuerzeichen U+001F"},
+      {"\xEF\xBF\xBE", "Zeichen U+FFFE"},
+      {"x\xEF\xBF\xBF", "Zeichen U+FFFF"},
+  };
+  const std::string path = folder_.Path("lumivoGlobal.xml");
+  TGlobalSettings settings(path);
+  settings.SetIXUser("before");
+  settings.SetHotKeyWildcard("*");
+  TClassification t(folder_.Path("T.xml"));
+  t.GetMask()->AddLine(0);
+  t.GetMask()->GetLine(0)->SetValue("before");
+  for (const Case& c : cases) {
+    const std::string expected = "Der Text enth\xC3\xA4lt das " + c.named +
+                                 ", das in einer XML-Datei nicht gespeichert werden kann";
+    try {
+      settings.SetIXUser(c.value);
+      ADD_FAILURE() << "accepted " << testing::PrintToString(c.value);
+    } catch (const config::DocumentError& e) {
+      EXPECT_EQ(e.what(), expected);
+    }
+    EXPECT_THROW(settings.SetIXWSDLLocation(c.value), config::DocumentError);
+    EXPECT_THROW(t.GetMask()->GetLine(0)->SetValue(c.value), config::DocumentError);
+    settings.SetHotKeyWildcard(c.value);  // its errors are ignored
+    EXPECT_EQ(settings.GetIXUser(), "before");
+    EXPECT_EQ(settings.GetHotKeyWildcard(), "*");
+    EXPECT_EQ(t.GetMask()->GetLine(0)->GetValue(), "before");
+  }
+  EXPECT_EQ(TGlobalSettings(path).GetIXUser(), "") << "nothing was written";
+  const std::string bytes = Save(settings);
+  EXPECT_NE(bytes.find("<IXUser>before</IXUser>"), std::string::npos) << bytes;
+}
+
+// What XML 1.0 cannot carry makes a file malformed, as itself or as a reference ("&#0;" would cut a
+// value short); the same text where it is no reference, and every allowed character, reads as usual.
+TEST_F(DocumentTest, FilesWithCharactersXmlCannotCarryAreMalformed) {
+  struct Case {
+    std::string children;
+    bool read;
+  };
+  const Case cases[] = {
+      {"<IXUser>a&#0;b</IXUser>", false},
+      {"<IXUser>&#x0;</IXUser>", false},
+      {"<IXUser>&#00000;</IXUser>", false},
+      {"<IXUser>&#1;</IXUser>", false},
+      {"<IXUser>&#x1B;</IXUser>", false},
+      {"<IXUser>&#xFFFE;</IXUser>", false},
+      {"<IXUser>&#xD800;</IXUser>", false},
+      {"<IXUser>&#x110000;</IXUser>", false},
+      {"<IXUser>&#4294967296;</IXUser>", false},  // 2^32, which would wrap around to 0
+      {"<IXUser>a\x01" "b</IXUser>", false},
+      {"<HotKeyValueWild HotKeyWildcard=\"&#0;\">D</HotKeyValueWild>", false},
+      {"<HotKeyValueWild HotKeyWildcard=\"\x07\">D</HotKeyValueWild>", false},
+      {"<!-- \x01 --><IXUser>me</IXUser>", false},
+      {"<IXUser>me&#9;&#10;&#13;&#x41;&#x10FFFF;</IXUser>", true},
+      {"<IXUser>me &amp;#0; &#; &#x; &#12a;</IXUser>", true},
+      {"<!-- &#0; --><IXUser>me</IXUser><Other><![CDATA[&#0;]]></Other>", true},
+  };
+  const std::string path = folder_.Path("lumivoGlobal.xml");
+  for (const Case& c : cases) {
+    folder_.Write("lumivoGlobal.xml", SettingsFile(c.children));
+    TGlobalSettings settings(path);
+    EXPECT_EQ(settings.GetIXUser().substr(0, 2), c.read ? "me" : "") << c.children;
+    folder_.Write("T.xml", SettingsFile(c.children));
+    EXPECT_EQ(TClassification(folder_.Path("T.xml")).FileWasRead(), c.read) << c.children;
+  }
+}
+
+TEST_F(DocumentTest, FilesNestedDeeperThan128LevelsAreMalformed) {
+  struct Case {
+    int depth;  // elements below the root
+    bool read;
+  };
+  for (const Case& c : {Case{126, true}, Case{127, true}, Case{128, false}, Case{30000, false}}) {
+    const std::string content = SettingsFile("<IXUser>me</IXUser>" + Nested(c.depth, "deep"));
+    folder_.Write("T.xml", content);
+    TClassification t(folder_.Path("T.xml"));
+    EXPECT_EQ(t.FileWasRead(), c.read) << c.depth + 1 << " levels";
+    EXPECT_EQ(folder_.Read("T.xml"), content) << "untouched";
+  }
+}
+
+// The indentation is bounded, so a save grows at most by a small factor over the file that was read,
+// however deep or wide the file is.
+TEST_F(DocumentTest, ASaveGrowsAtMostLinearly) {
+  std::string wide;
+  for (int i = 0; i < 2000; ++i) wide += "<a/>";
+  const std::string shapes[] = {
+      SettingsFile(Nested(127)),
+      SettingsFile(Nested(127, wide)),
+      SettingsFile(Nested(40) + Nested(127) + Nested(80, wide)),
+  };
+  for (const std::string& content : shapes) {
+    folder_.Write("T.xml", content);
+    TClassification t(folder_.Path("T.xml"));
+    ASSERT_TRUE(t.FileWasRead());
+    const std::string saved = Save(t);
+    EXPECT_LT(saved.size(), 8 * content.size()) << content.size() << " bytes read";
+    TClassification again(t.GetFilePath());
+    EXPECT_TRUE(again.FileWasRead());
+    EXPECT_EQ(Save(again), saved) << "saving again changes nothing";
+  }
+}
+
+TEST_F(DocumentTest, TheProgramsOwnLayoutKeepsItsIndentation) {
+  folder_.Write("T.xml", SettingsFile(Nested(10, "x")));
+  TClassification t(folder_.Path("T.xml"));
+  const std::string saved = Save(t);
+  EXPECT_NE(saved.find("\r\n              <e>\r\n"), std::string::npos) << "level 7: 14 blanks\n" << saved;
+  EXPECT_NE(saved.find("\r\n                <e>\r\n                <e>\r\n                <e>x</e>\r\n"),
+            std::string::npos)
+      << "from level 8 on: 16 blanks\n" << saved;
+}
+
+}  // namespace
