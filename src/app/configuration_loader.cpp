@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
+#include <unordered_map>
 
 #include "app/name_order.h"
 #include "platform/files.h"
@@ -56,8 +58,51 @@ bool ListTemplateNames(const std::string& configDir, std::vector<std::string>& n
   return true;
 }
 
+namespace {
+
+// The template's file name without folder and extension.
+std::string BaseNameOf(const config::TClassification& t) {
+  return t.GetParentPath().empty() ? t.GetName() : t.GetParentPath() + "." + t.GetName();
+}
+
+// The nodes added so far, found by their NodePath.
+class NodesByPath {
+ public:
+  void Add(TemplateNode* node) {
+    const std::string path = NodePath(node);
+    // Of two nodes with the same path, the one whose file that path names is the parent its
+    // sub-templates' file names mean (the other one is an orphan that kept its file).
+    auto [it, added] = exact_.emplace(path, node);
+    if (!added && BaseNameOf(it->second->Template()) != path && BaseNameOf(node->Template()) == path) it->second = node;
+    folded_.emplace(CaseFoldKey(path), node);
+  }
+
+  // The node whose path is exactly `path`; else the first whose path differs from it only in case.
+  TemplateNode* Find(const std::string& path) const {
+    if (const auto it = exact_.find(path); it != exact_.end()) return it->second;
+    const auto it = folded_.find(CaseFoldKey(path));
+    return it == folded_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, TemplateNode*> exact_;
+  std::map<std::u32string, TemplateNode*> folded_;
+};
+
+// An orphan's file moves only when the move can lose and expose nothing: the file was read (else the
+// empty template would be written over what it holds), the new name is not the global settings file's,
+// the file is no link (the copy would make a file elsewhere readable here), and it is not write-protected
+// (the copy would be writable).
+bool MayMoveOrphan(const config::TClassification& t, const std::string& leaf) {
+  const std::string& path = t.GetFilePath();
+  return t.FileWasRead() && !platform::EqualsIgnoreAsciiCase(leaf + std::string(kExtension), config::kGlobalSettingsFileName) &&
+         platform::IsRegularFileNotLink(path) && !platform::IsWriteProtected(path);
+}
+
+}  // namespace
+
 void BuildTemplateTree(const std::string& configDir, const std::vector<std::string>& names, TemplateList& list) {
-  TemplateNode* last = nullptr;
+  NodesByPath nodes;
   for (const std::string& name : names) {
     auto data = std::make_unique<config::TClassification>(configDir + name + std::string(kExtension));
     TemplateNode* node = nullptr;
@@ -65,24 +110,20 @@ void BuildTemplateTree(const std::string& configDir, const std::vector<std::stri
     if (dot == std::string::npos) {
       node = &list.AddTopLevel(name, std::move(data));
     } else {
-      const std::string prefix = name.substr(0, dot);
       std::string leaf = name.substr(dot + 1);
-      TemplateNode* parent = last;
-      while (parent && !platform::EqualsIgnoreAsciiCase(NodePath(parent), prefix)) parent = parent->Parent();
-      if (parent) {
+      if (TemplateNode* parent = nodes.Find(name.substr(0, dot))) {
         node = &list.AddChild(*parent, std::move(leaf), std::move(data));
       } else {
-        // An orphan: its parent's file is missing. It moves to the top level; if that name is taken, it
-        // stays top-level for this run and keeps its file. A file that could not be read keeps its name
-        // too: moving it would write the empty template over what it holds.
+        // An orphan: its parent's file is missing. It moves to the top level; if that name is taken or the
+        // move is not safe, it stays top-level for this run and keeps its file.
         std::string ignored;
-        if (data->FileWasRead()) data->Rename(leaf, "", ignored);
+        if (MayMoveOrphan(*data, leaf)) data->Rename(leaf, "", ignored);
         node = &list.AddTopLevel(std::move(leaf), std::move(data));
       }
     }
     node->ImageIndex = node->Template().IsDefault() ? 0 : -1;
     if (node->Level() == 1) node->Parent()->Expanded = true;
-    last = node;
+    nodes.Add(node);
   }
 }
 

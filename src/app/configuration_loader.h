@@ -16,11 +16,12 @@ namespace app {
 // when the directory cannot be read.
 bool ListTemplateNames(const std::string& configDir, std::vector<std::string>& names, std::string& error);
 
-// Builds the tree from names in sorted order. A dotted name goes under the node whose NodePath equals
-// its prefix (ignoring the case of A-Z), searched from the last node added up through its ancestors;
-// without such a node it becomes a top-level template and its file is renamed to the leaf name (a
-// failed rename, or a file that could not be read, leaves the file as it is). `configDir` ends in a path
-// delimiter.
+// Builds the tree from names in sorted order, so that every parent comes before its sub-templates. A
+// dotted name goes under the node whose NodePath equals its prefix exactly, else under the first whose
+// NodePath differs from it only in case (CaseFoldKey). Without such a node it becomes a top-level template
+// and its file is renamed to the leaf name; the file keeps its name when the rename fails, when it could not
+// be read, when the leaf name is the global settings file's, when it is a symbolic link and when it is
+// write-protected. `configDir` ends in a path delimiter.
 void BuildTemplateTree(const std::string& configDir, const std::vector<std::string>& names, TemplateList& list);
 
 // ListTemplateNames and BuildTemplateTree into an emptied list.

@@ -1,6 +1,6 @@
 #include "app/name_order.h"
 
-#include <cstdint>
+#include "platform/text.h"
 
 namespace app {
 
@@ -21,47 +21,100 @@ char32_t FoldCase(char32_t c) {
   return c;
 }
 
-// Reads one code point; a byte that does not start valid UTF-8 stands for itself above the Unicode range.
-char32_t NextCodePoint(std::string_view s, size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  size_t len = b0 < 0x80 ? 1 : (b0 >= 0xC2 && b0 < 0xE0) ? 2 : (b0 >= 0xE0 && b0 < 0xF0) ? 3 : (b0 >= 0xF0 && b0 < 0xF5) ? 4 : 0;
-  if (len == 1) {
-    ++i;
-    return b0;
-  }
-  if (len == 0 || i + len > s.size()) {
-    ++i;
-    return 0x110000 + b0;
-  }
-  char32_t cp = b0 & (0x7Fu >> len);
-  for (size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return 0x110000 + b0;
-    }
-    cp = (cp << 6) | (b & 0x3Fu);
-  }
-  i += len;
-  return cp;
-}
+// Base letters of the lower-case Latin-1 letters U+00E0..U+00FF and of Latin Extended-A U+0100..U+017F.
+// '2' marks a letter that sorts as two (æ, ĳ, œ); ' ' a character that is no accented letter.
+constexpr char kLatin1Bases[] = "aaaaaa2ceeeeiiiidnooooo ouuuuy y";
+constexpr char kExtendedABases[] =
+    "aaaaaa" "cccccccc" "dddd" "eeeeeeeeee" "gggggggg" "hhhh" "iiiiiiiiii" "22" "jj" "kkk" "llllllllll"
+    "nnnnnnnnn" "oooooo" "22" "rrrrrr" "ssssssss" "tttttt" "uuuuuuuuuuuu" "ww" "yyy" "zzzzzz" "s";
+static_assert(sizeof kLatin1Bases == 0x20 + 1 && sizeof kExtendedABases == 0x80 + 1);
 
-// The sort key of one character: "." first, then everything else by its case-folded code point.
-std::int64_t SortKey(char32_t c) { return c == '.' ? -1 : static_cast<std::int64_t>(FoldCase(c)); }
+// The sort units of one part of a name: each letter's base letter, with ß, æ, ĳ and œ as two letters.
+class BaseLetters {
+ public:
+  explicit BaseLetters(std::string_view part) : part_(part) {}
+
+  bool Next(char32_t& unit) {
+    if (pending_) {
+      unit = pending_;
+      pending_ = 0;
+      return true;
+    }
+    if (i_ >= part_.size()) return false;
+    const char32_t c = FoldCase(platform::NextCodePoint(part_, i_));
+    char base = ' ';
+    if (c >= 0xE0 && c <= 0xFF) base = kLatin1Bases[c - 0xE0];
+    else if (c >= 0x100 && c <= 0x17F) base = kExtendedABases[c - 0x100];
+    if (c == 0xDF) return Pair('s', 's', unit);
+    if (c == 0xE6) return Pair('a', 'e', unit);
+    if (c == 0x133) return Pair('i', 'j', unit);
+    if (c == 0x153) return Pair('o', 'e', unit);
+    unit = base == ' ' ? c : static_cast<char32_t>(base);
+    return true;
+  }
+
+ private:
+  bool Pair(char32_t first, char32_t second, char32_t& unit) {
+    unit = first;
+    pending_ = second;
+    return true;
+  }
+  std::string_view part_;
+  size_t i_ = 0;
+  char32_t pending_ = 0;
+};
+
+class FoldedLetters {
+ public:
+  explicit FoldedLetters(std::string_view part) : part_(part) {}
+  bool Next(char32_t& unit) {
+    if (i_ >= part_.size()) return false;
+    unit = FoldCase(platform::NextCodePoint(part_, i_));
+    return true;
+  }
+
+ private:
+  std::string_view part_;
+  size_t i_ = 0;
+};
+
+template <typename Units>
+int CompareUnits(Units a, Units b) {
+  for (;;) {
+    char32_t ua = 0, ub = 0;
+    const bool moreA = a.Next(ua), moreB = b.Next(ub);
+    if (!moreA || !moreB) return moreA ? 1 : moreB ? -1 : 0;
+    if (ua != ub) return ua < ub ? -1 : 1;
+  }
+}
 
 }  // namespace
 
 int CompareTemplateNames(std::string_view a, std::string_view b) {
-  size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    const std::int64_t ka = SortKey(NextCodePoint(a, i));
-    const std::int64_t kb = SortKey(NextCodePoint(b, j));
-    if (ka != kb) return ka < kb ? -1 : 1;
+  size_t pa = 0, pb = 0;
+  for (;;) {
+    const size_t ea = a.find('.', pa), eb = b.find('.', pb);
+    const std::string_view partA = a.substr(pa, ea == std::string_view::npos ? std::string_view::npos : ea - pa);
+    const std::string_view partB = b.substr(pb, eb == std::string_view::npos ? std::string_view::npos : eb - pb);
+    if (const int c = CompareUnits(BaseLetters(partA), BaseLetters(partB))) return c;
+    if (const int c = CompareUnits(FoldedLetters(partA), FoldedLetters(partB))) return c;
+    const bool moreA = ea != std::string_view::npos, moreB = eb != std::string_view::npos;
+    if (!moreA || !moreB) {
+      if (moreA != moreB) return moreA ? 1 : -1;
+      break;
+    }
+    pa = ea + 1;
+    pb = eb + 1;
   }
-  if (i < a.size()) return 1;
-  if (j < b.size()) return -1;
   const int bytes = a.compare(b);
   return bytes < 0 ? -1 : bytes > 0 ? 1 : 0;
+}
+
+std::u32string CaseFoldKey(std::string_view name) {
+  std::u32string key;
+  key.reserve(name.size());
+  for (size_t i = 0; i < name.size();) key.push_back(FoldCase(platform::NextCodePoint(name, i)));
+  return key;
 }
 
 }  // namespace app

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/name_order.h"
-#include "platform/text.h"
 
 namespace app {
 
@@ -75,8 +74,12 @@ TemplateNode* TemplateList::DefaultTemplate() const {
 }
 
 TemplateNode* TemplateList::FindByPath(std::string_view path) const {
-  for (TemplateNode* node : InTreeOrder())
-    if (platform::EqualsIgnoreAsciiCase(NodePath(node), path)) return node;
+  const std::vector<TemplateNode*> order = InTreeOrder();
+  for (TemplateNode* node : order)
+    if (NodePath(node) == path) return node;
+  const std::u32string key = CaseFoldKey(path);
+  for (TemplateNode* node : order)
+    if (CaseFoldKey(NodePath(node)) == key) return node;
   return nullptr;
 }
 

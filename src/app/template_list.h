@@ -54,7 +54,8 @@ class TemplateList {
   std::vector<TemplateNode*> InTreeOrder() const;
   // The first node in tree order whose template is the default one (IsDefault); nullptr when none is.
   TemplateNode* DefaultTemplate() const;
-  // The first node in tree order whose NodePath equals `path`, ignoring the case of A-Z; nullptr if none.
+  // The first node in tree order whose NodePath is `path`; else the first whose NodePath differs from it
+  // only in case (CaseFoldKey); nullptr if none.
   TemplateNode* FindByPath(std::string_view path) const;
 
  private:

@@ -144,9 +144,10 @@ bool TClassification::Rename(const std::string& newName, const std::string& pare
     errorText = "Die Datei " + newPath + " existiert bereits";
     return false;
   }
-  // The new file is written before the old one goes, so a failure loses nothing.
+  // The new file is written before the old one goes, so a failure loses nothing; it keeps the old file's
+  // permissions, so that a template readable only by its owner stays so.
   std::string reason;
-  if (!xml::SaveFile(doc_, encoding_, newPath, false, reason)) {
+  if (!xml::SaveFile(doc_, encoding_, newPath, false, reason, filePath_)) {
     errorText = reason;
     return false;
   }

@@ -63,6 +63,7 @@ class TClassification {
   TMask* GetMask() const { return mask_.get(); }
   bool IsDefault() const;
   void SetDefault(bool value);
+  // Writes the document under the new file name (with the old file's permissions) and removes the old file.
   bool Rename(const std::string& newName, const std::string& parentPath, std::string& errorText);
   bool Delete(std::string& errorText);
   bool Save(std::string& errorText);

@@ -219,7 +219,7 @@ std::string Serialize(const pugi::xml_document& doc, pugi::xml_encoding encoding
 }
 
 bool SaveFile(const pugi::xml_document& doc, pugi::xml_encoding encoding, const std::string& path, bool createFolders,
-              std::string& error) {
+              std::string& error, const std::string& permissionsFrom) {
   if (createFolders) {
     std::string folder = platform::FolderOf(path);
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == platform::kPathDelimiter)) folder.pop_back();
@@ -232,7 +232,7 @@ bool SaveFile(const pugi::xml_document& doc, pugi::xml_encoding encoding, const 
       }
     }
   }
-  return platform::WriteFileAtomically(path, Serialize(doc, encoding), error);
+  return platform::WriteFileAtomically(path, Serialize(doc, encoding), error, permissionsFrom);
 }
 
 bool SaveWithFolders(const pugi::xml_document& doc, pugi::xml_encoding encoding, const std::string& path,

@@ -63,10 +63,11 @@ void SetAttribute(pugi::xml_node element, const char* name, std::string_view val
 std::string Serialize(const pugi::xml_document& doc, pugi::xml_encoding encoding);
 
 // Writes the document safely (a failure leaves the old file as it was). With `createFolders` the missing
-// folders of the path are created first. A file without write permission (read-only) is not replaced.
-// False with the reason (the system's own message).
+// folders of the path are created first. A file without write permission (read-only) is not replaced. A
+// new file takes the permissions of `permissionsFrom` when that names a file (POSIX). False with the
+// reason (the system's own message).
 bool SaveFile(const pugi::xml_document& doc, pugi::xml_encoding encoding, const std::string& path, bool createFolders,
-              std::string& error);
+              std::string& error, const std::string& permissionsFrom = std::string());
 
 // Save of the settings and of a template: an empty path gives "Es wurde kein Dateiname angegeben"; the
 // missing folders are created; any failure gives "Fehler beim Speichern von " + path + CR LF + the reason.

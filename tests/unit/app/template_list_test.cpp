@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,146 @@ TEST_F(TemplateListTest, SubTemplatesStayWithTheirParentWhateverSortsBetween) {
   EXPECT_TRUE(folder_.Exists("Rechnung.Eingang.xml")) << "nothing was renamed";
 }
 
+TEST_F(TemplateListTest, UmlautsSortWithTheirBaseLetters) {
+  Put("Zahlen", true);
+  Put("\xC3\x84rzte", true);  // Ärzte
+  Put("\xC3\x9C" "bersicht");  // Übersicht
+  Put("Ofen");
+  Put("\xC3\xB6" "ffentlich");  // öffentlich
+  Put("Stra\xC3\x9F" "en");  // Straßen
+  Put("Strasse");
+  Load();
+  EXPECT_EQ(Outline(list_), "\xC3\x84rzte\nOfen\n\xC3\xB6" "ffentlich\nStrasse\nStra\xC3\x9F" "en\n\xC3\x9C" "bersicht\nZahlen\n");
+  ASSERT_NE(list_.DefaultTemplate(), nullptr);
+  EXPECT_EQ(list_.DefaultTemplate()->Caption(), "\xC3\x84rzte") << "of two defaults the first in tree order is used";
+}
+
+// A sub-template belongs under the template its file name names; only when there is none, under one whose
+// path differs from it in case. Nothing is taken for an orphan and nothing is renamed.
+TEST_F(TemplateListTest, CaseTwinsKeepTheirSubTemplatesApart) {
+  struct Case {
+    std::vector<std::string> files;
+    std::string outline;
+    bool needsCaseSensitiveNames;
+  };
+  const Case cases[] = {
+      {{"Rechnung", "rechnung", "Rechnung.Eingang"}, "Rechnung\n  Eingang\nrechnung\n", true},
+      {{"Rechnung", "rechnung", "rechnung.Eingang", "Rechnung.Ausgang"}, "Rechnung\n  Ausgang\nrechnung\n  Eingang\n", true},
+      {{"\xC3\x84", "\xC3\xA4", "\xC3\x84.Kind"}, "\xC3\x84\n  Kind\n\xC3\xA4\n", true},  // Ä, ä, Ä.Kind
+      {{"\xC3\xA4", "\xC3\x84.Kind"}, "\xC3\xA4\n  Kind\n", false},                        // ä, Ä.Kind
+      {{"Rechnung", "rechnung.Eingang"}, "Rechnung\n  Eingang\n", false},
+  };
+  for (const Case& c : cases) {
+#ifdef _WIN32
+    if (c.needsCaseSensitiveNames) continue;
+#endif
+    TempFolder folder;
+    for (const std::string& name : c.files) folder.Write(name + ".xml", TemplateFile(false));
+    TemplateList list;
+    std::string error;
+    ASSERT_TRUE(app::LoadTemplateList(folder.Dir(), list, error)) << error;
+    EXPECT_EQ(Outline(list), c.outline) << c.files.back();
+    for (const std::string& name : c.files) EXPECT_TRUE(folder.Exists(name + ".xml")) << name << " keeps its file";
+    for (const TemplateNode* node : list.InTreeOrder()) {
+      const std::string& file = node->Template().GetFilePath();
+      EXPECT_TRUE(app::CaseFoldKey(file) == app::CaseFoldKey(folder.Path(app::NodePath(node) + ".xml"))) << file;
+      if (c.needsCaseSensitiveNames) {
+        EXPECT_EQ(file, folder.Path(app::NodePath(node) + ".xml"));
+      }
+    }
+  }
+}
+
+TEST_F(TemplateListTest, ASubTemplateFindsItsParentAfterAnOrphan) {
+  Put("X");
+  Put("X.a.b");  // an orphan, moved to the top level between X and X.c
+  Put("X.c");
+  Load();
+  EXPECT_EQ(Outline(list_), "b\nX\n  c\n");
+  EXPECT_TRUE(folder_.Exists("X.c.xml")) << "not taken for an orphan";
+  EXPECT_FALSE(folder_.Exists("c.xml"));
+  EXPECT_TRUE(folder_.Exists("b.xml"));
+}
+
+TEST_F(TemplateListTest, SubTemplatesGoUnderTheParentTheirFileNames) {
+  folder_.Write("X.Y.xml", TemplateFile(false, 7));  // an orphan that cannot move: Y.xml exists
+  folder_.Write("Y.xml", TemplateFile(false, 8));
+  Put("Y.Z");
+  Load();
+  EXPECT_EQ(Outline(list_), "Y\nY\n  Z\n");
+  const TemplateNode* z = list_.InTreeOrder()[2];
+  EXPECT_EQ(z->Parent()->Template().GetFilePath(), folder_.Path("Y.xml"));
+  EXPECT_EQ(list_.FindByPath("Y.Z"), z);
+}
+
+// Orphans whose move could lose or expose something keep their file; the template shows at the top level
+// for this run.
+TEST_F(TemplateListTest, UnsafeOrphanMovesAreNotMade) {
+  struct Case {
+    std::string file, leaf;
+  };
+  std::vector<Case> cases = {
+      {"Alt.lumivoGlobal.xml", "lumivoGlobal"},  // would become the settings file or vanish
+      {"Alt.LUMIVOGLOBAL.xml", "LUMIVOGLOBAL"},
+      {"X.Fixed.xml", "Fixed"},                  // write-protected
+      {"X.Deep.xml", "Deep"},                    // nested too deep to be read
+  };
+  std::string deep;
+  for (int i = 0; i < 2000; ++i) deep += "<e>";
+  for (int i = 0; i < 2000; ++i) deep += "</e>";
+  folder_.Write("X.Deep.xml", "<lv_Vistrel>" + deep + "<DefaultProfile>yes</DefaultProfile></lv_Vistrel>");
+  folder_.Write("Alt.lumivoGlobal.xml", TemplateFile(true, 1));
+#ifndef _WIN32
+  folder_.Write("Alt.LUMIVOGLOBAL.xml", TemplateFile(false, 2));
+  // A link to a private file elsewhere: the move would copy it into a readable file here.
+  TempFolder elsewhere;
+  elsewhere.Write("private.xml", TemplateFile(false, 3));
+  std::filesystem::permissions(platform::PathFromUtf8(elsewhere.Path("private.xml")),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink(platform::PathFromUtf8(elsewhere.Path("private.xml")),
+                                  platform::PathFromUtf8(folder_.Path("X.Secret.xml")));
+  cases.push_back({"X.Secret.xml", "Secret"});
+#else
+  cases.erase(cases.begin() + 1);  // one name for both on Windows
+#endif
+  folder_.Write("X.Fixed.xml", TemplateFile(false, 4));
+  const auto writeBits = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                         std::filesystem::perms::others_write;
+  std::filesystem::permissions(platform::PathFromUtf8(folder_.Path("X.Fixed.xml")), writeBits,
+                               std::filesystem::perm_options::remove);
+  std::vector<std::string> before;
+  for (const Case& c : cases) before.push_back(folder_.Read(c.file));
+
+  Load();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const TemplateNode* node = list_.FindByPath(c.leaf);
+    ASSERT_NE(node, nullptr) << c.file;
+    EXPECT_EQ(node->Level(), 0) << c.file;
+    EXPECT_EQ(node->Template().GetFilePath(), folder_.Path(c.file)) << c.file;
+    EXPECT_EQ(folder_.Read(c.file), before[i]) << c.file << " is untouched";
+    EXPECT_FALSE(folder_.Exists(c.leaf + ".xml")) << c.file;
+  }
+#ifndef _WIN32
+  EXPECT_TRUE(std::filesystem::is_symlink(platform::PathFromUtf8(folder_.Path("X.Secret.xml"))));
+#endif
+  std::filesystem::permissions(platform::PathFromUtf8(folder_.Path("X.Fixed.xml")), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+}
+
+#ifndef _WIN32
+TEST_F(TemplateListTest, AMovedOrphanKeepsItsPermissions) {
+  Put("X.Private");
+  const auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  std::filesystem::permissions(platform::PathFromUtf8(folder_.Path("X.Private.xml")), ownerOnly);
+  Load();
+  ASSERT_TRUE(folder_.Exists("Private.xml"));
+  EXPECT_EQ(std::filesystem::status(platform::PathFromUtf8(folder_.Path("Private.xml"))).permissions() &
+                std::filesystem::perms::mask,
+            ownerOnly);
+}
+#endif
+
 TEST_F(TemplateListTest, TheGlobalSettingsFileOtherFilesAndFoldersAreNoTemplates) {
   Put("T");
   folder_.Write("lumivoGlobal.xml", TemplateFile(true));
@@ -250,11 +391,14 @@ TEST(TemplateListModel, SiblingsStaySortedWhenAddedAndRenamed) {
   EXPECT_EQ(app::NodePath(list.InTreeOrder()[1]), "a.y");
 }
 
-TEST(TemplateNameOrder, CaseInsensitiveWithTheDotFirst) {
+TEST(TemplateNameOrder, GermanOrderIgnoringCaseWithTheDotFirst) {
   const std::vector<std::string> sorted = {
-      "A",       "a.b",    "A.B.c",  "a.b2", "A 1",      "A-1",       "a1",   "ab",
-      "Ab.c",    "abc",    "B",      "b",    "Zahlen",   "\xC3\x84rzte",  // Ärzte after Z, by code point
-      "\xC3\xA4rzte.x",  "\xC3\xA4rztin",  "\xD0\x90",    "\xD0\xB1",  // Cyrillic А before б
+      "A",        "a.b",          "A.B.c",         "a.b2",           "A 1",           "A-1",
+      "a1",       "ab",           "Ab.c",          "abc",            "Arzt",          "\xC3\x84rzte",  // Ärzte with A
+      "\xC3\xA4rzte.x",  "\xC3\xA4rztin", "B",        "b",              "Mueller",       "Muller",
+      "M\xC3\xBCller",   "Mullerin",      "Ofen",          "Ol",             "\xC3\x96l",    "Om",
+      "Strasse",  "Stra\xC3\x9F" "e", "Strassen",    "\xC3\x9C" "bel",  "Ufer",         "Zahlen",
+      "\xD0\x90",  "\xD0\xB1",  // Cyrillic А before б
   };
   for (size_t i = 0; i < sorted.size(); ++i) {
     EXPECT_EQ(app::CompareTemplateNames(sorted[i], sorted[i]), 0) << sorted[i];
@@ -265,8 +409,30 @@ TEST(TemplateNameOrder, CaseInsensitiveWithTheDotFirst) {
   }
   // Only equal names are equal; invalid UTF-8 is ordered, not rejected.
   EXPECT_NE(app::CompareTemplateNames("abc", "ABC"), 0);
+  EXPECT_NE(app::CompareTemplateNames("\xC3\x84", "\xC3\xA4"), 0);
   EXPECT_NE(app::CompareTemplateNames("\xFF", "\xFE"), 0);
   EXPECT_LT(app::CompareTemplateNames("\xC3\x84rzte", "\xC3\xA4rzteX"), 0);
+  // A name whose parts differ from another's only in case sorts before every longer path.
+  EXPECT_LT(app::CompareTemplateNames("rechnung", "Rechnung.Eingang"), 0);
+  EXPECT_LT(app::CompareTemplateNames("\xC3\xA4", "\xC3\x84.Kind"), 0);
+}
+
+TEST(TemplateNameOrder, CaseFoldKeysEqualOnlyForCaseTwins) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"Rechnung", "rechnung", true},
+      {"\xC3\x84.Kind", "\xC3\xA4.kind", true},    // Ä.Kind, ä.kind
+      {"\xC3\x9C" "BER", "\xC3\xBC" "ber", true},  // ÜBER, über
+      {"\xD0\x90", "\xD0\xB0", true},              // Cyrillic А, а
+      {"A", "\xC3\x84", false},                     // A, Ä
+      {"Strasse", "Stra\xC3\x9F" "e", false},
+      {"A.B", "A B", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::CaseFoldKey(c.a) == app::CaseFoldKey(c.b), c.same) << c.a << " / " << c.b;
 }
 
 }  // namespace
