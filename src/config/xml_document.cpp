@@ -62,12 +62,13 @@ bool IsWithinBounds(const pugi::xml_document& unexpanded) {
         return false;
     return true;
   };
-  int depth = 0;
+  int depth = 0;  // the elements around the node
   pugi::xml_node node = unexpanded.first_child();
   while (node) {
     if (!holdsOnlyXml(node)) return false;
-    if (node.first_child()) {
-      if (node.type() == pugi::node_element && ++depth > kMaxDepth) return false;
+    if (node.type() == pugi::node_element && depth + 1 > kMaxDepth) return false;
+    if (node.first_child()) {  // only elements have children below the document
+      ++depth;
       node = node.first_child();
       continue;
     }

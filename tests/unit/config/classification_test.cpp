@@ -268,6 +268,22 @@ TEST_F(TemplateTest, RenameOfATemplateWithoutFileCreatesIt) {
   EXPECT_EQ(folder_.Read("Named.xml"), kFreshTemplate);
 }
 
+// 255 bytes is the longest file name most file systems take: a template name of 251 bytes plus ".xml".
+TEST_F(TemplateTest, LongNamesCanBeSavedAndRenamed) {
+  for (const size_t length : {size_t{243}, size_t{251}}) {
+    const std::string name(length, 'v');
+    TClassification t(folder_.Path(name + ".xml"));
+    t.GetMask()->SetMaskId(5);
+    std::string error;
+    ASSERT_TRUE(t.Save(error)) << length << ": " << error;
+    ASSERT_TRUE(t.Save(error)) << length << ": " << error;
+    const std::string renamed(length, 'w');
+    ASSERT_TRUE(t.Rename(renamed, "", error)) << length << ": " << error;
+    EXPECT_FALSE(folder_.Exists(name + ".xml"));
+    EXPECT_EQ(TClassification(folder_.Path(renamed + ".xml")).GetMask()->GetMaskId(), 5);
+  }
+}
+
 TEST_F(TemplateTest, RenameErrors) {
   const std::string path = Put("A.xml", File(""));
   folder_.Write("B.xml", "other");

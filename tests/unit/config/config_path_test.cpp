@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -54,26 +53,10 @@ TEST_F(PointerFileTest, ReadConfigPathWithoutFileOrFolderIsEmpty) {
 }
 
 // A pointer file that is no file of this program is neither read nor replaced, and nothing waits on it.
-TEST_F(PointerFileTest, OnlyARegularFileOfSensibleSizeIsRead) {
-  const std::string ini = folder_.Path("lv_Vistrel.ini");
-  const std::string head = "[GENERAL]\r\nConfigDir=C:\\Konfig\r\n[SECURITY]\r\nScrambleKey=1,2,3\r\n";
-  {
-    std::ofstream out(platform::PathFromUtf8(ini), std::ios::binary);
-    out << head << std::string((64u << 20) + 1 - head.size(), ' ');
-  }
-  std::vector<std::string> kinds = {"larger than 64 MiB"};
-#ifndef _WIN32
-  kinds.push_back("pipe");
-  kinds.push_back("link to /dev/zero");
-#endif
-  for (const std::string& kind : kinds) {
-    if (kind == "pipe") {
-      std::filesystem::remove(platform::PathFromUtf8(ini));
-      ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0);
-    } else if (kind == "link to /dev/zero") {
-      std::filesystem::remove(platform::PathFromUtf8(ini));
-      std::filesystem::create_symlink("/dev/zero", platform::PathFromUtf8(ini));
-    }
+class UnusablePointerFileTest : public PointerFileTest {
+ protected:
+  void ExpectRefused(const std::string& kind) {
+    const std::string ini = folder_.Path("lv_Vistrel.ini");
     EXPECT_EQ(config::readConfigPath(folder_.Dir()), "") << kind;
     config::ScrambleKey key;
     std::string error;
@@ -84,7 +67,27 @@ TEST_F(PointerFileTest, OnlyARegularFileOfSensibleSizeIsRead) {
     EXPECT_FALSE(std::filesystem::is_regular_file(status) && std::filesystem::file_size(platform::PathFromUtf8(ini)) < 1000)
         << kind << ": left as it was";
   }
+};
+
+TEST_F(UnusablePointerFileTest, LargerThanTheBound) {
+  const std::string head = "[GENERAL]\r\nConfigDir=C:\\Konfig\r\n[SECURITY]\r\nScrambleKey=1,2,3\r\n";
+  {
+    std::ofstream out(platform::PathFromUtf8(folder_.Path("lv_Vistrel.ini")), std::ios::binary);
+    out << head << std::string((64u << 20) + 1 - head.size(), ' ');
+  }
+  ExpectRefused("larger than 64 MiB");
 }
+
+#ifndef _WIN32
+TEST_F(UnusablePointerFileTest, PipeOrDevice) {
+  const std::string ini = folder_.Path("lv_Vistrel.ini");
+  ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0);
+  ExpectRefused("pipe");
+  std::filesystem::remove(platform::PathFromUtf8(ini));
+  std::filesystem::create_symlink("/dev/zero", platform::PathFromUtf8(ini));
+  ExpectRefused("link to /dev/zero");
+}
+#endif
 
 TEST_F(PointerFileTest, ReadsUtf16WithByteOrderMark) {
   std::string bytes = "\xFF\xFE";

@@ -161,11 +161,13 @@ TEST_F(DocumentTest, FilesNestedDeeperThan128LevelsAreMalformed) {
     bool read;
   };
   for (const Case& c : {Case{126, true}, Case{127, true}, Case{128, false}, Case{30000, false}}) {
-    const std::string content = SettingsFile("<IXUser>me</IXUser>" + Nested(c.depth, "deep"));
-    folder_.Write("T.xml", content);
-    TClassification t(folder_.Path("T.xml"));
-    EXPECT_EQ(t.FileWasRead(), c.read) << c.depth + 1 << " levels";
-    EXPECT_EQ(folder_.Read("T.xml"), content) << "untouched";
+    for (const std::string innermost : {"deep", "", "<!-- -->"}) {
+      const std::string content = SettingsFile("<IXUser>me</IXUser>" + Nested(c.depth, innermost));
+      folder_.Write("T.xml", content);
+      TClassification t(folder_.Path("T.xml"));
+      EXPECT_EQ(t.FileWasRead(), c.read) << c.depth + 1 << " levels, innermost: " << innermost;
+      EXPECT_EQ(folder_.Read("T.xml"), content) << "untouched";
+    }
   }
 }
 
@@ -176,7 +178,7 @@ TEST_F(DocumentTest, ASaveGrowsAtMostLinearly) {
   for (int i = 0; i < 2000; ++i) wide += "<a/>";
   const std::string shapes[] = {
       SettingsFile(Nested(127)),
-      SettingsFile(Nested(127, wide)),
+      SettingsFile(Nested(126, wide)),  // the "a" elements on the deepest level, 128
       SettingsFile(Nested(40) + Nested(127) + Nested(80, wide)),
   };
   for (const std::string& content : shapes) {
