@@ -92,7 +92,7 @@ bool HasNoWriteBit(const fs::file_status& status) { return (status.permissions()
 // A temporary file beside the target whose name is short whatever the target's name is, so that a target
 // name near the file system's limit can still be written.
 fs::path TemporaryPathBeside(const fs::path& target) {
-  static std::random_device rd;
+  std::random_device rd;
   char name[32];
   std::snprintf(name, sizeof name, ".vistrel-%08x.tmp", rd());
   return target.parent_path() / name;
@@ -105,6 +105,7 @@ bool ReadOpenFile(HANDLE h, std::uintmax_t maxBytes, std::string& data) {
       static_cast<std::uintmax_t>(size.QuadPart) > maxBytes)
     return false;
   data.clear();
+  data.reserve(static_cast<size_t>(size.QuadPart));
   char buffer[64 * 1024];
   for (;;) {
     DWORD got = 0;
@@ -120,6 +121,7 @@ bool ReadOpenFile(int fd, std::uintmax_t maxBytes, std::string& data) {
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes)
     return false;
   data.clear();
+  data.reserve(static_cast<size_t>(st.st_size));
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t got = read(fd, buffer, sizeof buffer);
