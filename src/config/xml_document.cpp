@@ -138,6 +138,22 @@ std::string Encode(std::string utf8, pugi::xml_encoding encoding) {
   }
 }
 
+// An XML declaration is only allowed as the very first thing in a file (after a byte-order mark). One
+// further in is not well-formed, and its encoding would be overlooked when reading yet obeyed after a save.
+bool DeclarationOpensTheFile(const pugi::xml_document& doc, std::string_view data) {
+  bool hasDeclaration = false;
+  for (pugi::xml_node child : doc.children())
+    if (child.type() == pugi::node_declaration) hasDeclaration = true;
+  if (!hasDeclaration) return true;
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  if (data.substr(0, kUtf8Mark.size()) == kUtf8Mark) data.remove_prefix(kUtf8Mark.size());
+  // UTF-16 and UTF-32 files announce themselves by their first bytes; only 8-bit files are checked here.
+  const bool wide = data.size() >= 2 && (data[0] == '\0' || data[1] == '\0' || data.substr(0, 2) == "\xFF\xFE" ||
+                                         data.substr(0, 2) == "\xFE\xFF");
+  if (wide) return true;
+  return data.substr(0, 5) == "<?xml";
+}
+
 }  // namespace
 
 bool LoadFile(const std::string& path, pugi::xml_document& doc, pugi::xml_encoding& encoding) {
@@ -151,6 +167,10 @@ bool LoadFile(const std::string& path, pugi::xml_document& doc, pugi::xml_encodi
   if (!result || !doc.document_element() ||
       !unexpanded.load_buffer(data.data(), data.size(), kParseOptions & ~pugi::parse_escapes, pugi::encoding_auto) ||
       !IsWithinBounds(unexpanded)) {
+    doc.reset();
+    return false;
+  }
+  if (!DeclarationOpensTheFile(doc, data)) {
     doc.reset();
     return false;
   }

@@ -288,6 +288,10 @@ TEST_F(SettingsTest, MalformedOrRootlessFilesStartFreshAndStayUntouched) {
       "",                                                     // empty
       "<lv_Vistrel><IXUser>x</ixuser></lv_Vistrel>",          // end tag does not match
       "\xFF\xFE<\x00l\x00",                                   // broken UTF-16
+      // A declaration that does not open the file: its encoding would be overlooked on reading and
+      // obeyed after a save, so a value would change across the save.
+      " <?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><lv_Vistrel><IXUser>M\xFCller</IXUser></lv_Vistrel>",
+      "\f<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><lv_Vistrel><IXUser>x</IXUser></lv_Vistrel>",
   };
   for (const char* content : contents) {
     TGlobalSettings settings(Load(content));
