@@ -16,8 +16,8 @@ class IxError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A value exactly as the server sent it: used for the constants object and the selector objects, which
-// go back to the server unchanged, every member included.
+// A value exactly as the server sent it: used for the constants object, whose selector objects go back to
+// the server with the values they came with (see Encoder::Selector).
 struct WireValue {
   std::string name;       // accessor element name (member name, or "item" inside arrays)
   std::string typeNs;     // namespace of xsi:type ("" when there was none)

@@ -329,6 +329,11 @@ class Handler(BaseHTTPRequestHandler):
             if not isinstance(seconds, (int, float)) or isinstance(seconds, bool) or not 0 <= seconds <= 10 ** 7:
                 raise ValueError("seconds must be a number from 0 to 10000000")
             index.set_ticket_lifetime(seconds)
+        elif action == "selectors":
+            style = request.get("style")
+            if style not in ("plain", "extended"):
+                raise ValueError("style must be plain or extended")
+            index.set_selector_style(style)
         elif action == "counts":
             with self.server.counts_lock:
                 return {"ok": True, "counts": dict(self.server.counts)}

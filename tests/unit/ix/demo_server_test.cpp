@@ -239,6 +239,55 @@ TEST_F(DemoServerTest, CheckoutDocGivesTheAddressAndTheMaskLines) {
   EXPECT_EQ(all.mask->lines[0].name_, "Rechnungsnummer");
 }
 
+TEST_F(DemoServerTest, SelectorsWithOtherMembersInAnotherOrderGoBackAsTheirTypesListThem) {
+  // A newer server: its selectors carry members this program does not know (one an object) in another order,
+  // and it refuses a selector with members its type does not have or a multi-reference nothing refers to.
+  ASSERT_TRUE(server_.Control("{\"action\": \"selectors\", \"style\": \"extended\"}"));
+  std::string error;
+  elo_->LoadMaskLines("Rechnung", error);  // createSord with EditInfoZ, checkoutDocMask with DocMaskZ and LockZ
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(elo_->MaskLines.size(), 5u);
+  std::vector<std::string> groups;
+  int userId = 0;
+  ix::KeyIdList keys;
+  elo_->LoadUserGroups("root", groups, userId, keys);  // checkoutUsers with CheckoutUsersZ and LockZ
+  EXPECT_EQ(groups.size(), 3u);
+  const ix::IXServicePortC& c = *elo_->IXConstants;
+  config::TClassification deliveries("");
+  deliveries.GetMask()->SetMaskId(12);
+  const ix::FindResult first = elo_->IXPort->findFirstSords(*elo_->SessionClientInfo, elo_->BuildFindInfo(deliveries),
+                                                            50, c.Select("SORD", "mbAllIndex"));
+  const ix::FindResult next = elo_->IXPort->findNextSords(*elo_->SessionClientInfo, first.searchId, 50, 50,
+                                                          c.Select("SORD", "mbAllIndex"));
+  EXPECT_EQ(next.sords.size(), 50u);
+  const ix::EditInfo doc = elo_->IXPort->checkoutDoc(*elo_->SessionClientInfo, "1020", "",
+                                                     c.Select("EDIT_INFO", "mbAll"), c.Select("LOCK", "NO"));
+  EXPECT_TRUE(doc.mask);
+
+  for (const std::string& post : Posts())
+    for (const char* unknown : {"guid", "lockName", "origin", "SelectorOrigin"}) EXPECT_FALSE(Contains(post, unknown)) << post;
+  // Each selector with the received changedMembers (3) and bset, in the order its type lists them.
+  const struct {
+    const char* operation;
+    const char* accessor;
+    const char* type;
+  } sent[] = {{"createSord", "EditInfoZ_4", "EditInfoZ"}, {"createSord", "sordZ", "SordZ"},
+              {"checkoutDocMask", "DocMaskZ_3", "DocMaskZ"}, {"checkoutDocMask", "LockZ_4", "LockZ"},
+              {"checkoutUsers", "CheckoutUsersZ_3", "CheckoutUsersZ"}, {"checkoutUsers", "LockZ_4", "LockZ"},
+              {"findFirstSords", "SordZ_4", "SordZ"}, {"findNextSords", "SordZ_5", "SordZ"},
+              {"checkoutDoc", "EditInfoZ_4", "EditInfoZ"}, {"checkoutDoc", "sordZ", "SordZ"},
+              {"checkoutDoc", "LockZ_5", "LockZ"}};
+  for (const auto& s : sent) {
+    SCOPED_TRACE(std::string(s.operation) + " " + s.accessor);
+    const std::string object = "\"" + std::string(s.accessor) + "\": {\"@type\": \"" + s.type +
+                               "\", \"changedMembers\": \"3\", \"bset\": \"";
+    int found = 0;
+    for (const std::string& post : Posts())
+      if (Contains(post, "\"operation\": \"" + std::string(s.operation) + "\"")) found += Contains(post, object) ? 1 : 0;
+    EXPECT_GE(found, 1);
+  }
+}
+
 TEST_F(DemoServerTest, EveryInjectedFaultIsAClearErrorAndTheNextCallWorks) {
   platform::HttpLimits limits;
   limits.totalTimeout = 1500ms;
