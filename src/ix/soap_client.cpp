@@ -5,17 +5,24 @@
 #include <utility>
 #include <vector>
 
+#include "ix/address.h"
 #include "ix/decode.h"
 #include "ix/encode.h"
 #include "ix/soap_reader.h"
 #include "ix/soap_writer.h"
 #include "ix/wsdl.h"
+#include "platform/http_failure.h"
 
 namespace ix {
 
 namespace {
 
 bool IsSuccess(int status) { return status >= 200 && status < 300; }
+
+bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+// How many redirects the WSDL request follows (a moved path, http to https); the calls follow none.
+constexpr int kMaxWsdlRedirects = 5;
 
 class HttpSoapClient final : public SoapClient, private IXServicePortIF {
  public:
@@ -110,19 +117,38 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   // The encoder needs the types namespace, which comes from the WSDL: fetch it first.
   Encoder Types() { return Encoder(Endpoint().typesNs); }
 
-  const WsdlEndpoint& Endpoint() {
-    if (!wsdl_) {
+  // The WSDL document, fetched with a GET of the WSDL address, following redirects to http and https addresses.
+  std::string FetchWsdl() {
+    const std::string failed = "Die WSDL unter " + wsdlLocation_ + " konnte nicht geladen werden: ";
+    std::string address = wsdlLocation_;
+    for (int redirects = 0;; ++redirects) {
+      // After a redirect, every failure names where it led.
+      const std::string via = redirects == 0 ? std::string() : " (weitergeleitet nach " + address + ")";
       platform::HttpResponse response;
       try {
-        response = transport_->Send(platform::HttpRequest{"GET", wsdlLocation_, {}, {}});
+        response = transport_->Send(platform::HttpRequest{"GET", address, {}, {}});
       } catch (const platform::TransportError& e) {
-        throw IxError("Die WSDL unter " + wsdlLocation_ + " konnte nicht geladen werden: " + e.what());
+        throw IxError(failed + e.what() + via);
       }
-      if (!IsSuccess(response.status))
-        throw IxError("Die WSDL unter " + wsdlLocation_ + " konnte nicht geladen werden: HTTP-Status " +
-                      std::to_string(response.status));
-      wsdl_ = std::move(response.body);
+      if (IsSuccess(response.status)) return std::move(response.body);
+      if (!IsRedirect(response.status))
+        throw IxError(failed + "HTTP-Status " + std::to_string(response.status) + via);
+      if (response.location.empty())
+        throw IxError(failed + "HTTP-Status " + std::to_string(response.status) + " ohne Zieladresse" + via);
+      const std::string target = ResolveAddress(address, response.location);
+      platform::HttpUrlParts parts;
+      if (!platform::ParseHttpUrl(target, parts))
+        throw IxError(failed + "die Weiterleitung zeigt auf \"" + target +
+                      "\", das ist keine http- oder https-Adresse" + via);
+      if (redirects == kMaxWsdlRedirects)
+        throw IxError(failed + "mehr als " + std::to_string(kMaxWsdlRedirects) + " Weiterleitungen, zuletzt nach " +
+                      target);
+      address = target;
     }
+  }
+
+  const WsdlEndpoint& Endpoint() {
+    if (!wsdl_) wsdl_ = FetchWsdl();
     if (!endpoint_) {
       try {
         endpoint_ = ReadWsdl(*wsdl_, serviceName_, portName_);

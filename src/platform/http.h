@@ -18,9 +18,14 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
+  HttpResponse() = default;
+  HttpResponse(int status_, std::string contentType_, std::string body_, std::string location_ = {})
+      : status(status_), contentType(std::move(contentType_)), body(std::move(body_)), location(std::move(location_)) {}
+
   int status = 0;
   std::string contentType;
   std::string body;
+  std::string location;  // the Location header as the server sent it ("" when none); never followed here
 };
 
 // Bounds of every request: a dead or hostile server costs seconds, never the program.

@@ -29,6 +29,7 @@ from service import IndexServer
 MAX_BODY = 16 * 1024 * 1024
 DEFAULT_ARCHIVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sample-archive.json")
 FAULT_KINDS = ("delay", "http500", "soapfault", "notxml", "close")
+REDIRECT_STATUSES = (301, 302, 303, 307, 308)
 _HOST_HEADER = re.compile(r"^[A-Za-z0-9.\-]+(:\d+)?$|^\[[0-9A-Fa-f:.]+\](:\d+)?$")
 
 
@@ -91,6 +92,7 @@ class DemoServer(ThreadingHTTPServer):
         self.index = index
         self.log = log
         self.faults = FaultPlan()
+        self.redirects = {}         # path -> (status, Location) for GET requests
         self.counts = {}
         self.counts_lock = threading.Lock()
 
@@ -197,6 +199,14 @@ class Handler(BaseHTTPRequestHandler):
 
     def do_GET(self):
         url = urlsplit(self.path)
+        moved = self.server.redirects.get(url.path)
+        if moved is not None:
+            self._log("redirect", {"status": moved[0], "location": moved[1]}, b"")
+            self.send_response(moved[0])
+            self.send_header("Location", moved[1])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         query = [p.lower() for p in url.query.split("&")]
         if url.path.endswith("/ix") and "wsdl" in query:
             self._log("WSDL", {}, b"")
@@ -317,10 +327,20 @@ class Handler(BaseHTTPRequestHandler):
             if not isinstance(seconds, (int, float)) or isinstance(seconds, bool) or not 0 <= seconds <= 3600:
                 raise ValueError("seconds must be a number from 0 to 3600")
             self.server.faults.add(kind, operation, count, seconds)
+        elif action == "redirect":
+            path, location, status = request.get("path"), request.get("location"), request.get("status", 301)
+            if not isinstance(path, str) or not path.startswith("/"):
+                raise ValueError("path must be a text starting with /")
+            if not isinstance(location, str) or any(ord(c) < 0x20 for c in location):
+                raise ValueError("location must be a text without control characters")
+            if status not in REDIRECT_STATUSES:
+                raise ValueError("status must be one of " + ", ".join(map(str, REDIRECT_STATUSES)))
+            self.server.redirects[path] = (status, location)
         elif action == "expire-tickets":
             index.expire_tickets()
         elif action == "reset":
             self.server.faults.clear()
+            self.server.redirects.clear()
             index.reset()
             with self.server.counts_lock:
                 self.server.counts.clear()

@@ -62,7 +62,7 @@ class CurlTransport final : public HttpTransport {
     if (!HasHeader(request, "Expect")) headers.Add("Expect:");
     if (!HasHeader(request, "Accept")) headers.Add("Accept:");
 
-    Receiver receiver{limits_.maxResponseBytes, {}, false, false};
+    Receiver receiver{limits_.maxResponseBytes, {}, {}, false, false};
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl_, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -108,6 +108,7 @@ class CurlTransport final : public HttpTransport {
     const char* contentType = nullptr;
     curl_easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &contentType);
     if (contentType) response.contentType = contentType;
+    response.location = std::move(receiver.location);
     response.body = std::move(receiver.body);
     return response;
   }
@@ -116,14 +117,32 @@ class CurlTransport final : public HttpTransport {
   struct Receiver {
     std::size_t limit;
     std::string body;
+    std::string location;  // of the last header block
     bool tooLarge;
     bool headersComplete;  // the blank line that ends the (last) header block arrived
 
     static size_t Header(char* data, size_t size, size_t count, void* self) {
       auto* r = static_cast<Receiver*>(self);
       const std::string_view line(data, size * count);
-      if (line.rfind("HTTP/", 0) == 0) r->headersComplete = false;
+      if (line.rfind("HTTP/", 0) == 0) {
+        r->headersComplete = false;
+        r->location.clear();
+      }
       if (line == "\r\n" || line == "\n") r->headersComplete = true;
+      constexpr std::string_view kLocation = "location:";
+      if (line.size() >= kLocation.size()) {
+        bool isLocation = true;
+        for (size_t i = 0; i < kLocation.size() && isLocation; ++i)
+          isLocation = (line[i] | 0x20) == kLocation[i];
+        if (isLocation) {
+          std::string_view value = line.substr(kLocation.size());
+          while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+          while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ' ||
+                                    value.back() == '\t'))
+            value.remove_suffix(1);
+          r->location = std::string(value);
+        }
+      }
       return size * count;
     }
 

@@ -120,6 +120,7 @@ class WinHttpTransport final : public HttpTransport {
       Fail(GetLastError(), Phase::Receive);
     response.status = static_cast<int>(status);
     response.contentType = QueryText(req.get(), WINHTTP_QUERY_CONTENT_TYPE);
+    response.location = QueryText(req.get(), WINHTTP_QUERY_LOCATION);
     const std::string announced = QueryText(req.get(), WINHTTP_QUERY_CONTENT_LENGTH);
     std::uint64_t length = 0;
     for (char c : announced) {

@@ -334,6 +334,52 @@ TEST_F(DemoServerTest, FaultsOnTheWsdlFailTheLogin) {
   Login(*elo_);
 }
 
+TEST_F(DemoServerTest, AMovedWsdlIsFoundThroughUpToFiveRedirects) {
+  auto redirect = [this](const std::string& path, const std::string& location, int status = 301) {
+    return server_.Control("{\"action\": \"redirect\", \"path\": \"" + path + "\", \"location\": \"" + location +
+                           "\", \"status\": " + std::to_string(status) + "}");
+  };
+  ASSERT_TRUE(redirect("/alt/ix", "/ix?WSDL"));
+  elo_->WSDLLocation = server_.base + "alt/";
+  Login(*elo_);
+  std::vector<std::string> gets;
+  for (const std::string& line : Log())
+    if (Contains(line, "\"method\": \"GET\"")) gets.push_back(line.substr(line.find("\"path\"")));
+  ASSERT_EQ(gets.size(), 2u);
+  EXPECT_EQ(gets[0].rfind("\"path\": \"/alt/ix?WSDL\"", 0), 0u) << gets[0];
+  EXPECT_EQ(gets[1].rfind("\"path\": \"/ix?WSDL\"", 0), 0u) << gets[1];
+
+  // A chain of five, every kind of redirect, relative and absolute.
+  const int statuses[] = {301, 302, 303, 307, 308};
+  for (int i = 1; i <= 4; ++i) ASSERT_TRUE(redirect("/r" + std::to_string(i) + "/ix", "../r" + std::to_string(i + 1) + "/ix?WSDL", statuses[i - 1]));
+  ASSERT_TRUE(redirect("/r5/ix", server_.base + "ix?WSDL", 308));
+  elo_->WSDLLocation = server_.base + "r1";
+  Login(*elo_);
+
+  ASSERT_TRUE(redirect("/r6/ix", server_.base + "ix?WSDL"));  // one more is too many
+  const std::string failed = "Die WSDL unter " + server_.base + "r1/ix?WSDL konnte nicht geladen werden: ";
+  const std::string deadPort = "http://127.0.0.1:" + std::to_string(ixtest::LoopbackServer::UnusedPort()) + "/ix?WSDL";
+  const std::string secure = "https://" + server_.base.substr(7) + "ix?WSDL";  // the demo server speaks no TLS
+  const struct {
+    std::string location;
+    std::string start;  // of the error
+    std::string end;
+  } cases[] = {
+      {"/r6/ix?WSDL", failed + "mehr als 5 Weiterleitungen, zuletzt nach " + server_.base + "ix?WSDL", ""},
+      {"ftp://127.0.0.1/ix?WSDL", failed + "die Weiterleitung zeigt auf \"ftp://127.0.0.1/ix?WSDL\"", ""},
+      {deadPort, failed + "Die Verbindung zu 127.0.0.1:", "(weitergeleitet nach " + deadPort + ")"},
+      {secure, failed, "(weitergeleitet nach " + secure + ")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.location);
+    ASSERT_TRUE(redirect("/r5/ix", c.location));
+    std::string error;
+    EXPECT_FALSE(elo_->Login(error));
+    EXPECT_EQ(error.substr(0, c.start.size()), c.start) << error;
+    EXPECT_EQ(error.substr(error.size() - std::min(error.size(), c.end.size())), c.end) << error;
+  }
+}
+
 TEST_F(DemoServerTest, ServerThatIsNotThereFailsTheLoginWithTheTransportsText) {
   const std::string port = std::to_string(ixtest::LoopbackServer::UnusedPort());
   elo_->WSDLLocation = "http://127.0.0.1:" + port;

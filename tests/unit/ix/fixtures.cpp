@@ -121,6 +121,8 @@ std::string FaultEnvelope(const std::string& faultString) {
 platform::HttpResponse RecordingTransport::Send(const platform::HttpRequest& request) {
   shared_.requests.push_back(request);
   if (request.method == "GET") {
+    if (const auto moved = shared_.getRedirects.find(request.url); moved != shared_.getRedirects.end())
+      return platform::HttpResponse{moved->second.first, "text/html", "moved", moved->second.second};
     const auto it = shared_.getAnswers.find(request.url);
     if (it == shared_.getAnswers.end()) return platform::HttpResponse{404, "text/plain", "not found"};
     return platform::HttpResponse{200, "text/xml", it->second};

@@ -51,6 +51,20 @@ TEST(HttpTransport, SendsTheCallersHeadersAndBodyExactly) {
   EXPECT_EQ(requests[1].substr(0, 23), "GET /ix?WSDL HTTP/1.1\r\n");
 }
 
+TEST(HttpTransport, ARedirectComesBackWithItsLocationAndIsNotFollowed) {
+  LoopbackServer server([](const std::string& request) {
+    if (request.rfind("GET /neu", 0) == 0) return LoopbackServer::Reply{LoopbackServer::Ok("<neu/>")};
+    return LoopbackServer::Reply{"HTTP/1.1 301 Moved Permanently\r\nlocation:  /neu/ix?WSDL \r\n"
+                                 "Content-Length: 0\r\n\r\n"};
+  });
+  auto transport = platform::MakeHttpTransport();
+  const platform::HttpResponse moved = transport->Send(platform::HttpRequest{"GET", server.Url("/ix?WSDL"), {}, {}});
+  EXPECT_EQ(moved.status, 301);
+  EXPECT_EQ(moved.location, "/neu/ix?WSDL");
+  EXPECT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(transport->Send(platform::HttpRequest{"GET", server.Url("/neu/ix?WSDL"), {}, {}}).location, "");
+}
+
 TEST(HttpTransport, LargeBodyGoesWithoutExpectContinue) {
   LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{LoopbackServer::Ok("ok")}; });
   auto transport = platform::MakeHttpTransport();
