@@ -130,7 +130,8 @@ void TElo::LoadMaskLines(const std::string& MaskTitle, std::string& ErrorText) {
     const IXServicePortC& constants = Constants();
     const DocMask mask =
         IXPort->checkoutDocMask(SessionInfo(), MaskTitle, constants.Select("DOC_MASK", "mbAll"), constants.Select("LOCK", "NO"));
-    for (const DocMaskLine& line : mask.lines) MaskLines.emplace_back(line.name_, line.key);
+    for (const std::optional<DocMaskLine>& line : mask.lines)
+      MaskLines.emplace_back(line ? line->name_ : std::string(), line ? line->key : std::string());
   } catch (const std::exception& e) {
     ErrorText = e.what();
   }

@@ -104,7 +104,7 @@ struct Sord {
 
 struct FindResult {
   std::string searchId;
-  std::vector<Sord> sords;
+  std::vector<std::optional<Sord>> sords;  // a nil item keeps its place: the server delivered it all the same
   bool moreResults = false;
 };
 
@@ -119,7 +119,7 @@ struct DocMaskLine {
 };
 
 struct DocMask {
-  std::vector<DocMaskLine> lines;
+  std::vector<std::optional<DocMaskLine>> lines;  // entry i is line i of the mask; a nil line stays empty
 };
 
 struct DocVersion {

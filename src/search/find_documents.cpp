@@ -35,10 +35,10 @@ std::vector<ix::Sord> FindVisible(ix::TElo& session, const config::TClassificati
       session.KeepAlive();
       page = session.IXPort->findNextSords(ClientInfoOf(session), searchId, delivered, kFindPageSize, sordZ);
     }
-    delivered += static_cast<int>(page.sords.size());
-    for (const ix::Sord& sord : page.sords) {
+    delivered += static_cast<int>(page.sords.size());  // nil items included
+    for (const std::optional<ix::Sord>& sord : page.sords) {
       if (static_cast<int>(hits.size()) >= options.maxFindDoc()) break;
-      if (filter.IsVisible(sord)) hits.push_back(sord);
+      if (sord && filter.IsVisible(*sord)) hits.push_back(*sord);
     }
     // A server that reports more results but delivers none would keep this loop going for ever.
     if (!page.moreResults || (pageNumber >= 1 && page.sords.empty())) break;

@@ -200,10 +200,12 @@ TEST_F(DemoServerTest, FindAndPageWithTheSessionsRequest) {
   const ix::FindResult hits = elo_->IXPort->findFirstSords(*elo_->SessionClientInfo, elo_->BuildFindInfo(invoices), 50, sordZ);
   ASSERT_EQ(hits.sords.size(), 11u);
   EXPECT_FALSE(hits.moreResults);
-  EXPECT_EQ(hits.sords[0].id, 1001);
-  ASSERT_GT(hits.sords[0].objKeys.size(), 1u);
-  EXPECT_EQ(hits.sords[0].objKeys[1].data.at(0), "Lindqvist GmbH");
-  EXPECT_TRUE(std::any_of(hits.sords.begin(), hits.sords.end(), [](const ix::Sord& s) { return !s.aclItems.empty(); }));
+  ASSERT_TRUE(hits.sords[0]);
+  EXPECT_EQ(hits.sords[0]->id, 1001);
+  ASSERT_GT(hits.sords[0]->objKeys.size(), 1u);
+  EXPECT_EQ(hits.sords[0]->objKeys[1].data.at(0), "Lindqvist GmbH");
+  EXPECT_TRUE(std::any_of(hits.sords.begin(), hits.sords.end(),
+                          [](const std::optional<ix::Sord>& s) { return s && !s->aclItems.empty(); }));
 
   config::TClassification deliveries("");
   deliveries.GetMask()->SetMaskId(12);
@@ -213,7 +215,7 @@ TEST_F(DemoServerTest, FindAndPageWithTheSessionsRequest) {
   std::vector<size_t> pageSizes;
   for (int received = 0;;) {
     pageSizes.push_back(page.sords.size());
-    for (const ix::Sord& s : page.sords) ids.insert(s.id);
+    for (const std::optional<ix::Sord>& s : page.sords) ids.insert(s.value().id);
     received += static_cast<int>(page.sords.size());
     if (!page.moreResults) break;
     page = elo_->IXPort->findNextSords(*elo_->SessionClientInfo, searchId, received, 50, sordZ);
@@ -236,7 +238,7 @@ TEST_F(DemoServerTest, CheckoutDocGivesTheAddressAndTheMaskLines) {
       elo_->IXPort->checkoutDoc(*elo_->SessionClientInfo, "1020", "", c.Select("EDIT_INFO", "mbAll"), c.Select("LOCK", "NO"));
   ASSERT_TRUE(all.mask);
   ASSERT_EQ(all.mask->lines.size(), 5u);
-  EXPECT_EQ(all.mask->lines[0].name_, "Rechnungsnummer");
+  EXPECT_EQ(all.mask->lines[0].value().name_, "Rechnungsnummer");
 }
 
 TEST_F(DemoServerTest, SelectorsWithOtherMembersInAnotherOrderGoBackAsTheirTypesListThem) {

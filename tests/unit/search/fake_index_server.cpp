@@ -42,6 +42,17 @@ Call& Record(std::vector<Call>& calls, std::string operation, std::string ticket
   return calls.back();
 }
 
+ix::DocMask MaskWith(const std::vector<ix::DocMaskLine>& lines, const std::vector<size_t>& nil = {}) {
+  ix::DocMask mask;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (std::find(nil.begin(), nil.end(), i) == nil.end())
+      mask.lines.emplace_back(lines[i]);
+    else
+      mask.lines.emplace_back();
+  }
+  return mask;
+}
+
 void Expect(bool condition, const std::string& message) {
   if (!condition) throw ix::IxError(message);
 }
@@ -113,7 +124,7 @@ ix::DocMask FakePort::checkoutDocMask(const ix::ClientInfo& clientInfo, const st
   CheckTicket(clientInfo, "checkoutDocMask");
   const auto it = masks.find(maskName);
   Expect(it != masks.end(), "Maske unbekannt");
-  return ix::DocMask{it->second};
+  return MaskWith(it->second);
 }
 
 std::vector<ix::UserInfo> FakePort::checkoutUsers(const ix::ClientInfo& clientInfo, const std::vector<std::string>& ids,
@@ -136,7 +147,10 @@ ix::FindResult FakePort::Page(int idx, int max) const {
   ix::FindResult result;
   result.searchId = "S-1";
   for (int i = std::max(idx, 0); i < static_cast<int>(objects.size()) && i < idx + max; ++i)
-    result.sords.push_back(objects[static_cast<size_t>(i)]);
+    if (std::find(nilObjects.begin(), nilObjects.end(), static_cast<size_t>(i)) != nilObjects.end())
+      result.sords.emplace_back();
+    else
+      result.sords.push_back(objects[static_cast<size_t>(i)]);
   result.moreResults = moreResultsForever || idx + max < static_cast<int>(objects.size());
   return result;
 }
@@ -175,7 +189,7 @@ ix::EditInfo FakePort::checkoutDoc(const ix::ClientInfo& clientInfo, const std::
   if (it != documentUrls.end()) info.document->docs.push_back(ix::DocVersion{it->second});
   if (call.selector == kEditInfoAll) {
     const auto own = documentMasks.find(std::stoi(objId));
-    info.mask = ix::DocMask{own != documentMasks.end() ? own->second : documentMaskLines};
+    info.mask = own != documentMasks.end() ? MaskWith(own->second) : MaskWith(documentMaskLines, nilMaskLines);
   }
   return info;
 }

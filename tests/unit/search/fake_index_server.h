@@ -41,8 +41,10 @@ class FakePort : public ix::IXServicePortIF {
   // --- the archive ---
   std::string password = "geheim";
   std::vector<ix::Sord> objects;             // what every search finds, in order
+  std::vector<size_t> nilObjects;            // positions in `objects` that are delivered as nil items
   std::map<int, std::string> documentUrls;   // object id -> address of its first version (none: no version)
   std::vector<ix::DocMaskLine> documentMaskLines;  // the mask lines checkoutDoc returns with mbAll
+  std::vector<size_t> nilMaskLines;                 // positions of those lines that go out as nil
   std::map<int, std::vector<ix::DocMaskLine>> documentMasks;  // object id -> its own mask lines instead
   std::vector<ix::MaskName> maskNames;
   std::map<std::string, std::vector<ix::DocMaskLine>> masks;  // mask name -> its lines

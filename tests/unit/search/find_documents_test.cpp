@@ -73,6 +73,16 @@ TEST_F(FindDocumentsTest, FurtherPagesStartAtTheNumberOfObjectsDeliveredSoFar) {
   }
 }
 
+TEST_F(FindDocumentsTest, ANilItemIsNoHitButCountsAsDelivered) {
+  FillArchive(120);
+  fake_.port.nilObjects = {10, 49, 60};
+  std::vector<int> expected;
+  for (int id : Range(1, 120))
+    if (id != 11 && id != 50 && id != 61) expected.push_back(id);
+  EXPECT_EQ(Find(10000), expected);
+  EXPECT_EQ(NextPageStarts(), (std::vector<int>{50, 100}));
+}
+
 TEST_F(FindDocumentsTest, AnEmptyFirstPageEndsTheFindEvenWhenTheServerSaysMoreFollow) {
   fake_.port.moreResultsForever = true;
   EXPECT_TRUE(Find(100).empty());
