@@ -75,6 +75,10 @@ struct DemoSearch {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
+  std::vector<ix::Sord> Find() {
+    const search::SearchDeadline deadline(*session);
+    return search::FindDocuments(*session, *searchTemplate, options, deadline);
+  }
   std::string ConfigDir() const { return platform::WithTrailingDelimiter(platform::PathToUtf8(dir)); }
 };
 
@@ -91,7 +95,7 @@ void BM_FindThousandVisibleHits(benchmark::State& state) {
   const long before = RequestsSoFar();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    hits = search::FindDocuments(*demo.session, *demo.searchTemplate, demo.options).size();
+    hits = demo.Find().size();
     if (hits != 1000) state.SkipWithError("expected 1000 visible hits");
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -100,7 +104,7 @@ void BM_FindThousandVisibleHits(benchmark::State& state) {
 
 void BM_HitListPageForThousandHits(benchmark::State& state) {
   DemoSearch demo;
-  const auto hits = search::FindDocuments(*demo.session, *demo.searchTemplate, demo.options);
+  const auto hits = demo.Find();
   if (hits.size() != 1000) {
     state.SkipWithError("expected 1000 visible hits");
     return;
@@ -121,7 +125,7 @@ void BM_FindMaximumTenOfTenThousandMatches(benchmark::State& state) {
   const long before = RequestsSoFar();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    hits = search::FindDocuments(*demo.session, *demo.searchTemplate, demo.options).size();
+    hits = demo.Find().size();
     if (hits != 10) state.SkipWithError("expected 10 hits");
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

@@ -98,7 +98,7 @@ int RunSearch(CliContext& context, const Arguments& args) {
 
   std::vector<search::SearchField> fields = search::BuildSearchFields(session, searchTemplate);
   if (fields.empty()) {
-    if (!connectionError.empty()) context.Err << "Index-Server: " << connectionError << "\n";
+    if (!connectionError.empty()) context.Err << "Indexserver: " << connectionError << "\n";
     context.Err << kNoFieldsMessage << "\n";
     return kExitFailure;
   }
@@ -132,6 +132,7 @@ int RunSearch(CliContext& context, const Arguments& args) {
     case search::SearchOutcome::NoFields:
     case search::SearchOutcome::TemplateError:
     case search::SearchOutcome::BrowserError:
+    case search::SearchOutcome::SearchFailed:
       break;
   }
   context.Err << ConsoleText(result.message) << "\n";

@@ -44,7 +44,7 @@ std::int64_t ParseInteger(const WireValue& v, std::int64_t min, std::int64_t max
   }
   const std::int64_t value = negative ? -magnitude : magnitude;
   if (!ok || value < min || value > max)
-    throw IxError("Die Antwort des Index-Servers enthält in \"" + v.name + "\" keine gültige Zahl: \"" + v.text + "\"");
+    throw IxError("Die Antwort des Indexservers enthält in \"" + v.name + "\" keine gültige Zahl: \"" + v.text + "\"");
   return value;
 }
 
@@ -64,7 +64,7 @@ bool Bool(const WireValue* owner, std::string_view name) {
   const std::string_view s = TrimXml(v->text);
   if (s == "true" || s == "1") return true;
   if (s == "false" || s == "0") return false;
-  throw IxError("Die Antwort des Index-Servers enthält in \"" + v->name + "\" keinen Wahrheitswert: \"" + v->text + "\"");
+  throw IxError("Die Antwort des Indexservers enthält in \"" + v->name + "\" keinen Wahrheitswert: \"" + v->text + "\"");
 }
 
 std::string String(const WireValue* owner, std::string_view name) {
@@ -181,7 +181,7 @@ std::vector<UserInfo> DecodeUserInfos(const std::optional<WireValue>& result) {
 }
 
 IXServicePortC DecodeConstants(const std::optional<WireValue>& result) {
-  if (!Root(result)) throw IxError("Der Index-Server hat keine Konstanten geliefert");
+  if (!Root(result)) throw IxError("Der Indexserver hat keine Konstanten geliefert");
   return IXServicePortC{*result};
 }
 

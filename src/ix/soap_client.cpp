@@ -44,6 +44,7 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
     endpoint_.reset();
   }
   IXServicePortIF& Port() override { return *this; }
+  void SetDeadline(std::optional<platform::Deadline> deadline) override { deadline_ = deadline; }
 
   LoginResult login(const ClientInfo& clientInfo, const std::string& userName, const std::string& password,
                     const std::string& clientComputer, const std::string& runAsUser) override {
@@ -114,6 +115,19 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   }
 
  private:
+  // One request within the deadline, if one is set: none starts after it, none waits beyond it.
+  platform::HttpResponse Send(platform::HttpRequest request) {
+    if (!deadline_) return transport_->Send(request);
+    if (deadline_->Passed()) throw DeadlineExceeded();
+    request.timeout = deadline_->Remaining();
+    try {
+      return transport_->Send(request);
+    } catch (const platform::TransportError&) {
+      if (deadline_->Passed()) throw DeadlineExceeded();
+      throw;
+    }
+  }
+
   // The encoder needs the types namespace, which comes from the WSDL: fetch it first.
   Encoder Types() { return Encoder(Endpoint().typesNs); }
 
@@ -126,7 +140,7 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
       const std::string via = redirects == 0 ? std::string() : " (weitergeleitet nach " + address + ")";
       platform::HttpResponse response;
       try {
-        response = transport_->Send(platform::HttpRequest{"GET", address, {}, {}});
+        response = Send(platform::HttpRequest{"GET", address});
       } catch (const platform::TransportError& e) {
         throw IxError(failed + e.what() + via);
       }
@@ -174,14 +188,14 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
 
     platform::HttpResponse response;
     try {
-      response = transport_->Send(request);
+      response = Send(request);
     } catch (const platform::TransportError& e) {
       throw IxError(e.what());
     }
     if (!IsSuccess(response.status)) {
       std::string fault;
       if (ReadSoapFault(response.body, fault)) throw IxError(fault);
-      throw IxError("Der Index-Server hat die Anfrage " + operation + " mit dem HTTP-Status " +
+      throw IxError("Der Indexserver hat die Anfrage " + operation + " mit dem HTTP-Status " +
                     std::to_string(response.status) + " beantwortet");
     }
     return ReadSoapResponse(response.body, operation);
@@ -193,6 +207,7 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   std::string serviceName_;
   std::optional<std::string> wsdl_;
   std::optional<WsdlEndpoint> endpoint_;
+  std::optional<platform::Deadline> deadline_;
 };
 
 }  // namespace

@@ -16,6 +16,12 @@ class IxError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A call that the SOAP client's deadline cut off or did not start (SoapClient::SetDeadline).
+class DeadlineExceeded : public IxError {
+ public:
+  DeadlineExceeded() : IxError("Die Zeit f\xC3\xBCr die Anfragen an den Indexserver ist abgelaufen") {}
+};
+
 // A value exactly as the server sent it: used for the constants object, whose selector objects go back to
 // the server with the values they came with (see Encoder::Selector).
 struct WireValue {

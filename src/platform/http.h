@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -11,10 +12,17 @@
 namespace platform {
 
 struct HttpRequest {
+  HttpRequest() = default;
+  HttpRequest(std::string method_, std::string url_, std::vector<std::pair<std::string, std::string>> headers_ = {},
+              std::string body_ = {})
+      : method(std::move(method_)), url(std::move(url_)), headers(std::move(headers_)), body(std::move(body_)) {}
+
   std::string method = "GET";  // "GET" or "POST"
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;  // sent exactly as given, in this order
   std::string body;
+  // A shorter bound than the transport's total time-out for this request alone (the caller's own deadline).
+  std::optional<std::chrono::milliseconds> timeout;
 };
 
 struct HttpResponse {

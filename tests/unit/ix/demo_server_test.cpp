@@ -301,9 +301,9 @@ TEST_F(DemoServerTest, EveryInjectedFaultIsAClearErrorAndTheNextCallWorks) {
   };
   const std::string server = server_.base.substr(7, server_.base.size() - 8);  // 127.0.0.1:PORT
   for (const Case& c : {Case{"delay", "Zeitüberschreitung: " + server + " hat nicht innerhalb von 1500 ms geantwortet"},
-                        Case{"http500", "Der Index-Server hat die Anfrage createSord mit dem HTTP-Status 500 beantwortet"},
+                        Case{"http500", "Der Indexserver hat die Anfrage createSord mit dem HTTP-Status 500 beantwortet"},
                         Case{"soapfault", "Demo-Fehler"},
-                        Case{"notxml", "Die Antwort des Index-Servers ist kein gültiges XML"},
+                        Case{"notxml", "Die Antwort des Indexservers ist kein gültiges XML"},
                         Case{"close", "Der Server " + server + " hat die Verbindung vor dem Ende der Antwort geschlossen"}}) {
     SCOPED_TRACE(c.kind);
     ASSERT_TRUE(server_.Control("{\"action\": \"fault\", \"kind\": \"" + c.kind +
@@ -316,6 +316,21 @@ TEST_F(DemoServerTest, EveryInjectedFaultIsAClearErrorAndTheNextCallWorks) {
     EXPECT_EQ(error, "");
     EXPECT_EQ(elo->MaskNames.size(), 9u);
   }
+}
+
+TEST_F(DemoServerTest, ACallIsCutOffAtTheDeadlineOverRealHttp) {
+  Login(*elo_);
+  ASSERT_TRUE(server_.Control("{\"action\": \"fault\", \"kind\": \"delay\", \"operation\": \"createSord\", \"seconds\": 5}"));
+  elo_->SoapClient->SetDeadline(platform::Deadline(clock_, clock_.Now() + 800ms));
+  std::string error;
+  elo_->LoadMaskNames(error);
+  EXPECT_EQ(error, ix::DeadlineExceeded().what());
+  EXPECT_EQ(server_.Count("createSord"), 1);
+  elo_->LoadMaskNames(error);  // after the deadline nothing more is sent
+  EXPECT_EQ(server_.Count("createSord"), 1);
+  elo_->SoapClient->SetDeadline(std::nullopt);
+  elo_->LoadMaskNames(error);
+  EXPECT_EQ(error, "");
 }
 
 TEST_F(DemoServerTest, FaultsOnTheWsdlFailTheLogin) {

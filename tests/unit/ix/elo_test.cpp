@@ -165,7 +165,7 @@ TEST_F(EloTest, WhatRemainsAfterAFailureAtEachStep) {
     const char* error;
   };
   for (const Case& c : {Case{"login", "", false, "Fehler bei login"},
-                        Case{"clientInfo", "", true, "Die Anmeldung am Index-Server lieferte keine Sitzungsdaten"},
+                        Case{"clientInfo", "", true, "Die Anmeldung am Indexserver lieferte keine Sitzungsdaten"},
                         Case{"getServerInfo", "T2", true, "Fehler bei getServerInfo"},
                         Case{"getConstants", "T2", true, "Fehler bei getConstants"}}) {
     SCOPED_TRACE(c.step);

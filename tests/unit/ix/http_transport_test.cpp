@@ -134,6 +134,15 @@ TEST(HttpTransport, ServerThatNeverAnswersEndsWithATimeOut) {
             "Zeitüberschreitung: 127.0.0.1:" + std::to_string(server.Port()) + " hat nicht innerhalb von 700 ms geantwortet");
 }
 
+TEST(HttpTransport, ARequestsOwnShorterBoundWins) {
+  LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{"", false, true}; });
+  auto transport = platform::MakeHttpTransport();  // 60 s
+  platform::HttpRequest request = Soap(server.Url("/ix"), "<x/>");
+  request.timeout = 400ms;
+  EXPECT_EQ(ErrorOf(*transport, request),
+            "Zeitüberschreitung: 127.0.0.1:" + std::to_string(server.Port()) + " hat nicht innerhalb von 400 ms geantwortet");
+}
+
 TEST(HttpTransport, ConnectionClosedHalfWayIsSaid) {
   std::vector<std::string> replies = {
       "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 120\r\nX-Par",  // inside the headers

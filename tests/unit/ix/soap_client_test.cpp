@@ -5,6 +5,7 @@
 #include "ix/address.h"
 #include "ix/soap_client.h"
 #include "ix/wsdl.h"
+#include "manual_clock.h"
 
 namespace {
 
@@ -183,8 +184,42 @@ TEST_F(SoapClientTest, ACallIsNeverRedirected) {
   shared_.post = [](const platform::HttpRequest&) {
     return platform::HttpResponse{301, "text/html", "", "http://127.0.0.1:9/anderswo"};
   };
-  EXPECT_EQ(AliveError(), "Der Index-Server hat die Anfrage alive mit dem HTTP-Status 301 beantwortet");
+  EXPECT_EQ(AliveError(), "Der Indexserver hat die Anfrage alive mit dem HTTP-Status 301 beantwortet");
   EXPECT_EQ(shared_.requests.size(), 2u);
+}
+
+TEST_F(SoapClientTest, ADeadlineBoundsEveryRequestAndEndsTheCallsAfterIt) {
+  testing_support::ManualClock clock;
+  using namespace std::chrono_literals;
+  client_->SetDeadline(platform::Deadline(clock, clock.now + 90s));
+  clock.Advance(30s);
+  Answer(200, ixtest::Response("alive", ""));
+  EXPECT_EQ(AliveError(), "<no error>");
+  ASSERT_EQ(shared_.requests.size(), 2u);
+  EXPECT_EQ(shared_.requests[0].timeout, std::chrono::milliseconds(60s));  // the WSDL too
+  EXPECT_EQ(shared_.requests[1].timeout, std::chrono::milliseconds(60s));
+  clock.now += 59s + 999500us;
+  EXPECT_EQ(AliveError(), "<no error>");
+  EXPECT_EQ(shared_.requests.back().timeout, std::chrono::milliseconds(1));  // rounded up, never 0
+
+  // A request that the bound cut off is no transport failure but the deadline's.
+  shared_.post = [&clock](const platform::HttpRequest& r) -> platform::HttpResponse {
+    clock.Advance(*r.timeout);
+    throw platform::TransportError("Zeitüberschreitung");
+  };
+  EXPECT_THROW(client_->Port().alive(info_), ix::DeadlineExceeded);
+  const size_t sent = shared_.requests.size();
+  EXPECT_THROW(client_->Port().alive(info_), ix::DeadlineExceeded);
+  EXPECT_EQ(shared_.requests.size(), sent);  // after the deadline nothing is sent
+
+  // A failure before the deadline keeps its own text; without a deadline requests carry no bound of their own.
+  shared_.post = nullptr;
+  client_->SetDeadline(platform::Deadline(clock, clock.now + 1s));
+  EXPECT_EQ(AliveError(), "Die Verbindung zu 127.0.0.1:1 wurde abgelehnt");
+  client_->SetDeadline(std::nullopt);
+  Answer(200, ixtest::Response("alive", ""));
+  EXPECT_EQ(AliveError(), "<no error>");
+  EXPECT_FALSE(shared_.requests.back().timeout);
 }
 
 TEST(ResolveAddress, ReadsALocationAgainstTheAddressItCameFrom) {
@@ -221,10 +256,10 @@ TEST_F(SoapClientTest, HttpAnswersBecomeResultsOrClearErrors) {
       {204, ixtest::Response("alive", ""), "<no error>"},
       {500, ixtest::FaultEnvelope("Ticket ungültig"), "Ticket ungültig"},
       {200, ixtest::FaultEnvelope("Demo-Fehler"), "Demo-Fehler"},
-      {500, "<html>Internal Server Error</html>", "Der Index-Server hat die Anfrage alive mit dem HTTP-Status 500 beantwortet"},
-      {503, "", "Der Index-Server hat die Anfrage alive mit dem HTTP-Status 503 beantwortet"},
-      {404, ixtest::Response("alive", ""), "Der Index-Server hat die Anfrage alive mit dem HTTP-Status 404 beantwortet"},
-      {200, "{\"not\": \"xml\"}", "Die Antwort des Index-Servers ist kein gültiges XML"},
+      {500, "<html>Internal Server Error</html>", "Der Indexserver hat die Anfrage alive mit dem HTTP-Status 500 beantwortet"},
+      {503, "", "Der Indexserver hat die Anfrage alive mit dem HTTP-Status 503 beantwortet"},
+      {404, ixtest::Response("alive", ""), "Der Indexserver hat die Anfrage alive mit dem HTTP-Status 404 beantwortet"},
+      {200, "{\"not\": \"xml\"}", "Die Antwort des Indexservers ist kein gültiges XML"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
