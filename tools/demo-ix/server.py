@@ -44,11 +44,12 @@ class FaultPlan:
 
     def __init__(self):
         self.lock = threading.Lock()
-        self.rules = []         # dicts: kind, operation, count, seconds
+        self.rules = []         # dicts: kind, operation, count, seconds, text
 
-    def add(self, kind, operation, count, seconds):
+    def add(self, kind, operation, count, seconds, text="Demo-Fehler"):
         with self.lock:
-            self.rules.append({"kind": kind, "operation": operation, "count": count, "seconds": seconds})
+            self.rules.append({"kind": kind, "operation": operation, "count": count, "seconds": seconds,
+                               "text": text})
 
     def take(self, operation):
         with self.lock:
@@ -185,7 +186,7 @@ class Handler(BaseHTTPRequestHandler):
             self._send(500, "text/html; charset=utf-8",
                        b"<html><body><h1>500 Internal Server Error</h1></body></html>")
         elif kind == "soapfault":
-            self._send_fault("Demo-Fehler")
+            self._send_fault(rule["text"])
         elif kind == "notxml":
             self._send(200, "text/xml; charset=utf-8", b"Dies ist kein XML <<< & >>>")
         elif kind == "close":
@@ -318,6 +319,7 @@ class Handler(BaseHTTPRequestHandler):
             operation = request.get("operation", "*")
             count = request.get("count", 1)
             seconds = request.get("seconds", 1)
+            text = request.get("text", "Demo-Fehler")
             if kind not in FAULT_KINDS:
                 raise ValueError("kind must be one of " + ", ".join(FAULT_KINDS))
             if not isinstance(operation, str):
@@ -326,7 +328,9 @@ class Handler(BaseHTTPRequestHandler):
                 raise ValueError("count must be a whole number of at least 1")
             if not isinstance(seconds, (int, float)) or isinstance(seconds, bool) or not 0 <= seconds <= 3600:
                 raise ValueError("seconds must be a number from 0 to 3600")
-            self.server.faults.add(kind, operation, count, seconds)
+            if not isinstance(text, str):
+                raise ValueError("text must be a text")
+            self.server.faults.add(kind, operation, count, seconds, text)
         elif action == "redirect":
             path, location, status = request.get("path"), request.get("location"), request.get("status", 301)
             if not isinstance(path, str) or not path.startswith("/"):

@@ -32,6 +32,10 @@ class InjectedFaultTest(ServerTestCase):
         fault = self.assertFault("Demo-Fehler", "alive")
         self.assertEqual(fault.text, "Demo-Fehler")
 
+    def test_soapfault_with_a_text_of_its_own(self):
+        self.inject(kind="soapfault", operation="alive", text="Gesperrt <heute> & \u00e4")
+        self.assertEqual(self.assertFault("Gesperrt", "alive").text, "Gesperrt <heute> & \u00e4")
+
     def test_notxml(self):
         self.inject(kind="notxml", operation="alive")
         status, ctype, body = self.raw_alive()
@@ -115,6 +119,7 @@ class InjectedFaultTest(ServerTestCase):
             {"action": "redirect", "path": "/alt", "location": "/ix", "status": 200},
             {"action": "redirect", "path": "/alt", "location": "/ix\r\nX: 1"},
             {"action": "selectors", "style": "fancy"},
+            {"action": "fault", "kind": "soapfault", "text": 5},
             {"action": "fault", "kind": "explode"},
             {"action": "fault", "kind": "delay", "seconds": -1},
             {"action": "fault", "kind": "http500", "count": 0},
