@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/terminal_text.h"
 #include "config/config_path.h"
 #include "platform/files.h"
 
@@ -15,18 +16,18 @@ bool ResolveContext(const std::string& configOption, bool configGiven, CliContex
     if (dir.empty()) {
       context.Err << "Kein Konfigurationsverzeichnis: bitte --config VERZEICHNIS angeben oder \"ConfigDir\" im "
                      "Abschnitt \"GENERAL\" von "
-                  << programDir << config::kPointerFileName << " setzen.\n";
+                  << Printable(programDir) << config::kPointerFileName << " setzen.\n";
       return false;
     }
   }
   if (!platform::DirectoryExists(dir)) {
-    context.Err << "Das Konfigurationsverzeichnis \"" << dir << "\" existiert nicht oder ist kein Verzeichnis.\n";
+    context.Err << "Das Konfigurationsverzeichnis \"" << Printable(dir) << "\" existiert nicht oder ist kein Verzeichnis.\n";
     return false;
   }
   context.ConfigDir = platform::WithTrailingDelimiter(dir);
   std::string error;
   if (!config::readScrambleKey(programDir, context.Key, error)) {
-    context.Err << error << "\n";
+    context.Err << Printable(error) << "\n";
     return false;
   }
   return true;
@@ -39,7 +40,7 @@ std::unique_ptr<config::TGlobalSettings> LoadSettings(const CliContext& context)
 bool LoadConfiguration(const CliContext& context, app::Configuration& configuration) {
   std::string error;
   if (app::LoadConfiguration(context.ConfigDir, context.Key, configuration, error)) return true;
-  context.Err << error << "\n";
+  context.Err << Printable(error) << "\n";
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/terminal_text.h"
 #include "ix/elo.h"
 #include "ix/soap_client.h"
 #include "platform/clock.h"
@@ -23,19 +24,19 @@ int RunMasks(CliContext& context, const Arguments& args) {
     session.UserName = settings->GetIXUser();
     session.Password = settings->GetIXPasswort();
   } catch (const config::DocumentError& e) {
-    context.Err << "Die Einstellungen in " << settings->FilePath() << " k\xC3\xB6nnen nicht gelesen werden: " << e.what()
-                << "\n";
+    context.Err << "Die Einstellungen in " << Printable(settings->FilePath())
+                << " k\xC3\xB6nnen nicht gelesen werden: " << Printable(e.what()) << "\n";
     return kExitFailure;
   }
   // Logs in first, as the session does for the mask list; a failed login leaves its message here.
   std::string error;
   session.LoadMaskNames(error);
   if (!error.empty()) {
-    context.Err << error << "\n";
+    context.Err << Printable(error) << "\n";
     session.Logout();
     return kExitFailure;
   }
-  for (const ix::TMaskEntry& mask : session.MaskNames) context.Out << mask.Id << "\t" << mask.Name << "\n";
+  for (const ix::TMaskEntry& mask : session.MaskNames) context.Out << mask.Id << "\t" << Printable(mask.Name) << "\n";
   session.Logout();
   return kExitOk;
 }

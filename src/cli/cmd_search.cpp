@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/terminal_text.h"
 #include "ix/elo.h"
 #include "ix/soap_client.h"
 #include "platform/account.h"
@@ -45,7 +46,7 @@ bool ParseSearchCall(const Arguments& args, SearchCall& call, std::ostream& err)
       call.templatePath = arg.substr(11);
       call.templateGiven = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      err << "Unbekannte Option f\xC3\xBCr search: " << arg << "\n";
+      err << "Unbekannte Option f\xC3\xBCr search: " << Printable(arg) << "\n";
       return false;
     } else if (!textGiven) {
       call.text = arg;
@@ -57,14 +58,6 @@ bool ParseSearchCall(const Arguments& args, SearchCall& call, std::ostream& err)
   }
   if (!textGiven) err << "Aufruf: search [--template PFAD] [--no-open] TEXT\n";
   return textGiven;
-}
-
-// Message boxes become lines on the console.
-std::string ConsoleText(const std::string& text) {
-  std::string lines;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lines.push_back(text[i]);
-  return lines;
 }
 
 }  // namespace
@@ -79,7 +72,7 @@ int RunSearch(CliContext& context, const Arguments& args) {
                                                      : configuration.Templates.DefaultTemplate();
   if (!node) {
     if (call.templateGiven)
-      context.Err << "Die Suchvorlage \"" << call.templatePath << "\" gibt es nicht.\n";
+      context.Err << "Die Suchvorlage \"" << Printable(call.templatePath) << "\" gibt es nicht.\n";
     else
       context.Err << "Es ist keine Standard-Suchvorlage festgelegt.\n";
     return kExitFailure;
@@ -98,7 +91,7 @@ int RunSearch(CliContext& context, const Arguments& args) {
 
   std::vector<search::SearchField> fields = search::BuildSearchFields(session, searchTemplate);
   if (fields.empty()) {
-    if (!connectionError.empty()) context.Err << "Index-Server: " << connectionError << "\n";
+    if (!connectionError.empty()) context.Err << "Indexserver: " << Printable(connectionError) << "\n";
     context.Err << kNoFieldsMessage << "\n";
     return kExitFailure;
   }
@@ -117,14 +110,14 @@ int RunSearch(CliContext& context, const Arguments& args) {
 
   switch (result.outcome) {
     case search::SearchOutcome::Document:
-      context.Out << "Dokument: " << result.opened << "\n";
+      context.Out << "Dokument: " << Printable(result.opened) << "\n";
       return kExitOk;
     case search::SearchOutcome::NoHit:
     case search::SearchOutcome::HitList:
-      context.Out << "Ergebnisseite: " << result.opened << "\n";
+      context.Out << "Ergebnisseite: " << Printable(result.opened) << "\n";
       return kExitOk;
     case search::SearchOutcome::DocumentNotWeb:
-      context.Out << ConsoleText(result.message) << "\n";
+      context.Out << PrintableMessage(result.message) << "\n";
       return kExitOk;
     case search::SearchOutcome::DocumentWithoutVersion:
       context.Out << "Der Treffer hat keine Dokumentversion; es wurde nichts ge\xC3\xB6" "ffnet.\n";
@@ -132,9 +125,10 @@ int RunSearch(CliContext& context, const Arguments& args) {
     case search::SearchOutcome::NoFields:
     case search::SearchOutcome::TemplateError:
     case search::SearchOutcome::BrowserError:
+    case search::SearchOutcome::SearchFailed:
       break;
   }
-  context.Err << ConsoleText(result.message) << "\n";
+  context.Err << PrintableMessage(result.message) << "\n";
   return kExitFailure;
 }
 

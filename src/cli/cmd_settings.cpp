@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/terminal_text.h"
 #include "platform/text.h"
 
 namespace cli {
@@ -40,11 +41,11 @@ int RunSettings(CliContext& context, const Arguments& args) {
         {"HotKeyWildcard", s.GetHotKeyWildcard()},
     };
   } catch (const config::DocumentError& e) {
-    context.Err << "Die Einstellungen in " << settings->FilePath() << " k\xC3\xB6nnen nicht gelesen werden: " << e.what()
-                << "\n";
+    context.Err << "Die Einstellungen in " << Printable(settings->FilePath())
+                << " k\xC3\xB6nnen nicht gelesen werden: " << Printable(e.what()) << "\n";
     return kExitFailure;
   }
-  for (const auto& [name, value] : lines) context.Out << name << "=" << value << "\n";
+  for (const auto& [name, value] : lines) context.Out << name << "=" << Printable(value) << "\n";
   return kExitOk;
 }
 

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/terminal_text.h"
 
 namespace cli {
 
@@ -13,7 +14,7 @@ int RunTemplates(CliContext& context, const Arguments& args) {
   app::Configuration configuration;
   if (!LoadConfiguration(context, configuration)) return kExitUsage;
   for (const app::TemplateNode* node : configuration.Templates.InTreeOrder()) {
-    context.Out << std::string(2 * static_cast<size_t>(node->Level()), ' ') << node->Caption();
+    context.Out << std::string(2 * static_cast<size_t>(node->Level()), ' ') << Printable(node->Caption());
     if (node->Template().IsDefault()) context.Out << " (default)";
     context.Out << "\n";
   }

@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/console.h"
+#include "cli/terminal_text.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ int Run(const cli::Arguments& args) {
     } else if (option == "--config") {
       return UsageError("--config erwartet ein Verzeichnis.");
     } else {
-      return UsageError("Unbekannte Option: " + option);
+      return UsageError("Unbekannte Option: " + cli::Printable(option));
     }
     if (configDir.empty()) return UsageError("--config erwartet ein Verzeichnis.");
     configGiven = true;
@@ -78,7 +79,7 @@ int Run(const cli::Arguments& args) {
     if (!cli::ResolveContext(configDir, configGiven, context)) return cli::kExitUsage;
     return command.run(context, cli::Arguments(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
   }
-  return UsageError("Unbekannter Befehl: " + name);
+  return UsageError("Unbekannter Befehl: " + cli::Printable(name));
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     std::cout.flush();
     return code;
   } catch (const std::exception& e) {
-    std::cerr << "Fehler: " << e.what() << "\n";
+    std::cerr << "Fehler: " << cli::Printable(e.what()) << "\n";
     return cli::kExitFailure;
   }
 }

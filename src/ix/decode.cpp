@@ -44,7 +44,7 @@ std::int64_t ParseInteger(const WireValue& v, std::int64_t min, std::int64_t max
   }
   const std::int64_t value = negative ? -magnitude : magnitude;
   if (!ok || value < min || value > max)
-    throw IxError("Die Antwort des Index-Servers enthält in \"" + v.name + "\" keine gültige Zahl: \"" + v.text + "\"");
+    throw IxError("Die Antwort des Indexservers enthält in \"" + v.name + "\" keine gültige Zahl: \"" + v.text + "\"");
   return value;
 }
 
@@ -64,7 +64,7 @@ bool Bool(const WireValue* owner, std::string_view name) {
   const std::string_view s = TrimXml(v->text);
   if (s == "true" || s == "1") return true;
   if (s == "false" || s == "0") return false;
-  throw IxError("Die Antwort des Index-Servers enthält in \"" + v->name + "\" keinen Wahrheitswert: \"" + v->text + "\"");
+  throw IxError("Die Antwort des Indexservers enthält in \"" + v->name + "\" keinen Wahrheitswert: \"" + v->text + "\"");
 }
 
 std::string String(const WireValue* owner, std::string_view name) {
@@ -94,6 +94,18 @@ ClientInfo DecodeClientInfo(const WireValue* v) {
 
 const WireValue* Root(const std::optional<WireValue>& result) { return result ? Present(&*result) : nullptr; }
 
+DocMask MaskOf(const WireValue& v) {
+  DocMask mask;
+  // A nil line keeps its place: entry i is index line i of the mask.
+  for (const WireValue* item : Items(Member(&v, "lines"))) {
+    if (item)
+      mask.lines.push_back(DocMaskLine{String(item, "name"), String(item, "key")});
+    else
+      mask.lines.emplace_back();
+  }
+  return mask;
+}
+
 }  // namespace
 
 LoginResult DecodeLoginResult(const std::optional<WireValue>& result) {
@@ -116,21 +128,13 @@ EditInfo DecodeEditInfo(const std::optional<WireValue>& result) {
     for (const WireValue* item : Items(Member(d, "docs"))) doc.docs.push_back(DocVersion{String(item, "url")});
     e.document = std::move(doc);
   }
-  if (const WireValue* m = Member(v, "mask")) {
-    DocMask mask;
-    for (const WireValue* item : Items(Member(m, "lines")))
-      mask.lines.push_back(DocMaskLine{String(item, "name"), String(item, "key")});
-    e.mask = std::move(mask);
-  }
+  if (const WireValue* m = Member(v, "mask")) e.mask = MaskOf(*m);
   return e;
 }
 
 DocMask DecodeDocMask(const std::optional<WireValue>& result) {
-  DocMask mask;
-  // A nil line keeps its place: entry i is index line i of the mask.
-  for (const WireValue* item : Items(Member(Root(result), "lines")))
-    mask.lines.push_back(DocMaskLine{String(item, "name"), String(item, "key")});
-  return mask;
+  const WireValue* root = Root(result);
+  return root ? MaskOf(*root) : DocMask{};
 }
 
 FindResult DecodeFindResult(const std::optional<WireValue>& result) {
@@ -139,7 +143,10 @@ FindResult DecodeFindResult(const std::optional<WireValue>& result) {
   r.searchId = String(v, "searchId");
   r.moreResults = Bool(v, "moreResults");
   for (const WireValue* item : Items(Member(v, "sords"))) {
-    if (!item) continue;
+    if (!item) {
+      r.sords.emplace_back();
+      continue;
+    }
     Sord s;
     s.id = Int(item, "id");
     s.name_ = String(item, "name");
@@ -174,7 +181,7 @@ std::vector<UserInfo> DecodeUserInfos(const std::optional<WireValue>& result) {
 }
 
 IXServicePortC DecodeConstants(const std::optional<WireValue>& result) {
-  if (!Root(result)) throw IxError("Der Index-Server hat keine Konstanten geliefert");
+  if (!Root(result)) throw IxError("Der Indexserver hat keine Konstanten geliefert");
   return IXServicePortC{*result};
 }
 

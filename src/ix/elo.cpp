@@ -23,12 +23,12 @@ TElo::TElo(std::unique_ptr<ix::SoapClient> soapClient, const platform::Clock& cl
 TElo::~TElo() = default;
 
 const ClientInfo& TElo::SessionInfo() const {
-  if (!SessionClientInfo) throw IxError("Es besteht keine Sitzung mit dem Index-Server");
+  if (!SessionClientInfo) throw IxError("Es besteht keine Sitzung mit dem Indexserver");
   return *SessionClientInfo;
 }
 
 const IXServicePortC& TElo::Constants() const {
-  if (!IXConstants) throw IxError("Die Konstanten des Index-Servers fehlen");
+  if (!IXConstants) throw IxError("Die Konstanten des Indexservers fehlen");
   return *IXConstants;
 }
 
@@ -55,7 +55,7 @@ bool TElo::Login(std::string& ErrorText) {
     TicketLifetime = IXLoginResult->ticketLifetime;
     TicketExpiry = clock_.Now() + std::chrono::seconds(TicketLifetime);
     // Every later call needs the server's client information; an answer without it is no session.
-    if (!IXLoginResult->clientInfo) throw IxError("Die Anmeldung am Index-Server lieferte keine Sitzungsdaten");
+    if (!IXLoginResult->clientInfo) throw IxError("Die Anmeldung am Indexserver lieferte keine Sitzungsdaten");
     SessionClientInfo = IXLoginResult->clientInfo;
 
     IXPort->getServerInfo(*SessionClientInfo);
@@ -130,7 +130,8 @@ void TElo::LoadMaskLines(const std::string& MaskTitle, std::string& ErrorText) {
     const IXServicePortC& constants = Constants();
     const DocMask mask =
         IXPort->checkoutDocMask(SessionInfo(), MaskTitle, constants.Select("DOC_MASK", "mbAll"), constants.Select("LOCK", "NO"));
-    for (const DocMaskLine& line : mask.lines) MaskLines.emplace_back(line.name_, line.key);
+    for (const std::optional<DocMaskLine>& line : mask.lines)
+      MaskLines.emplace_back(line ? line->name_ : std::string(), line ? line->key : std::string());
   } catch (const std::exception& e) {
     ErrorText = e.what();
   }

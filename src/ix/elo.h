@@ -42,6 +42,8 @@ class TElo {
   void LoadUserGroups(const std::string& LookupName, std::vector<std::string>& GroupIds, int& UserId,
                       KeyIdList& KeyIds);
   FindInfo BuildFindInfo(const config::TClassification& Template) const;
+  // The clock the session reads its ticket's expiry by.
+  const platform::Clock& SessionClock() const { return clock_; }
 
   std::unique_ptr<ix::SoapClient> SoapClient;
   bool Connected = false;

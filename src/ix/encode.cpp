@@ -118,17 +118,24 @@ WireValue Encoder::Encode(const std::string& name, const FindInfo& f) const {
                  Nil("findByVersion"), Nil("findChildren"), Nil("findOptions")});
 }
 
+WireValue Encoder::ReceivedLong(const ix::Selector& selector, const std::string& member,
+                                const std::string& accessor) const {
+  const WireValue* received = selector.Member(member);
+  if (!received || received->nil) return Long(member, 0);
+  if (received->isArray || received->isObject || !received->members.empty())
+    throw IxError("Der Selektor f\xC3\xBCr " + accessor + " enth\xC3\xA4lt in \"" + member + "\" keine Zahl");
+  return Scalar(member, "long", received->text);
+}
+
 WireValue Encoder::Selector(const std::string& name, const ix::Selector& value, const std::string& typeName) const {
-  WireValue v = value;
-  v.name = name;
-  if (!v.nil && !v.isArray) {
-    v.isObject = true;
-    if (v.typeName.empty()) {
-      v.typeNs = typesNs_;
-      v.typeName = typeName;
-    }
+  if (value.nil || value.isArray || (!value.isObject && value.members.empty()))
+    throw IxError("Der Selektor f\xC3\xBCr " + name + " ist kein Objekt");
+  std::vector<WireValue> members = {ReceivedLong(value, "changedMembers", name), ReceivedLong(value, "bset", name)};
+  if (typeName == "EditInfoZ") {
+    const WireValue* sordZ = value.Member("sordZ");
+    members.push_back(sordZ && !sordZ->nil ? Selector("sordZ", *sordZ, "SordZ") : Nil("sordZ"));
   }
-  return v;
+  return Object(name, typeName, std::move(members));
 }
 
 }  // namespace ix

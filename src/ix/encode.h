@@ -28,12 +28,15 @@ class Encoder {
   WireValue Encode(const std::string& name, const FindByType& value) const;
   WireValue Encode(const std::string& name, const ObjKey& value) const;
 
-  // A selector object goes back exactly as received; only its accessor name is this call's. A selector that
-  // came without a type gets `typeName` in the types namespace.
+  // A selector object of the constants, as the selector type `typeName` lists its members: changedMembers and
+  // bset, for an EditInfoZ also its sordZ, each with the value it was received with (missing or nil: the empty
+  // value). Members the type does not list stay behind, and the order they came in does not matter.
+  // Throws IxError for a selector that is no object or whose member cannot be written as its type.
   WireValue Selector(const std::string& name, const ix::Selector& value, const std::string& typeName) const;
 
  private:
   WireValue Object(const std::string& name, const std::string& typeName, std::vector<WireValue> members) const;
+  WireValue ReceivedLong(const ix::Selector& selector, const std::string& member, const std::string& accessor) const;
   std::string typesNs_;
 };
 

@@ -1,10 +1,12 @@
 #pragma once
 // The operations of the Index server's port IXServicePortIF that this program calls, and the SOAP client
 // object that carries them. The real client speaks SOAP over HTTP; tests put a fake behind the same interface.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ix/types.h"
+#include "platform/clock.h"
 
 namespace ix {
 
@@ -43,6 +45,9 @@ class SoapClient {
   virtual void SetPort(const std::string& portName) = 0;
   virtual void SetService(const std::string& serviceName) = 0;
   virtual IXServicePortIF& Port() = 0;
+  // Bounds every request from now on, the WSDL's included: none waits beyond `deadline`, and once it has
+  // passed every call fails with DeadlineExceeded (also one whose request the bound cut off). nullopt lifts it.
+  virtual void SetDeadline(std::optional<platform::Deadline> deadline) = 0;
 };
 
 }  // namespace ix

@@ -5,17 +5,24 @@
 #include <utility>
 #include <vector>
 
+#include "ix/address.h"
 #include "ix/decode.h"
 #include "ix/encode.h"
 #include "ix/soap_reader.h"
 #include "ix/soap_writer.h"
 #include "ix/wsdl.h"
+#include "platform/http_failure.h"
 
 namespace ix {
 
 namespace {
 
 bool IsSuccess(int status) { return status >= 200 && status < 300; }
+
+bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+// How many redirects the WSDL request follows (a moved path, http to https); the calls follow none.
+constexpr int kMaxWsdlRedirects = 5;
 
 class HttpSoapClient final : public SoapClient, private IXServicePortIF {
  public:
@@ -37,6 +44,7 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
     endpoint_.reset();
   }
   IXServicePortIF& Port() override { return *this; }
+  void SetDeadline(std::optional<platform::Deadline> deadline) override { deadline_ = deadline; }
 
   LoginResult login(const ClientInfo& clientInfo, const std::string& userName, const std::string& password,
                     const std::string& clientComputer, const std::string& runAsUser) override {
@@ -107,22 +115,54 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   }
 
  private:
+  // One request within the deadline, if one is set: none starts after it, none waits beyond it.
+  platform::HttpResponse Send(platform::HttpRequest request) {
+    if (!deadline_) return transport_->Send(request);
+    if (deadline_->Passed()) throw DeadlineExceeded();
+    request.timeout = deadline_->Remaining();
+    try {
+      return transport_->Send(request);
+    } catch (const platform::TransportError&) {
+      if (deadline_->Passed()) throw DeadlineExceeded();
+      throw;
+    }
+  }
+
   // The encoder needs the types namespace, which comes from the WSDL: fetch it first.
   Encoder Types() { return Encoder(Endpoint().typesNs); }
 
-  const WsdlEndpoint& Endpoint() {
-    if (!wsdl_) {
+  // The WSDL document, fetched with a GET of the WSDL address, following redirects to http and https addresses.
+  std::string FetchWsdl() {
+    const std::string failed = "Die WSDL unter " + wsdlLocation_ + " konnte nicht geladen werden: ";
+    std::string address = wsdlLocation_;
+    for (int redirects = 0;; ++redirects) {
+      // After a redirect, every failure names where it led.
+      const std::string via = redirects == 0 ? std::string() : " (weitergeleitet nach " + address + ")";
       platform::HttpResponse response;
       try {
-        response = transport_->Send(platform::HttpRequest{"GET", wsdlLocation_, {}, {}});
+        response = Send(platform::HttpRequest{"GET", address});
       } catch (const platform::TransportError& e) {
-        throw IxError("Die WSDL unter " + wsdlLocation_ + " konnte nicht geladen werden: " + e.what());
+        throw IxError(failed + e.what() + via);
       }
-      if (!IsSuccess(response.status))
-        throw IxError("Die WSDL unter " + wsdlLocation_ + " konnte nicht geladen werden: HTTP-Status " +
-                      std::to_string(response.status));
-      wsdl_ = std::move(response.body);
+      if (IsSuccess(response.status)) return std::move(response.body);
+      if (!IsRedirect(response.status))
+        throw IxError(failed + "HTTP-Status " + std::to_string(response.status) + via);
+      if (response.location.empty())
+        throw IxError(failed + "HTTP-Status " + std::to_string(response.status) + " ohne Zieladresse" + via);
+      const std::string target = ResolveAddress(address, response.location);
+      platform::HttpUrlParts parts;
+      if (!platform::ParseHttpUrl(target, parts))
+        throw IxError(failed + "die Weiterleitung zeigt auf \"" + target +
+                      "\", das ist keine http- oder https-Adresse" + via);
+      if (redirects == kMaxWsdlRedirects)
+        throw IxError(failed + "mehr als " + std::to_string(kMaxWsdlRedirects) + " Weiterleitungen, zuletzt nach " +
+                      target);
+      address = target;
     }
+  }
+
+  const WsdlEndpoint& Endpoint() {
+    if (!wsdl_) wsdl_ = FetchWsdl();
     if (!endpoint_) {
       try {
         endpoint_ = ReadWsdl(*wsdl_, serviceName_, portName_);
@@ -148,14 +188,14 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
 
     platform::HttpResponse response;
     try {
-      response = transport_->Send(request);
+      response = Send(request);
     } catch (const platform::TransportError& e) {
       throw IxError(e.what());
     }
     if (!IsSuccess(response.status)) {
       std::string fault;
       if (ReadSoapFault(response.body, fault)) throw IxError(fault);
-      throw IxError("Der Index-Server hat die Anfrage " + operation + " mit dem HTTP-Status " +
+      throw IxError("Der Indexserver hat die Anfrage " + operation + " mit dem HTTP-Status " +
                     std::to_string(response.status) + " beantwortet");
     }
     return ReadSoapResponse(response.body, operation);
@@ -167,6 +207,7 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   std::string serviceName_;
   std::optional<std::string> wsdl_;
   std::optional<WsdlEndpoint> endpoint_;
+  std::optional<platform::Deadline> deadline_;
 };
 
 }  // namespace

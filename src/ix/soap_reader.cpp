@@ -17,12 +17,12 @@ constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_sin
 void Load(pugi::xml_document& doc, std::string_view body) {
   const pugi::xml_parse_result parsed = doc.load_buffer(body.data(), body.size(), kParseFlags, pugi::encoding_auto);
   if (!parsed)
-    throw IxError(std::string("Die Antwort des Index-Servers ist kein gültiges XML: ") + parsed.description() +
+    throw IxError(std::string("Die Antwort des Indexservers ist kein gültiges XML: ") + parsed.description() +
                   " (Position " + std::to_string(parsed.offset) + ")");
   // A SOAP message carries no document type declaration; none is ever read.
   for (pugi::xml_node n : doc.children())
     if (n.type() == pugi::node_doctype)
-      throw IxError("Die Antwort des Index-Servers enthält eine Dokumenttyp-Deklaration und wird nicht gelesen");
+      throw IxError("Die Antwort des Indexservers enthält eine Dokumenttyp-Deklaration und wird nicht gelesen");
 }
 
 // Checks the answer's shape before anything walks it (see xml::ExceedsBounds); gives its number of elements.
@@ -30,17 +30,17 @@ std::size_t CheckShape(const pugi::xml_document& doc, const SoapReadLimits& limi
   std::size_t elements = 0;
   const std::string problem =
       xml::ExceedsBounds(doc, limits.maxDepth, limits.maxElements, limits.maxAttributes, &elements);
-  if (!problem.empty()) throw IxError("Die Antwort des Index-Servers " + problem);
+  if (!problem.empty()) throw IxError("Die Antwort des Indexservers " + problem);
   return elements;
 }
 
 pugi::xml_node Body(const pugi::xml_document& doc) {
   const pugi::xml_node envelope = doc.document_element();
   if (!xml::Is(envelope, xml::kSoapEnvNs, "Envelope"))
-    throw IxError("Die Antwort des Index-Servers ist keine SOAP-Nachricht");
+    throw IxError("Die Antwort des Indexservers ist keine SOAP-Nachricht");
   for (pugi::xml_node c : envelope.children())
     if (xml::Is(c, xml::kSoapEnvNs, "Body")) return c;
-  throw IxError("Die Antwort des Index-Servers enthält keinen SOAP-Body");
+  throw IxError("Die Antwort des Indexservers enthält keinen SOAP-Body");
 }
 
 pugi::xml_node FirstElement(pugi::xml_node parent) {
@@ -63,7 +63,7 @@ std::string FaultMessage(pugi::xml_node fault) {
     if (local == "faultcode") code = xml::Text(c);
   }
   if (!text.empty()) return text;
-  return "Der Index-Server meldet einen Fehler ohne Text" + (code.empty() ? std::string() : " (" + code + ")");
+  return "Der Indexserver meldet einen Fehler ohne Text" + (code.empty() ? std::string() : " (" + code + ")");
 }
 
 bool IsTrue(pugi::xml_attribute a) {
@@ -199,7 +199,7 @@ class Decoder {
   Decoder(const BodyIndex& index, const SoapReadLimits& limits) : index_(index), limits_(limits) {}
 
   WireValue Decode(pugi::xml_node accessor, int depth) {
-    if (depth > limits_.maxDepth) throw IxError("Die Antwort des Index-Servers ist zu tief verschachtelt");
+    if (depth > limits_.maxDepth) throw IxError("Die Antwort des Indexservers ist zu tief verschachtelt");
     Count();
 
     WireValue v;
@@ -211,9 +211,9 @@ class Decoder {
       const std::string_view ref = href.value();
       element = ref.size() > 1 && ref[0] == '#' ? index_.Target(ref.substr(1)) : pugi::xml_node();
       if (!element)
-        throw IxError("Die Antwort des Index-Servers verweist auf ein fehlendes Element (" + std::string(ref) + ")");
+        throw IxError("Die Antwort des Indexservers verweist auf ein fehlendes Element (" + std::string(ref) + ")");
       if (std::find(resolving_.begin(), resolving_.end(), element) != resolving_.end())
-        throw IxError("Die Antwort des Index-Servers enthält einen Verweis auf sich selbst (" + std::string(ref) + ")");
+        throw IxError("Die Antwort des Indexservers enthält einen Verweis auf sich selbst (" + std::string(ref) + ")");
       referenced = true;
     }
     const Markup& markup = index_.Of(element);
@@ -251,11 +251,11 @@ class Decoder {
  private:
   // Every node read counts, also each time a reference leads to it again; so do the bytes copied.
   void Count() {
-    if (++values_ > limits_.maxValues) throw IxError("Die Antwort des Index-Servers enthält zu viele Werte");
+    if (++values_ > limits_.maxValues) throw IxError("Die Antwort des Indexservers enthält zu viele Werte");
   }
   void Charge(std::size_t bytes) {
     bytes_ += bytes;
-    if (bytes_ > limits_.maxBytes) throw IxError("Die Antwort des Index-Servers enthält zu viel Text");
+    if (bytes_ > limits_.maxBytes) throw IxError("Die Antwort des Indexservers enthält zu viel Text");
   }
 
   const BodyIndex& index_;
@@ -287,7 +287,7 @@ std::optional<WireValue> ReadSoapResponse(std::string_view body, std::string_vie
     }
     if (!response && !index.Of(c).independent && !c.attribute("id")) response = c;
   }
-  if (!response) throw IxError("Die Antwort des Index-Servers enthält kein Ergebnis zu " + std::string(operation));
+  if (!response) throw IxError("Die Antwort des Indexservers enthält kein Ergebnis zu " + std::string(operation));
 
   const pugi::xml_node result = FirstElement(response);
   if (!result) return std::nullopt;

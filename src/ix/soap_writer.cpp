@@ -45,7 +45,7 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
           char code[8];
           std::snprintf(code, sizeof code, "%04X", c);
           throw IxError(std::string("Der Text enthält das Steuerzeichen U+") + code +
-                        ", das in einer Anfrage an den Index-Server nicht gesendet werden kann");
+                        ", das in einer Anfrage an den Indexserver nicht gesendet werden kann");
         }
     }
     out += ch;
@@ -59,7 +59,7 @@ const std::string& CheckedName(const std::string& name) {
   for (unsigned char c : name)
     ok = ok && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
                 c == '.' || c >= 0x80);
-  if (!ok) throw IxError("Ungültiger XML-Name in einer Anfrage an den Index-Server: \"" + name + "\"");
+  if (!ok) throw IxError("Ungültiger XML-Name in einer Anfrage an den Indexserver: \"" + name + "\"");
   return name;
 }
 

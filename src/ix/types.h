@@ -16,8 +16,14 @@ class IxError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A value exactly as the server sent it: used for the constants object and the selector objects, which
-// go back to the server unchanged, every member included.
+// A call that the SOAP client's deadline cut off or did not start (SoapClient::SetDeadline).
+class DeadlineExceeded : public IxError {
+ public:
+  DeadlineExceeded() : IxError("Die Zeit f\xC3\xBCr die Anfragen an den Indexserver ist abgelaufen") {}
+};
+
+// A value exactly as the server sent it: used for the constants object, whose selector objects go back to
+// the server with the values they came with (see Encoder::Selector).
 struct WireValue {
   std::string name;       // accessor element name (member name, or "item" inside arrays)
   std::string typeNs;     // namespace of xsi:type ("" when there was none)
@@ -104,7 +110,7 @@ struct Sord {
 
 struct FindResult {
   std::string searchId;
-  std::vector<Sord> sords;
+  std::vector<std::optional<Sord>> sords;  // a nil item keeps its place: the server delivered it all the same
   bool moreResults = false;
 };
 
@@ -119,7 +125,7 @@ struct DocMaskLine {
 };
 
 struct DocMask {
-  std::vector<DocMaskLine> lines;
+  std::vector<std::optional<DocMaskLine>> lines;  // entry i is line i of the mask; a nil line stays empty
 };
 
 struct DocVersion {

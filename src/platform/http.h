@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -11,16 +12,28 @@
 namespace platform {
 
 struct HttpRequest {
+  HttpRequest() = default;
+  HttpRequest(std::string method_, std::string url_, std::vector<std::pair<std::string, std::string>> headers_ = {},
+              std::string body_ = {})
+      : method(std::move(method_)), url(std::move(url_)), headers(std::move(headers_)), body(std::move(body_)) {}
+
   std::string method = "GET";  // "GET" or "POST"
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;  // sent exactly as given, in this order
   std::string body;
+  // A shorter bound than the transport's total time-out for this request alone (the caller's own deadline).
+  std::optional<std::chrono::milliseconds> timeout;
 };
 
 struct HttpResponse {
+  HttpResponse() = default;
+  HttpResponse(int status_, std::string contentType_, std::string body_, std::string location_ = {})
+      : status(status_), contentType(std::move(contentType_)), body(std::move(body_)), location(std::move(location_)) {}
+
   int status = 0;
   std::string contentType;
   std::string body;
+  std::string location;  // the Location header as the server sent it ("" when none); never followed here
 };
 
 // Bounds of every request: a dead or hostile server costs seconds, never the program.

@@ -1,5 +1,6 @@
 #include "platform/http_failure.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace platform {
@@ -77,6 +78,14 @@ bool ParseHttpUrl(std::string_view url, HttpUrlParts& parts) {
     parts.port = port;
   }
   return true;
+}
+
+HttpLimits LimitsFor(const HttpLimits& limits, const HttpRequest& request) {
+  HttpLimits bounds = limits;
+  if (request.timeout && *request.timeout < bounds.totalTimeout)
+    bounds.totalTimeout = std::max(*request.timeout, std::chrono::milliseconds(1));
+  bounds.connectTimeout = std::min(bounds.connectTimeout, bounds.totalTimeout);
+  return bounds;
 }
 
 std::string HttpFailureText(HttpFailure kind, std::string_view url, const HttpLimits& limits, std::string_view detail) {

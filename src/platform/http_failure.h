@@ -14,6 +14,10 @@ struct HttpUrlParts {
   std::string pathAndQuery = "/";
 };
 
+// The bounds of one request: `limits`, with the request's own time-out when that is shorter (the connect
+// time-out never longer than the total one).
+HttpLimits LimitsFor(const HttpLimits& limits, const HttpRequest& request);
+
 // Splits an http:// or https:// address (scheme letters in any case). False for anything else.
 bool ParseHttpUrl(std::string_view url, HttpUrlParts& parts);
 

@@ -14,11 +14,18 @@ const ix::ClientInfo& ClientInfoOf(const ix::TElo& session) {
 }
 
 std::vector<ix::Sord> FindVisible(ix::TElo& session, const config::TClassification& searchTemplate,
-                                  const FindOptions& options) {
+                                  const FindOptions& options, const SearchDeadline& deadline) {
   std::vector<ix::Sord> hits;
   std::string loginError;
-  if (!session.Login(loginError)) return hits;
-  if (!session.IXPort || !session.IXConstants) return hits;
+  if (!session.Login(loginError)) {
+    if (deadline.Passed()) throw ix::DeadlineExceeded();
+    throw FindFailed(loginError.empty() ? "Die Anmeldung am Indexserver ist fehlgeschlagen" : loginError);
+  }
+  if (!session.IXPort || !session.IXConstants) throw ix::IxError("Keine Sitzung mit dem Indexserver");
+
+  // The maximum is read afresh each time it is asked; no page is fetched whose hits could not be taken.
+  const auto maximumReached = [&] { return static_cast<int>(hits.size()) >= options.maxFindDoc(); };
+  if (maximumReached()) return hits;
 
   RightsFilter filter(session, options.accountName());
   const ix::FindInfo request = session.BuildFindInfo(searchTemplate);
@@ -35,13 +42,13 @@ std::vector<ix::Sord> FindVisible(ix::TElo& session, const config::TClassificati
       session.KeepAlive();
       page = session.IXPort->findNextSords(ClientInfoOf(session), searchId, delivered, kFindPageSize, sordZ);
     }
-    delivered += static_cast<int>(page.sords.size());
-    for (const ix::Sord& sord : page.sords) {
-      if (static_cast<int>(hits.size()) >= options.maxFindDoc()) break;
-      if (filter.IsVisible(sord)) hits.push_back(sord);
+    delivered += static_cast<int>(page.sords.size());  // nil items included
+    for (const std::optional<ix::Sord>& sord : page.sords) {
+      if (maximumReached()) break;
+      if (sord && filter.IsVisible(*sord)) hits.push_back(*sord);
     }
     // A server that reports more results but delivers none would keep this loop going for ever.
-    if (!page.moreResults || (pageNumber >= 1 && page.sords.empty())) break;
+    if (!page.moreResults || (pageNumber >= 1 && page.sords.empty()) || maximumReached()) break;
   }
   return hits;
 }
@@ -49,11 +56,18 @@ std::vector<ix::Sord> FindVisible(ix::TElo& session, const config::TClassificati
 }  // namespace
 
 std::vector<ix::Sord> FindDocuments(ix::TElo& session, const config::TClassification& searchTemplate,
-                                    const FindOptions& options) {
+                                    const FindOptions& options, const SearchDeadline& deadline) {
   try {
-    return FindVisible(session, searchTemplate, options);
-  } catch (const std::exception&) {
-    return {};
+    std::vector<ix::Sord> hits = FindVisible(session, searchTemplate, options, deadline);
+    // A user lookup that the deadline cut off hides hits without a word: a run out of time has no result.
+    if (deadline.Passed()) throw ix::DeadlineExceeded();
+    return hits;
+  } catch (const ix::DeadlineExceeded&) {
+    throw FindFailed(kSearchTimedOutText);
+  } catch (const FindFailed&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw FindFailed(e.what());
   }
 }
 

@@ -55,13 +55,15 @@ void AddShortEntry(std::vector<std::string>& lines, const std::string& address, 
 }
 
 // One line per index value of the hit, named by the label source's mask line at the same position.
-// The last object key is never shown; a position without a mask line ends the hit's index lines.
+// The last object key is never shown; a position without a mask line, or with a nil one, ends the hit's
+// index lines.
 void AddIndexLines(std::vector<std::string>& lines, const ix::Sord& hit, const std::optional<ix::EditInfo>& labelSource) {
   for (size_t j = 0; j + 1 < hit.objKeys.size(); ++j) {
     const ix::ObjKey& key = hit.objKeys[j];
     if (key.data.empty() || key.data.front().empty()) continue;
-    if (!labelSource || !labelSource->mask || j >= labelSource->mask->lines.size()) return;
-    lines.push_back("<tr><td><H4>" + EscapeHtml(labelSource->mask->lines[j].name_) + "</H4></td><td><H4>" +
+    if (!labelSource || !labelSource->mask || j >= labelSource->mask->lines.size() || !labelSource->mask->lines[j])
+      return;
+    lines.push_back("<tr><td><H4>" + EscapeHtml(labelSource->mask->lines[j]->name_) + "</H4></td><td><H4>" +
                     EscapeHtml(key.data.front()) + "</H4></td></tr>");
   }
 }

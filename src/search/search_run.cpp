@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kNoFieldsMessage = "Keine Suchkriterien vorhanden!";
 constexpr const char* kTemplateErrorPrefix = "Es ist ein Fehler aufgetreten. -> B_SuchenClick ";
 constexpr const char* kBrowserErrorPrefix = "Es ist ein Fehler beim Browser aufruf aufgetreten.";
+constexpr const char* kSearchFailedPrefix = "Die Suche ist fehlgeschlagen:";
 constexpr const char* kNotWebMessage = "Die Dokumentadresse ist keine Web-Adresse und wird nicht ge\xC3\xB6" "ffnet: ";
 
 // Values from an earlier run never reach this request: every line starts empty, then each field sets the
@@ -82,8 +83,22 @@ SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemp
     return finish();
   }
 
+  const auto failed = [&](const std::string& reason) {
+    result.outcome = SearchOutcome::SearchFailed;
+    result.opened.clear();
+    result.messageKind = MessageKind::Plain;
+    result.message = std::string(kSearchFailedPrefix) + "\r\n" + reason;
+    return finish();
+  };
+  const SearchDeadline deadline(session);
+  std::vector<ix::Sord> hits;
   try {
-    const std::vector<ix::Sord> hits = FindDocuments(session, searchTemplate, findOptions);
+    hits = FindDocuments(session, searchTemplate, findOptions, deadline);
+  } catch (const FindFailed& e) {
+    return failed(e.what());
+  }
+
+  try {
     result.hitCount = hits.size();
     if (hits.empty()) {
       result.outcome = SearchOutcome::NoHit;
@@ -100,6 +115,8 @@ SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemp
       hooks.openInBrowser(page);
       result.opened = page;
     }
+  } catch (const ix::DeadlineExceeded&) {
+    return failed(kSearchTimedOutText);
   } catch (const std::exception& e) {
     result.outcome = SearchOutcome::BrowserError;
     result.opened.clear();

@@ -22,6 +22,7 @@ enum class SearchOutcome {
   DocumentNotWeb,          // a single hit whose address is no web address: nothing opened
   HitList,                 // the hit list page went to the browser
   BrowserError,            // writing the page, asking for a document or the hand-off failed
+  SearchFailed,            // the login or the find failed, or the run ran out of time: nothing was opened
 };
 
 enum class MessageKind { None, Plain, Information };
@@ -47,6 +48,7 @@ struct SearchRunHooks {
 // Sets every line of the template to the empty value and then each field's line to the field's text,
 // finds the documents and hands the result on: no hit -> the no-hit page, one hit -> its document,
 // several -> the hit list page (pages are written into `configDir`, which ends in a path delimiter).
+// A failed login or find, or a run longer than kSearchTimeLimit, ends in SearchFailed with the reason.
 SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemplate,
                           const std::vector<SearchField>& fields, const FindOptions& findOptions,
                           const std::string& configDir, const SearchRunHooks& hooks);

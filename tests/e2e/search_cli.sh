@@ -80,6 +80,22 @@ set -e
 check "unknown template: exit code" "1" "$rc"
 check "unknown template: message" 'Die Suchvorlage "Fehlt" gibt es nicht.' "$err"
 
+control() {  # control JSON: a request to the demo server's control address
+  python3 -c 'import sys, urllib.request; urllib.request.urlopen(urllib.request.Request(sys.argv[1] + "control", sys.argv[2].encode(), {"Content-Type": "application/json"})).read()' "$DEMO_IX_BASE" "$1"
+}
+
+# A failing find is no "nothing found": the server's reason, exit code 1, no page.
+rm -f "$conf/VistrelIndex.html"
+control '{"action": "fault", "kind": "soapfault", "operation": "findFirstSords", "text": "Suche gesperrt \u001b[2J"}'
+set +e
+err="$("$cli" --config "$conf" search "Lindqvist GmbH" 2>&1 >/dev/null)"; rc=$?
+set -e
+check "failed find: exit code" "1" "$rc"
+check "failed find: message" 'Die Suche ist fehlgeschlagen:
+Suche gesperrt \x1b[2J' "$err"
+check "failed find: nothing opened" "" "$(opened 5)"
+check "failed find: no page" "no" "$([ -e "$conf/VistrelIndex.html" ] && echo yes || echo no)"
+
 # Paging: 120 visible hits on three pages of the demo server, none lost and none repeated.
 sed -i 's#<MaxFindDoc>100</MaxFindDoc>#<MaxFindDoc>10000</MaxFindDoc>#' "$conf/lumivoGlobal.xml"
 cat > "$conf/Massendaten.xml" <<'XML'
@@ -105,6 +121,15 @@ if [ -x "$wbuild/src/cli/vistrel-cli.exe" ] && command -v wine >/dev/null; then
   out="$("$root/scripts/wine-run" "$wbuild/src/cli/vistrel-cli.exe" --config "$conf" search --template Rechnungen.Nummer "R-2008-0815" | tr -d '\r')"
   check "Windows: printed line" "Dokument: ${DEMO_IX_BASE}doc/1020" "$out"
   check "Windows: opened through the shell" "${DEMO_IX_BASE}doc/1020" "$(opened)"
+  control '{"action": "fault", "kind": "http500", "operation": "findFirstSords"}'
+  set +e
+  "$root/scripts/wine-run" "$wbuild/src/cli/vistrel-cli.exe" --config "$conf" search --no-open "Lindqvist GmbH" \
+    >/dev/null 2>"$work/err.txt"; rc=$?
+  set -e
+  err="$(tr -d '\r' < "$work/err.txt")"
+  check "Windows: failed find: exit code" "1" "$rc"
+  check "Windows: failed find: message" 'Die Suche ist fehlgeschlagen:
+Der Indexserver hat die Anfrage findFirstSords mit dem HTTP-Status 500 beantwortet' "$err"
 fi
 
 echo "search_cli: $passed passed, $failures failed"

@@ -29,6 +29,7 @@ from service import IndexServer
 MAX_BODY = 16 * 1024 * 1024
 DEFAULT_ARCHIVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sample-archive.json")
 FAULT_KINDS = ("delay", "http500", "soapfault", "notxml", "close")
+REDIRECT_STATUSES = (301, 302, 303, 307, 308)
 _HOST_HEADER = re.compile(r"^[A-Za-z0-9.\-]+(:\d+)?$|^\[[0-9A-Fa-f:.]+\](:\d+)?$")
 
 
@@ -43,11 +44,12 @@ class FaultPlan:
 
     def __init__(self):
         self.lock = threading.Lock()
-        self.rules = []         # dicts: kind, operation, count, seconds
+        self.rules = []         # dicts: kind, operation, count, seconds, text
 
-    def add(self, kind, operation, count, seconds):
+    def add(self, kind, operation, count, seconds, text="Demo-Fehler"):
         with self.lock:
-            self.rules.append({"kind": kind, "operation": operation, "count": count, "seconds": seconds})
+            self.rules.append({"kind": kind, "operation": operation, "count": count, "seconds": seconds,
+                               "text": text})
 
     def take(self, operation):
         with self.lock:
@@ -91,6 +93,7 @@ class DemoServer(ThreadingHTTPServer):
         self.index = index
         self.log = log
         self.faults = FaultPlan()
+        self.redirects = {}         # path -> (status, Location) for GET requests
         self.counts = {}
         self.counts_lock = threading.Lock()
 
@@ -183,7 +186,7 @@ class Handler(BaseHTTPRequestHandler):
             self._send(500, "text/html; charset=utf-8",
                        b"<html><body><h1>500 Internal Server Error</h1></body></html>")
         elif kind == "soapfault":
-            self._send_fault("Demo-Fehler")
+            self._send_fault(rule["text"])
         elif kind == "notxml":
             self._send(200, "text/xml; charset=utf-8", b"Dies ist kein XML <<< & >>>")
         elif kind == "close":
@@ -197,6 +200,14 @@ class Handler(BaseHTTPRequestHandler):
 
     def do_GET(self):
         url = urlsplit(self.path)
+        moved = self.server.redirects.get(url.path)
+        if moved is not None:
+            self._log("redirect", {"status": moved[0], "location": moved[1]}, b"")
+            self.send_response(moved[0])
+            self.send_header("Location", moved[1])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         query = [p.lower() for p in url.query.split("&")]
         if url.path.endswith("/ix") and "wsdl" in query:
             self._log("WSDL", {}, b"")
@@ -308,6 +319,7 @@ class Handler(BaseHTTPRequestHandler):
             operation = request.get("operation", "*")
             count = request.get("count", 1)
             seconds = request.get("seconds", 1)
+            text = request.get("text", "Demo-Fehler")
             if kind not in FAULT_KINDS:
                 raise ValueError("kind must be one of " + ", ".join(FAULT_KINDS))
             if not isinstance(operation, str):
@@ -316,11 +328,23 @@ class Handler(BaseHTTPRequestHandler):
                 raise ValueError("count must be a whole number of at least 1")
             if not isinstance(seconds, (int, float)) or isinstance(seconds, bool) or not 0 <= seconds <= 3600:
                 raise ValueError("seconds must be a number from 0 to 3600")
-            self.server.faults.add(kind, operation, count, seconds)
+            if not isinstance(text, str):
+                raise ValueError("text must be a text")
+            self.server.faults.add(kind, operation, count, seconds, text)
+        elif action == "redirect":
+            path, location, status = request.get("path"), request.get("location"), request.get("status", 301)
+            if not isinstance(path, str) or not path.startswith("/"):
+                raise ValueError("path must be a text starting with /")
+            if not isinstance(location, str) or any(ord(c) < 0x20 for c in location):
+                raise ValueError("location must be a text without control characters")
+            if status not in REDIRECT_STATUSES:
+                raise ValueError("status must be one of " + ", ".join(map(str, REDIRECT_STATUSES)))
+            self.server.redirects[path] = (status, location)
         elif action == "expire-tickets":
             index.expire_tickets()
         elif action == "reset":
             self.server.faults.clear()
+            self.server.redirects.clear()
             index.reset()
             with self.server.counts_lock:
                 self.server.counts.clear()
@@ -329,6 +353,11 @@ class Handler(BaseHTTPRequestHandler):
             if not isinstance(seconds, (int, float)) or isinstance(seconds, bool) or not 0 <= seconds <= 10 ** 7:
                 raise ValueError("seconds must be a number from 0 to 10000000")
             index.set_ticket_lifetime(seconds)
+        elif action == "selectors":
+            style = request.get("style")
+            if style not in ("plain", "extended"):
+                raise ValueError("style must be plain or extended")
+            index.set_selector_style(style)
         elif action == "counts":
             with self.server.counts_lock:
                 return {"ok": True, "counts": dict(self.server.counts)}

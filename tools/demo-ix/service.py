@@ -9,7 +9,7 @@ import time
 import constants
 import ixtypes
 from archive import fill, wildcard_pattern
-from soap import SoapFault, make
+from soap import Long, Obj, SoapFault, make
 
 MAX_OPEN_SEARCHES = 500
 MAX_TICKETS = 1000          # beyond this, expired tickets are dropped at the next login
@@ -68,9 +68,22 @@ def _long_member(obj, member, where):
 _SELECTORS = {kind: constants.selectors(kind) for kind in ("LockZ", "CheckoutUsersZ", "DocMaskZ", "SordZ", "EditInfoZ")}
 
 
+def _check_members(obj, type_name, where):
+    """A selector carries no member beyond its type's, and those it carries in the type's order."""
+    declared = [member for member, _ in ixtypes.STRUCTS[type_name]]
+    sent = [member for member in obj if member != "@type"]
+    unknown = [member for member in sent if member not in declared]
+    if unknown:
+        raise SoapFault("Selektor %s hat unbekannte Member: %s" % (where, ", ".join(unknown)))
+    if sent != [member for member in declared if member in sent]:
+        raise SoapFault("Selektor %s nennt seine Member nicht in der Reihenfolge %s: %s"
+                        % (where, ", ".join(declared), ", ".join(sent)))
+
+
 def _selector(params, name, type_name):
     """The name of the constant a selector parameter stands for; a Fault when it is none of ours."""
     obj = _object(params, name, type_name)
+    _check_members(obj, type_name, name)
     bset = _long_member(obj, "bset", name)
     known = _SELECTORS[type_name].get(bset)
     if known is None:
@@ -78,6 +91,8 @@ def _selector(params, name, type_name):
     constant, value = known
     if type_name == "EditInfoZ":
         sord = obj.get("sordZ")
+        if isinstance(sord, dict):
+            _check_members(sord, "SordZ", name + ".sordZ")
         if not isinstance(sord, dict) or _long_member(sord, "bset", name + ".sordZ") != value[1]:
             raise SoapFault("Unbekannter Selektor in %s.sordZ" % name)
     return constant
@@ -85,7 +100,21 @@ def _selector(params, name, type_name):
 
 # ---------------------------------------------------------------- building answers
 
-def _constants_object():
+def _extended(selector):
+    """A selector as a newer server might send it: members in another order, and members no client knows,
+    one of them an object."""
+    members = {name: (kind, value) for name, kind, value in selector.members}
+    origin = Obj("SelectorOrigin", [("name", "string", selector.type), ("serverVersion", "string", "demo-ix 2.0")])
+    order = [("guid", "string", "(%s-%X)" % (selector.type, members["bset"][1] & 0xFFFFFFFF))]
+    if "sordZ" in members:
+        order.insert(0, ("sordZ", "SordZ", _extended(members["sordZ"][1])))
+    order += [("bset", "long", members["bset"][1]), ("origin", "SelectorOrigin", origin),
+              ("lockName", "string", "frei"), ("changedMembers", "long", Long(3))]
+    return Obj(selector.type, order)
+
+
+def _constants_object(extended=False):
+    """The IXServicePortC answer; with `extended` every selector comes as _extended makes it."""
     holders = {}
     for member, entries in constants.HOLDERS.items():
         values = {}
@@ -96,6 +125,8 @@ def _constants_object():
                 values[name] = make(kind, bset=value[0], sordZ=make("SordZ", bset=value[1]))
             else:
                 values[name] = make(kind, bset=value)
+            if kind != "int" and extended:
+                values[name] = _extended(values[name])
         holders[member] = values
     return make("IXServicePortC", **{m: make(ixtypes.holder_type(m), **holders.get(m, {}))
                                      for m in ixtypes.HOLDER_MEMBERS})
@@ -109,7 +140,9 @@ class IndexServer:
         self.ticket_lifetime = ticket_lifetime
         self.tickets = {}          # ticket -> expiry (time.monotonic)
         self.searches = collections.OrderedDict()   # searchId -> (ticket, [Document])
-        self.constants = _constants_object()
+        self.plain_constants = _constants_object()
+        self.extended_constants = _constants_object(extended=True)
+        self.constants = self.plain_constants
         self.acl_names = {(constants.TYPE_USER, u.id): u.name for u in archive.users.values()}
         self.acl_names.update({(constants.TYPE_GROUP, g.id): g.name for g in archive.groups.values()})
         self.acl_names.update({(constants.TYPE_KEY, k): name for k, name in archive.keys.items()})
@@ -121,6 +154,11 @@ class IndexServer:
             self.tickets.clear()
             self.searches.clear()
             self.ticket_lifetime = self.start_lifetime
+            self.constants = self.plain_constants
+
+    def set_selector_style(self, style):
+        with self.lock:
+            self.constants = self.extended_constants if style == "extended" else self.plain_constants
 
     def expire_tickets(self):
         with self.lock:

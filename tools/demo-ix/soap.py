@@ -154,6 +154,7 @@ class _Reader:
             if ident is not None:
                 self.ids.setdefault(ident, node)
         self.active = set()
+        self.reached = set()       # the elements that an href led to
         self.budget = MAX_VALUES
 
     def value(self, node, depth=0):
@@ -168,6 +169,7 @@ class _Reader:
             if target is None:
                 raise SoapFault("Verweis ohne Ziel: %s" % href)
             node = target
+            self.reached.add(id(node))
         key = id(node)
         if key in self.active:
             raise SoapFault("Zirkulärer Verweis in der Anfrage")
@@ -216,4 +218,9 @@ def read_request(data):
     if call.ns != ixtypes.SERVICE_NS or call.name not in ixtypes.OPERATIONS:
         raise SoapFault("Unbekannte Operation: {%s}%s" % (call.ns, call.name))
     reader = _Reader(body)
-    return call.name, [(child.name, reader.value(child)) for child in call.children]
+    params = [(child.name, reader.value(child)) for child in call.children]
+    # A multi-reference value that nothing refers to is left over from a client that lost track of it.
+    for entry in body.children:
+        if entry is not call and entry.attr("id") is not None and id(entry) not in reader.reached:
+            raise SoapFault("Mehrfachreferenz %s wird von nichts verwendet" % entry.attr("id"))
+    return call.name, params

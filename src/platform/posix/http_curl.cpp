@@ -53,8 +53,9 @@ class CurlTransport final : public HttpTransport {
   ~CurlTransport() override { curl_easy_cleanup(curl_); }
 
   HttpResponse Send(const HttpRequest& request) override {
+    const HttpLimits limits = LimitsFor(limits_, request);
     HttpUrlParts parts;
-    if (!ParseHttpUrl(request.url, parts)) throw TransportError(HttpFailureText(HttpFailure::InvalidAddress, request.url, limits_));
+    if (!ParseHttpUrl(request.url, parts)) throw TransportError(HttpFailureText(HttpFailure::InvalidAddress, request.url, limits));
 
     CurlHeaders headers;
     for (const auto& [name, value] : request.headers) headers.Add(name + ": " + value);
@@ -62,7 +63,7 @@ class CurlTransport final : public HttpTransport {
     if (!HasHeader(request, "Expect")) headers.Add("Expect:");
     if (!HasHeader(request, "Accept")) headers.Add("Accept:");
 
-    Receiver receiver{limits_.maxResponseBytes, {}, false, false};
+    Receiver receiver{limits.maxResponseBytes, {}, {}, false, false};
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl_, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -70,9 +71,9 @@ class CurlTransport final : public HttpTransport {
     curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connectTimeout.count()));
-    curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.totalTimeout.count()));
-    curl_easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxResponseBytes));
+    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
+    curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    curl_easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxResponseBytes));
     curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Receiver::Write);
@@ -97,9 +98,10 @@ class CurlTransport final : public HttpTransport {
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, nullptr);
     curl_easy_setopt(curl_, CURLOPT_HEADERDATA, nullptr);
     curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, nullptr);
-    if (code != CURLE_OK) throw TransportError(Describe(code, request.url, receiver.tooLarge, errorBuffer, elapsed));
+    if (code != CURLE_OK)
+      throw TransportError(Describe(code, request.url, limits, receiver.tooLarge, errorBuffer, elapsed));
     // libcurl takes a header block that the server cut off by closing the connection as complete.
-    if (!receiver.headersComplete) throw TransportError(HttpFailureText(HttpFailure::Closed, request.url, limits_));
+    if (!receiver.headersComplete) throw TransportError(HttpFailureText(HttpFailure::Closed, request.url, limits));
 
     HttpResponse response;
     long status = 0;
@@ -108,6 +110,7 @@ class CurlTransport final : public HttpTransport {
     const char* contentType = nullptr;
     curl_easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &contentType);
     if (contentType) response.contentType = contentType;
+    response.location = std::move(receiver.location);
     response.body = std::move(receiver.body);
     return response;
   }
@@ -116,14 +119,32 @@ class CurlTransport final : public HttpTransport {
   struct Receiver {
     std::size_t limit;
     std::string body;
+    std::string location;  // of the last header block
     bool tooLarge;
     bool headersComplete;  // the blank line that ends the (last) header block arrived
 
     static size_t Header(char* data, size_t size, size_t count, void* self) {
       auto* r = static_cast<Receiver*>(self);
       const std::string_view line(data, size * count);
-      if (line.rfind("HTTP/", 0) == 0) r->headersComplete = false;
+      if (line.rfind("HTTP/", 0) == 0) {
+        r->headersComplete = false;
+        r->location.clear();
+      }
       if (line == "\r\n" || line == "\n") r->headersComplete = true;
+      constexpr std::string_view kLocation = "location:";
+      if (line.size() >= kLocation.size()) {
+        bool isLocation = true;
+        for (size_t i = 0; i < kLocation.size() && isLocation; ++i)
+          isLocation = (line[i] | 0x20) == kLocation[i];
+        if (isLocation) {
+          std::string_view value = line.substr(kLocation.size());
+          while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+          while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ' ||
+                                    value.back() == '\t'))
+            value.remove_suffix(1);
+          r->location = std::string(value);
+        }
+      }
       return size * count;
     }
 
@@ -139,37 +160,37 @@ class CurlTransport final : public HttpTransport {
     }
   };
 
-  std::string Describe(CURLcode code, const std::string& url, bool tooLarge, const char* errorBuffer,
-                       std::chrono::milliseconds elapsed) {
+  std::string Describe(CURLcode code, const std::string& url, const HttpLimits& limits, bool tooLarge,
+                       const char* errorBuffer, std::chrono::milliseconds elapsed) {
     const std::string detail = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
     switch (code) {
       case CURLE_WRITE_ERROR:
-        if (tooLarge) return HttpFailureText(HttpFailure::TooLarge, url, limits_);
+        if (tooLarge) return HttpFailureText(HttpFailure::TooLarge, url, limits);
         break;
       case CURLE_FILESIZE_EXCEEDED:
-        return HttpFailureText(HttpFailure::TooLarge, url, limits_);
+        return HttpFailureText(HttpFailure::TooLarge, url, limits);
       case CURLE_UNSUPPORTED_PROTOCOL:
       case CURLE_URL_MALFORMAT:
-        return HttpFailureText(HttpFailure::InvalidAddress, url, limits_);
+        return HttpFailureText(HttpFailure::InvalidAddress, url, limits);
       case CURLE_COULDNT_RESOLVE_HOST:
-        return HttpFailureText(HttpFailure::UnknownHost, url, limits_);
+        return HttpFailureText(HttpFailure::UnknownHost, url, limits);
       case CURLE_COULDNT_CONNECT: {
         long osError = 0;
         curl_easy_getinfo(curl_, CURLINFO_OS_ERRNO, &osError);
         return HttpFailureText(osError == ECONNREFUSED ? HttpFailure::Refused : HttpFailure::Unreachable, url,
-                               limits_, osError == ECONNREFUSED ? std::string_view() : std::string_view(detail));
+                               limits, osError == ECONNREFUSED ? std::string_view() : std::string_view(detail));
       }
       case CURLE_OPERATION_TIMEDOUT:
         // Whichever bound ran out: a time-out before the total one can only be the connect time-out.
-        return HttpFailureText(elapsed + std::chrono::milliseconds(100) >= limits_.totalTimeout ? HttpFailure::TotalTimeout
+        return HttpFailureText(elapsed + std::chrono::milliseconds(100) >= limits.totalTimeout ? HttpFailure::TotalTimeout
                                                                                                : HttpFailure::ConnectTimeout,
-                               url, limits_);
+                               url, limits);
       case CURLE_PEER_FAILED_VERIFICATION:
       case CURLE_SSL_CERTPROBLEM:
       case CURLE_SSL_ISSUER_ERROR:
       case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
       case CURLE_SSL_INVALIDCERTSTATUS:
-        return HttpFailureText(HttpFailure::Certificate, url, limits_, detail);
+        return HttpFailureText(HttpFailure::Certificate, url, limits, detail);
       case CURLE_SSL_CONNECT_ERROR:
       case CURLE_SSL_ENGINE_NOTFOUND:
       case CURLE_SSL_ENGINE_SETFAILED:
@@ -177,16 +198,16 @@ class CurlTransport final : public HttpTransport {
       case CURLE_SSL_CACERT_BADFILE:
       case CURLE_SSL_SHUTDOWN_FAILED:
       case CURLE_SSL_CRL_BADFILE:
-        return HttpFailureText(HttpFailure::Tls, url, limits_, detail);
+        return HttpFailureText(HttpFailure::Tls, url, limits, detail);
       case CURLE_GOT_NOTHING:
       case CURLE_RECV_ERROR:
       case CURLE_SEND_ERROR:
       case CURLE_PARTIAL_FILE:
-        return HttpFailureText(HttpFailure::Closed, url, limits_);
+        return HttpFailureText(HttpFailure::Closed, url, limits);
       default:
         break;
     }
-    return HttpFailureText(HttpFailure::Other, url, limits_, detail);
+    return HttpFailureText(HttpFailure::Other, url, limits, detail);
   }
 
   CURL* curl_ = nullptr;

@@ -69,7 +69,7 @@ std::string CertificateProblems(DWORD flags) {
 
 class WinHttpTransport final : public HttpTransport {
  public:
-  explicit WinHttpTransport(const HttpLimits& limits) : limits_(limits) {
+  explicit WinHttpTransport(const HttpLimits& limits) : limits_(limits), active_(limits) {
     // The automatic proxy (Windows 8.1 and later) follows the system's settings; older systems and Wine
     // take the default proxy configuration.
     session_.Reset(WinHttpOpen(L"Vistrel", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
@@ -81,10 +81,11 @@ class WinHttpTransport final : public HttpTransport {
   }
 
   HttpResponse Send(const HttpRequest& request) override {
+    active_ = LimitsFor(limits_, request);
     HttpUrlParts parts;
     if (!ParseHttpUrl(request.url, parts))
-      throw TransportError(HttpFailureText(HttpFailure::InvalidAddress, request.url, limits_));
-    const auto deadline = std::chrono::steady_clock::now() + limits_.totalTimeout;
+      throw TransportError(HttpFailureText(HttpFailure::InvalidAddress, request.url, active_));
+    const auto deadline = std::chrono::steady_clock::now() + active_.totalTimeout;
     url_ = request.url;
 
     Connect(parts);
@@ -98,7 +99,7 @@ class WinHttpTransport final : public HttpTransport {
     WinHttpSetStatusCallback(req.get(), OnStatus, WINHTTP_CALLBACK_FLAG_SECURE_FAILURE, 0);
     DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
     WinHttpSetOption(req.get(), WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects, sizeof noRedirects);
-    SetTimeouts(req.get(), limits_.totalTimeout);
+    SetTimeouts(req.get(), active_.totalTimeout);
 
     std::wstring headers;
     for (const auto& [name, value] : request.headers) headers += Utf8ToWide(name + ": " + value + "\r\n");
@@ -120,13 +121,14 @@ class WinHttpTransport final : public HttpTransport {
       Fail(GetLastError(), Phase::Receive);
     response.status = static_cast<int>(status);
     response.contentType = QueryText(req.get(), WINHTTP_QUERY_CONTENT_TYPE);
+    response.location = QueryText(req.get(), WINHTTP_QUERY_LOCATION);
     const std::string announced = QueryText(req.get(), WINHTTP_QUERY_CONTENT_LENGTH);
     std::uint64_t length = 0;
     for (char c : announced) {
-      if (c >= '0' && c <= '9' && length <= limits_.maxResponseBytes)
+      if (c >= '0' && c <= '9' && length <= active_.maxResponseBytes)
         length = length * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    if (length > limits_.maxResponseBytes) throw TransportError(HttpFailureText(HttpFailure::TooLarge, url_, limits_));
+    if (length > active_.maxResponseBytes) throw TransportError(HttpFailureText(HttpFailure::TooLarge, url_, active_));
 
     char buffer[16384];
     for (;;) {
@@ -134,15 +136,15 @@ class WinHttpTransport final : public HttpTransport {
       DWORD read = 0;
       if (!WinHttpReadData(req.get(), buffer, sizeof buffer, &read)) Fail(GetLastError(), Phase::Receive);
       if (read == 0) break;
-      if (read > limits_.maxResponseBytes - response.body.size())
-        throw TransportError(HttpFailureText(HttpFailure::TooLarge, url_, limits_));
+      if (read > active_.maxResponseBytes - response.body.size())
+        throw TransportError(HttpFailureText(HttpFailure::TooLarge, url_, active_));
       response.body.append(buffer, read);
     }
     // Some WinHTTP versions end a body that the server cut off without an error.
     if (!announced.empty() && response.body.size() < length) {
       connection_.Reset();
       host_.clear();
-      throw TransportError(HttpFailureText(HttpFailure::Closed, url_, limits_));
+      throw TransportError(HttpFailureText(HttpFailure::Closed, url_, active_));
     }
     return response;
   }
@@ -161,12 +163,12 @@ class WinHttpTransport final : public HttpTransport {
 
   std::chrono::milliseconds Remaining(std::chrono::steady_clock::time_point deadline) const {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) throw TransportError(HttpFailureText(HttpFailure::TotalTimeout, url_, limits_));
+    if (left.count() <= 0) throw TransportError(HttpFailureText(HttpFailure::TotalTimeout, url_, active_));
     return left;
   }
 
   void SetTimeouts(HINTERNET request, std::chrono::milliseconds rest) const {
-    const int connect = static_cast<int>(limits_.connectTimeout.count());
+    const int connect = static_cast<int>(active_.connectTimeout.count());
     const int total = static_cast<int>(rest.count());
     WinHttpSetTimeouts(request, connect, connect, total, total);
     DWORD receive = static_cast<DWORD>(total);
@@ -192,7 +194,7 @@ class WinHttpTransport final : public HttpTransport {
     std::string detail;
     if (certificateFlags_ != 0) {
       const std::string problems = CertificateProblems(certificateFlags_);
-      throw TransportError(HttpFailureText(HttpFailure::Certificate, url_, limits_, problems.empty() ? SystemText(code) : problems));
+      throw TransportError(HttpFailureText(HttpFailure::Certificate, url_, active_, problems.empty() ? SystemText(code) : problems));
     }
     switch (code) {
       case ERROR_WINHTTP_UNRECOGNIZED_SCHEME:
@@ -231,10 +233,11 @@ class WinHttpTransport final : public HttpTransport {
         detail = SystemText(code);
         break;
     }
-    throw TransportError(HttpFailureText(kind, url_, limits_, detail));
+    throw TransportError(HttpFailureText(kind, url_, active_, detail));
   }
 
   HttpLimits limits_;
+  HttpLimits active_;  // the bounds of the request being sent
   Handle session_;
   Handle connection_;
   std::string host_;

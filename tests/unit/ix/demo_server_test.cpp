@@ -200,10 +200,12 @@ TEST_F(DemoServerTest, FindAndPageWithTheSessionsRequest) {
   const ix::FindResult hits = elo_->IXPort->findFirstSords(*elo_->SessionClientInfo, elo_->BuildFindInfo(invoices), 50, sordZ);
   ASSERT_EQ(hits.sords.size(), 11u);
   EXPECT_FALSE(hits.moreResults);
-  EXPECT_EQ(hits.sords[0].id, 1001);
-  ASSERT_GT(hits.sords[0].objKeys.size(), 1u);
-  EXPECT_EQ(hits.sords[0].objKeys[1].data.at(0), "Lindqvist GmbH");
-  EXPECT_TRUE(std::any_of(hits.sords.begin(), hits.sords.end(), [](const ix::Sord& s) { return !s.aclItems.empty(); }));
+  ASSERT_TRUE(hits.sords[0]);
+  EXPECT_EQ(hits.sords[0]->id, 1001);
+  ASSERT_GT(hits.sords[0]->objKeys.size(), 1u);
+  EXPECT_EQ(hits.sords[0]->objKeys[1].data.at(0), "Lindqvist GmbH");
+  EXPECT_TRUE(std::any_of(hits.sords.begin(), hits.sords.end(),
+                          [](const std::optional<ix::Sord>& s) { return s && !s->aclItems.empty(); }));
 
   config::TClassification deliveries("");
   deliveries.GetMask()->SetMaskId(12);
@@ -213,7 +215,7 @@ TEST_F(DemoServerTest, FindAndPageWithTheSessionsRequest) {
   std::vector<size_t> pageSizes;
   for (int received = 0;;) {
     pageSizes.push_back(page.sords.size());
-    for (const ix::Sord& s : page.sords) ids.insert(s.id);
+    for (const std::optional<ix::Sord>& s : page.sords) ids.insert(s.value().id);
     received += static_cast<int>(page.sords.size());
     if (!page.moreResults) break;
     page = elo_->IXPort->findNextSords(*elo_->SessionClientInfo, searchId, received, 50, sordZ);
@@ -236,7 +238,56 @@ TEST_F(DemoServerTest, CheckoutDocGivesTheAddressAndTheMaskLines) {
       elo_->IXPort->checkoutDoc(*elo_->SessionClientInfo, "1020", "", c.Select("EDIT_INFO", "mbAll"), c.Select("LOCK", "NO"));
   ASSERT_TRUE(all.mask);
   ASSERT_EQ(all.mask->lines.size(), 5u);
-  EXPECT_EQ(all.mask->lines[0].name_, "Rechnungsnummer");
+  EXPECT_EQ(all.mask->lines[0].value().name_, "Rechnungsnummer");
+}
+
+TEST_F(DemoServerTest, SelectorsWithOtherMembersInAnotherOrderGoBackAsTheirTypesListThem) {
+  // A newer server: its selectors carry members this program does not know (one an object) in another order,
+  // and it refuses a selector with members its type does not have or a multi-reference nothing refers to.
+  ASSERT_TRUE(server_.Control("{\"action\": \"selectors\", \"style\": \"extended\"}"));
+  std::string error;
+  elo_->LoadMaskLines("Rechnung", error);  // createSord with EditInfoZ, checkoutDocMask with DocMaskZ and LockZ
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(elo_->MaskLines.size(), 5u);
+  std::vector<std::string> groups;
+  int userId = 0;
+  ix::KeyIdList keys;
+  elo_->LoadUserGroups("root", groups, userId, keys);  // checkoutUsers with CheckoutUsersZ and LockZ
+  EXPECT_EQ(groups.size(), 3u);
+  const ix::IXServicePortC& c = *elo_->IXConstants;
+  config::TClassification deliveries("");
+  deliveries.GetMask()->SetMaskId(12);
+  const ix::FindResult first = elo_->IXPort->findFirstSords(*elo_->SessionClientInfo, elo_->BuildFindInfo(deliveries),
+                                                            50, c.Select("SORD", "mbAllIndex"));
+  const ix::FindResult next = elo_->IXPort->findNextSords(*elo_->SessionClientInfo, first.searchId, 50, 50,
+                                                          c.Select("SORD", "mbAllIndex"));
+  EXPECT_EQ(next.sords.size(), 50u);
+  const ix::EditInfo doc = elo_->IXPort->checkoutDoc(*elo_->SessionClientInfo, "1020", "",
+                                                     c.Select("EDIT_INFO", "mbAll"), c.Select("LOCK", "NO"));
+  EXPECT_TRUE(doc.mask);
+
+  for (const std::string& post : Posts())
+    for (const char* unknown : {"guid", "lockName", "origin", "SelectorOrigin"}) EXPECT_FALSE(Contains(post, unknown)) << post;
+  // Each selector with the received changedMembers (3) and bset, in the order its type lists them.
+  const struct {
+    const char* operation;
+    const char* accessor;
+    const char* type;
+  } sent[] = {{"createSord", "EditInfoZ_4", "EditInfoZ"}, {"createSord", "sordZ", "SordZ"},
+              {"checkoutDocMask", "DocMaskZ_3", "DocMaskZ"}, {"checkoutDocMask", "LockZ_4", "LockZ"},
+              {"checkoutUsers", "CheckoutUsersZ_3", "CheckoutUsersZ"}, {"checkoutUsers", "LockZ_4", "LockZ"},
+              {"findFirstSords", "SordZ_4", "SordZ"}, {"findNextSords", "SordZ_5", "SordZ"},
+              {"checkoutDoc", "EditInfoZ_4", "EditInfoZ"}, {"checkoutDoc", "sordZ", "SordZ"},
+              {"checkoutDoc", "LockZ_5", "LockZ"}};
+  for (const auto& s : sent) {
+    SCOPED_TRACE(std::string(s.operation) + " " + s.accessor);
+    const std::string object = "\"" + std::string(s.accessor) + "\": {\"@type\": \"" + s.type +
+                               "\", \"changedMembers\": \"3\", \"bset\": \"";
+    int found = 0;
+    for (const std::string& post : Posts())
+      if (Contains(post, "\"operation\": \"" + std::string(s.operation) + "\"")) found += Contains(post, object) ? 1 : 0;
+    EXPECT_GE(found, 1);
+  }
 }
 
 TEST_F(DemoServerTest, EveryInjectedFaultIsAClearErrorAndTheNextCallWorks) {
@@ -250,9 +301,9 @@ TEST_F(DemoServerTest, EveryInjectedFaultIsAClearErrorAndTheNextCallWorks) {
   };
   const std::string server = server_.base.substr(7, server_.base.size() - 8);  // 127.0.0.1:PORT
   for (const Case& c : {Case{"delay", "Zeitüberschreitung: " + server + " hat nicht innerhalb von 1500 ms geantwortet"},
-                        Case{"http500", "Der Index-Server hat die Anfrage createSord mit dem HTTP-Status 500 beantwortet"},
+                        Case{"http500", "Der Indexserver hat die Anfrage createSord mit dem HTTP-Status 500 beantwortet"},
                         Case{"soapfault", "Demo-Fehler"},
-                        Case{"notxml", "Die Antwort des Index-Servers ist kein gültiges XML"},
+                        Case{"notxml", "Die Antwort des Indexservers ist kein gültiges XML"},
                         Case{"close", "Der Server " + server + " hat die Verbindung vor dem Ende der Antwort geschlossen"}}) {
     SCOPED_TRACE(c.kind);
     ASSERT_TRUE(server_.Control("{\"action\": \"fault\", \"kind\": \"" + c.kind +
@@ -265,6 +316,21 @@ TEST_F(DemoServerTest, EveryInjectedFaultIsAClearErrorAndTheNextCallWorks) {
     EXPECT_EQ(error, "");
     EXPECT_EQ(elo->MaskNames.size(), 9u);
   }
+}
+
+TEST_F(DemoServerTest, ACallIsCutOffAtTheDeadlineOverRealHttp) {
+  Login(*elo_);
+  ASSERT_TRUE(server_.Control("{\"action\": \"fault\", \"kind\": \"delay\", \"operation\": \"createSord\", \"seconds\": 5}"));
+  elo_->SoapClient->SetDeadline(platform::Deadline(clock_, clock_.Now() + 800ms));
+  std::string error;
+  elo_->LoadMaskNames(error);
+  EXPECT_EQ(error, ix::DeadlineExceeded().what());
+  EXPECT_EQ(server_.Count("createSord"), 1);
+  elo_->LoadMaskNames(error);  // after the deadline nothing more is sent
+  EXPECT_EQ(server_.Count("createSord"), 1);
+  elo_->SoapClient->SetDeadline(std::nullopt);
+  elo_->LoadMaskNames(error);
+  EXPECT_EQ(error, "");
 }
 
 TEST_F(DemoServerTest, FaultsOnTheWsdlFailTheLogin) {
@@ -283,6 +349,52 @@ TEST_F(DemoServerTest, FaultsOnTheWsdlFailTheLogin) {
     EXPECT_FALSE(elo_->Connected);
   }
   Login(*elo_);
+}
+
+TEST_F(DemoServerTest, AMovedWsdlIsFoundThroughUpToFiveRedirects) {
+  auto redirect = [this](const std::string& path, const std::string& location, int status = 301) {
+    return server_.Control("{\"action\": \"redirect\", \"path\": \"" + path + "\", \"location\": \"" + location +
+                           "\", \"status\": " + std::to_string(status) + "}");
+  };
+  ASSERT_TRUE(redirect("/alt/ix", "/ix?WSDL"));
+  elo_->WSDLLocation = server_.base + "alt/";
+  Login(*elo_);
+  std::vector<std::string> gets;
+  for (const std::string& line : Log())
+    if (Contains(line, "\"method\": \"GET\"")) gets.push_back(line.substr(line.find("\"path\"")));
+  ASSERT_EQ(gets.size(), 2u);
+  EXPECT_EQ(gets[0].rfind("\"path\": \"/alt/ix?WSDL\"", 0), 0u) << gets[0];
+  EXPECT_EQ(gets[1].rfind("\"path\": \"/ix?WSDL\"", 0), 0u) << gets[1];
+
+  // A chain of five, every kind of redirect, relative and absolute.
+  const int statuses[] = {301, 302, 303, 307, 308};
+  for (int i = 1; i <= 4; ++i) ASSERT_TRUE(redirect("/r" + std::to_string(i) + "/ix", "../r" + std::to_string(i + 1) + "/ix?WSDL", statuses[i - 1]));
+  ASSERT_TRUE(redirect("/r5/ix", server_.base + "ix?WSDL", 308));
+  elo_->WSDLLocation = server_.base + "r1";
+  Login(*elo_);
+
+  ASSERT_TRUE(redirect("/r6/ix", server_.base + "ix?WSDL"));  // one more is too many
+  const std::string failed = "Die WSDL unter " + server_.base + "r1/ix?WSDL konnte nicht geladen werden: ";
+  const std::string deadPort = "http://127.0.0.1:" + std::to_string(ixtest::LoopbackServer::UnusedPort()) + "/ix?WSDL";
+  const std::string secure = "https://" + server_.base.substr(7) + "ix?WSDL";  // the demo server speaks no TLS
+  const struct {
+    std::string location;
+    std::string start;  // of the error
+    std::string end;
+  } cases[] = {
+      {"/r6/ix?WSDL", failed + "mehr als 5 Weiterleitungen, zuletzt nach " + server_.base + "ix?WSDL", ""},
+      {"ftp://127.0.0.1/ix?WSDL", failed + "die Weiterleitung zeigt auf \"ftp://127.0.0.1/ix?WSDL\"", ""},
+      {deadPort, failed + "Die Verbindung zu 127.0.0.1:", "(weitergeleitet nach " + deadPort + ")"},
+      {secure, failed, "(weitergeleitet nach " + secure + ")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.location);
+    ASSERT_TRUE(redirect("/r5/ix", c.location));
+    std::string error;
+    EXPECT_FALSE(elo_->Login(error));
+    EXPECT_EQ(error.substr(0, c.start.size()), c.start) << error;
+    EXPECT_EQ(error.substr(error.size() - std::min(error.size(), c.end.size())), c.end) << error;
+  }
 }
 
 TEST_F(DemoServerTest, ServerThatIsNotThereFailsTheLoginWithTheTransportsText) {

@@ -165,7 +165,7 @@ TEST_F(EloTest, WhatRemainsAfterAFailureAtEachStep) {
     const char* error;
   };
   for (const Case& c : {Case{"login", "", false, "Fehler bei login"},
-                        Case{"clientInfo", "", true, "Die Anmeldung am Index-Server lieferte keine Sitzungsdaten"},
+                        Case{"clientInfo", "", true, "Die Anmeldung am Indexserver lieferte keine Sitzungsdaten"},
                         Case{"getServerInfo", "T2", true, "Fehler bei getServerInfo"},
                         Case{"getConstants", "T2", true, "Fehler bei getConstants"}}) {
     SCOPED_TRACE(c.step);
@@ -289,7 +289,7 @@ TEST_F(EloTest, LoadMaskLinesWithAnEmptyNameOnlyClears) {
 TEST_F(EloTest, LoadMaskLinesFetchesTheMaskListOnlyWhenEmpty) {
   port_.onCreateSord = [] { return Masks({{"Rechnung", 9}}); };
   port_.onCheckoutDocMask = [](const std::string&) {
-    return ix::DocMask{{{"Nummer", "NR"}, {"", ""}, {"Datum", "DAT"}}};
+    return ix::DocMask{{ix::DocMaskLine{"Nummer", "NR"}, ix::DocMaskLine{"", ""}, ix::DocMaskLine{"Datum", "DAT"}}};
   };
   std::string error;
   elo_.LoadMaskLines("Rechnung", error);
@@ -306,7 +306,7 @@ TEST_F(EloTest, LoadMaskLinesFetchesTheMaskListOnlyWhenEmpty) {
 TEST_F(EloTest, LoadMaskLinesKeepsTheMaskListsErrorWhenTheLinesLoad) {
   LoggedIn();
   port_.onCreateSord = []() -> ix::EditInfo { throw ix::IxError("Masken nicht lesbar"); };
-  port_.onCheckoutDocMask = [](const std::string&) { return ix::DocMask{{{"Nummer", "NR"}}}; };
+  port_.onCheckoutDocMask = [](const std::string&) { return ix::DocMask{{ix::DocMaskLine{"Nummer", "NR"}}}; };
   std::string error;
   elo_.LoadMaskLines("Rechnung", error);
   EXPECT_EQ(error, "Masken nicht lesbar");
@@ -320,7 +320,7 @@ TEST_F(EloTest, LoadMaskLinesKeepsTheMaskListsErrorWhenTheLinesLoad) {
 
 TEST_F(EloTest, ListsStayThroughLogoutAndAFailedLogin) {
   port_.onCreateSord = [] { return Masks({{"Rechnung", 9}}); };
-  port_.onCheckoutDocMask = [](const std::string&) { return ix::DocMask{{{"Nummer", "NR"}}}; };
+  port_.onCheckoutDocMask = [](const std::string&) { return ix::DocMask{{ix::DocMaskLine{"Nummer", "NR"}}}; };
   std::string error;
   elo_.LoadMaskLines("Rechnung", error);
   ASSERT_EQ(elo_.MaskNames.size(), 1u);

@@ -57,6 +57,7 @@ class FakeSoapClient final : public ix::SoapClient {
   void SetPort(const std::string& portName) override { port_.calls.push_back("port " + portName); }
   void SetService(const std::string& serviceName) override { port_.calls.push_back("service " + serviceName); }
   ix::IXServicePortIF& Port() override { return port_; }
+  void SetDeadline(std::optional<platform::Deadline>) override { port_.calls.push_back("deadline"); }
 
  private:
   FakePort& port_;

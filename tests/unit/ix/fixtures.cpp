@@ -73,11 +73,19 @@ std::string Response(const std::string& op, const std::string& result, const std
          "<ns1:" + op + "Response>" + result + "</ns1:" + op + "Response>" + multirefs + "</env:Body></env:Envelope>";
 }
 
-std::string ConstantsResponse() {
-  auto selector = [](const std::string& id, const std::string& type, const std::string& bset, const std::string& extra = "") {
-    return "<multiRef id=\"" + id + "\" enc:root=\"0\" xsi:type=\"ns2:" + type + "\">"
-           "<changedMembers xsi:type=\"xsd:long\">0</changedMembers><bset xsi:type=\"xsd:long\">" + bset + "</bset>" +
-           extra + "</multiRef>";
+std::string ConstantsResponse(bool richSelectors) {
+  auto selector = [richSelectors](const std::string& id, const std::string& type, const std::string& bset,
+                                  const std::string& sordZ = "") {
+    const std::string bsetElement = "<bset xsi:type=\"xsd:long\">" + bset + "</bset>";
+    if (!richSelectors)
+      return "<multiRef id=\"" + id + "\" enc:root=\"0\" xsi:type=\"ns2:" + type + "\">"
+             "<changedMembers xsi:type=\"xsd:long\">0</changedMembers>" + bsetElement + sordZ + "</multiRef>";
+    return "<multiRef id=\"" + id + "\" enc:root=\"0\" xsi:type=\"ns2:" + type + "\">" + sordZ +
+           "<guid xsi:type=\"xsd:string\">(" + id + "-0815)</guid>" + bsetElement + "<origin href=\"#o" + id +
+           "\"/><lockName xsi:type=\"xsd:string\">frei</lockName>"
+           "<changedMembers xsi:type=\"xsd:long\">5</changedMembers></multiRef>"
+           "<multiRef id=\"o" + id + "\" enc:root=\"0\" xsi:type=\"ns2:SelectorOrigin\">"
+           "<name xsi:type=\"xsd:string\">" + type + "</name></multiRef>";
   };
   return Response(
       "getConstants", "<result href=\"#c0\"/>",
@@ -113,6 +121,8 @@ std::string FaultEnvelope(const std::string& faultString) {
 platform::HttpResponse RecordingTransport::Send(const platform::HttpRequest& request) {
   shared_.requests.push_back(request);
   if (request.method == "GET") {
+    if (const auto moved = shared_.getRedirects.find(request.url); moved != shared_.getRedirects.end())
+      return platform::HttpResponse{moved->second.first, "text/html", "moved", moved->second.second};
     const auto it = shared_.getAnswers.find(request.url);
     if (it == shared_.getAnswers.end()) return platform::HttpResponse{404, "text/plain", "not found"};
     return platform::HttpResponse{200, "text/xml", it->second};

@@ -21,8 +21,10 @@ std::string FixtureWsdl(const std::string& address = kEndpoint,
 // A response envelope: <ns1:{op}Response> holding `result` (raw XML, may be empty), then `multirefs`.
 std::string Response(const std::string& op, const std::string& result, const std::string& multirefs = "");
 
-// A constants object answer of getConstants with unguessable values and selectors.
-std::string ConstantsResponse();
+// A constants object answer of getConstants with unguessable values and selectors. With `richSelectors`
+// every selector lists its members in another order, with changedMembers 5 and members no client knows:
+// guid, lockName and an object "origin" (type ns2:SelectorOrigin).
+std::string ConstantsResponse(bool richSelectors = false);
 
 std::string FaultEnvelope(const std::string& faultString);
 
@@ -35,6 +37,7 @@ class RecordingTransport final : public platform::HttpTransport {
   struct Shared {
     std::vector<platform::HttpRequest> requests;
     std::map<std::string, std::string> getAnswers;  // url -> body (200)
+    std::map<std::string, std::pair<int, std::string>> getRedirects;  // url -> status and Location
     std::function<platform::HttpResponse(const platform::HttpRequest&)> post;
   };
   explicit RecordingTransport(Shared& shared) : shared_(shared) {}

@@ -51,6 +51,20 @@ TEST(HttpTransport, SendsTheCallersHeadersAndBodyExactly) {
   EXPECT_EQ(requests[1].substr(0, 23), "GET /ix?WSDL HTTP/1.1\r\n");
 }
 
+TEST(HttpTransport, ARedirectComesBackWithItsLocationAndIsNotFollowed) {
+  LoopbackServer server([](const std::string& request) {
+    if (request.rfind("GET /neu", 0) == 0) return LoopbackServer::Reply{LoopbackServer::Ok("<neu/>")};
+    return LoopbackServer::Reply{"HTTP/1.1 301 Moved Permanently\r\nlocation:  /neu/ix?WSDL \r\n"
+                                 "Content-Length: 0\r\n\r\n"};
+  });
+  auto transport = platform::MakeHttpTransport();
+  const platform::HttpResponse moved = transport->Send(platform::HttpRequest{"GET", server.Url("/ix?WSDL"), {}, {}});
+  EXPECT_EQ(moved.status, 301);
+  EXPECT_EQ(moved.location, "/neu/ix?WSDL");
+  EXPECT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(transport->Send(platform::HttpRequest{"GET", server.Url("/neu/ix?WSDL"), {}, {}}).location, "");
+}
+
 TEST(HttpTransport, LargeBodyGoesWithoutExpectContinue) {
   LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{LoopbackServer::Ok("ok")}; });
   auto transport = platform::MakeHttpTransport();
@@ -118,6 +132,15 @@ TEST(HttpTransport, ServerThatNeverAnswersEndsWithATimeOut) {
   auto transport = platform::MakeHttpTransport(limits);
   EXPECT_EQ(ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")),
             "Zeitüberschreitung: 127.0.0.1:" + std::to_string(server.Port()) + " hat nicht innerhalb von 700 ms geantwortet");
+}
+
+TEST(HttpTransport, ARequestsOwnShorterBoundWins) {
+  LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{"", false, true}; });
+  auto transport = platform::MakeHttpTransport();  // 60 s
+  platform::HttpRequest request = Soap(server.Url("/ix"), "<x/>");
+  request.timeout = 400ms;
+  EXPECT_EQ(ErrorOf(*transport, request),
+            "Zeitüberschreitung: 127.0.0.1:" + std::to_string(server.Port()) + " hat nicht innerhalb von 400 ms geantwortet");
 }
 
 TEST(HttpTransport, ConnectionClosedHalfWayIsSaid) {

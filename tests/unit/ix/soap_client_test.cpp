@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "ix/address.h"
 #include "ix/soap_client.h"
 #include "ix/wsdl.h"
+#include "manual_clock.h"
 
 namespace {
 
@@ -119,6 +121,130 @@ TEST_F(SoapClientTest, WsdlThatCannotBeFetchedFailsTheCallAndIsFetchedAgainNextT
   EXPECT_NE(AliveError().find("konnte nicht geladen werden"), std::string::npos);
 }
 
+TEST_F(SoapClientTest, TheWsdlRequestFollowsRedirectsToWebAddresses) {
+  const std::string secure = "https://127.0.0.1:3/archiv/ix?WSDL";
+  shared_.getAnswers[secure] = ixtest::FixtureWsdl();
+  shared_.getRedirects["http://127.0.0.1:3/ix?WSDL"] = {301, secure};
+  shared_.getRedirects[secure + "&x"] = {307, "ix?WSDL"};  // relative to the address it came from
+  Answer(200, ixtest::Response("alive", ""));
+  for (const std::string& start : {std::string("http://127.0.0.1:3/ix?WSDL"), secure + "&x"}) {
+    SCOPED_TRACE(start);
+    shared_.requests.clear();
+    Point(start);
+    EXPECT_EQ(AliveError(), "<no error>");
+    ASSERT_EQ(shared_.requests.size(), 3u);
+    EXPECT_EQ(shared_.requests[1].url, secure);
+    EXPECT_EQ(shared_.requests[2].url, ixtest::kEndpoint);  // the calls go where the WSDL says
+  }
+}
+
+TEST_F(SoapClientTest, ARedirectThatCannotBeFollowedNamesWhereItPointed) {
+  const std::string start = "http://127.0.0.1:3/ix?WSDL";
+  const std::string failed = "Die WSDL unter " + start + " konnte nicht geladen werden: ";
+  struct Case {
+    int status;
+    std::string location;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {302, "file:///etc/passwd", "die Weiterleitung zeigt auf \"file:///etc/passwd\", das ist keine http- oder https-Adresse"},
+      {301, "ftp://127.0.0.1/ix?WSDL", "die Weiterleitung zeigt auf \"ftp://127.0.0.1/ix?WSDL\""},
+      {303, "http://127.0.0.1:3/a b", "die Weiterleitung zeigt auf \"http://127.0.0.1:3/a b\""},
+      {308, "http://127.0.0.1:3/fehlt?WSDL", "HTTP-Status 404 (weitergeleitet nach http://127.0.0.1:3/fehlt?WSDL)"},
+      {301, "", "HTTP-Status 301 ohne Zieladresse"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.location);
+    shared_.requests.clear();
+    shared_.getRedirects[start] = {c.status, c.location};
+    Point(start);
+    EXPECT_EQ(AliveError().substr(0, failed.size() + c.error.size()), failed + c.error);
+    for (const auto& r : shared_.requests) EXPECT_EQ(r.method, "GET");
+  }
+}
+
+TEST_F(SoapClientTest, TheWsdlRequestFollowsAtMostFiveRedirects) {
+  for (int i = 0; i < 5; ++i)
+    shared_.getRedirects["http://127.0.0.1:3/r" + std::to_string(i)] = {301, "/r" + std::to_string(i + 1)};
+  shared_.getAnswers["http://127.0.0.1:3/r5"] = ixtest::FixtureWsdl();
+  Answer(200, ixtest::Response("alive", ""));
+  Point("http://127.0.0.1:3/r0");
+  EXPECT_EQ(AliveError(), "<no error>");
+  // One more is too many, even though its target would answer.
+  shared_.getRedirects["http://127.0.0.1:3/r5"] = {301, "/r6"};
+  shared_.getAnswers["http://127.0.0.1:3/r6"] = ixtest::FixtureWsdl();
+  Point("http://127.0.0.1:3/r0");
+  shared_.requests.clear();
+  EXPECT_EQ(AliveError(), "Die WSDL unter http://127.0.0.1:3/r0 konnte nicht geladen werden: mehr als 5 Weiterleitungen, "
+                          "zuletzt nach http://127.0.0.1:3/r6");
+  EXPECT_EQ(shared_.requests.size(), 6u);
+}
+
+TEST_F(SoapClientTest, ACallIsNeverRedirected) {
+  shared_.post = [](const platform::HttpRequest&) {
+    return platform::HttpResponse{301, "text/html", "", "http://127.0.0.1:9/anderswo"};
+  };
+  EXPECT_EQ(AliveError(), "Der Indexserver hat die Anfrage alive mit dem HTTP-Status 301 beantwortet");
+  EXPECT_EQ(shared_.requests.size(), 2u);
+}
+
+TEST_F(SoapClientTest, ADeadlineBoundsEveryRequestAndEndsTheCallsAfterIt) {
+  testing_support::ManualClock clock;
+  using namespace std::chrono_literals;
+  client_->SetDeadline(platform::Deadline(clock, clock.now + 90s));
+  clock.Advance(30s);
+  Answer(200, ixtest::Response("alive", ""));
+  EXPECT_EQ(AliveError(), "<no error>");
+  ASSERT_EQ(shared_.requests.size(), 2u);
+  EXPECT_EQ(shared_.requests[0].timeout, std::chrono::milliseconds(60s));  // the WSDL too
+  EXPECT_EQ(shared_.requests[1].timeout, std::chrono::milliseconds(60s));
+  clock.now += 59s + 999500us;
+  EXPECT_EQ(AliveError(), "<no error>");
+  EXPECT_EQ(shared_.requests.back().timeout, std::chrono::milliseconds(1));  // rounded up, never 0
+
+  // A request that the bound cut off is no transport failure but the deadline's.
+  shared_.post = [&clock](const platform::HttpRequest& r) -> platform::HttpResponse {
+    clock.Advance(*r.timeout);
+    throw platform::TransportError("Zeitüberschreitung");
+  };
+  EXPECT_THROW(client_->Port().alive(info_), ix::DeadlineExceeded);
+  const size_t sent = shared_.requests.size();
+  EXPECT_THROW(client_->Port().alive(info_), ix::DeadlineExceeded);
+  EXPECT_EQ(shared_.requests.size(), sent);  // after the deadline nothing is sent
+
+  // A failure before the deadline keeps its own text; without a deadline requests carry no bound of their own.
+  shared_.post = nullptr;
+  client_->SetDeadline(platform::Deadline(clock, clock.now + 1s));
+  EXPECT_EQ(AliveError(), "Die Verbindung zu 127.0.0.1:1 wurde abgelehnt");
+  client_->SetDeadline(std::nullopt);
+  Answer(200, ixtest::Response("alive", ""));
+  EXPECT_EQ(AliveError(), "<no error>");
+  EXPECT_FALSE(shared_.requests.back().timeout);
+}
+
+TEST(ResolveAddress, ReadsALocationAgainstTheAddressItCameFrom) {
+  const std::string base = "http://h.example:8080/ix-Archiv/sub/ix?WSDL#top";
+  const struct {
+    const char* location;
+    const char* address;
+  } cases[] = {
+      {"https://other.example/ix?WSDL", "https://other.example/ix?WSDL"},
+      {"HTTPS://Other.example", "HTTPS://Other.example"},
+      {"//other.example/x", "http://other.example/x"},
+      {"/neu/ix?WSDL", "http://h.example:8080/neu/ix?WSDL"},
+      {"ix?WSDL&v=2", "http://h.example:8080/ix-Archiv/sub/ix?WSDL&v=2"},
+      {"../ix?WSDL", "http://h.example:8080/ix-Archiv/ix?WSDL"},
+      {"../../../../ix", "http://h.example:8080/ix"},
+      {"./a/./b/../c/", "http://h.example:8080/ix-Archiv/sub/a/c/"},
+      {"?WSDL=1", "http://h.example:8080/ix-Archiv/sub/ix?WSDL=1"},
+      {"/a/b/..", "http://h.example:8080/a/"},
+      {"neu#frag", "http://h.example:8080/ix-Archiv/sub/neu"},
+      {"", "http://h.example:8080/ix-Archiv/sub/ix?WSDL"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ix::ResolveAddress(base, c.location), c.address) << c.location;
+  EXPECT_EQ(ix::ResolveAddress("http://h", "ix?WSDL"), "http://h/ix?WSDL");
+}
+
 TEST_F(SoapClientTest, HttpAnswersBecomeResultsOrClearErrors) {
   struct Case {
     int status;
@@ -130,10 +256,10 @@ TEST_F(SoapClientTest, HttpAnswersBecomeResultsOrClearErrors) {
       {204, ixtest::Response("alive", ""), "<no error>"},
       {500, ixtest::FaultEnvelope("Ticket ungültig"), "Ticket ungültig"},
       {200, ixtest::FaultEnvelope("Demo-Fehler"), "Demo-Fehler"},
-      {500, "<html>Internal Server Error</html>", "Der Index-Server hat die Anfrage alive mit dem HTTP-Status 500 beantwortet"},
-      {503, "", "Der Index-Server hat die Anfrage alive mit dem HTTP-Status 503 beantwortet"},
-      {404, ixtest::Response("alive", ""), "Der Index-Server hat die Anfrage alive mit dem HTTP-Status 404 beantwortet"},
-      {200, "{\"not\": \"xml\"}", "Die Antwort des Index-Servers ist kein gültiges XML"},
+      {500, "<html>Internal Server Error</html>", "Der Indexserver hat die Anfrage alive mit dem HTTP-Status 500 beantwortet"},
+      {503, "", "Der Indexserver hat die Anfrage alive mit dem HTTP-Status 503 beantwortet"},
+      {404, ixtest::Response("alive", ""), "Der Indexserver hat die Anfrage alive mit dem HTTP-Status 404 beantwortet"},
+      {200, "{\"not\": \"xml\"}", "Die Antwort des Indexservers ist kein gültiges XML"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);

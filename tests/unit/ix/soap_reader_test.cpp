@@ -67,10 +67,12 @@ TEST(SoapReader, EveryXmlSchemaNamespaceVersionIsAccepted) {
     const ix::FindResult r = ix::DecodeFindResult(raw);
     EXPECT_EQ(r.searchId, "S-1");
     EXPECT_TRUE(r.moreResults);
-    ASSERT_EQ(r.sords.size(), 1u);  // the nil item is no hit
-    EXPECT_EQ(r.sords[0].id, 42);
-    EXPECT_EQ(r.sords[0].name_, "Rechnung");
-    EXPECT_TRUE(r.sords[0].aclItems.empty());
+    ASSERT_EQ(r.sords.size(), 2u);
+    ASSERT_TRUE(r.sords[0]);
+    EXPECT_EQ(r.sords[0]->id, 42);
+    EXPECT_EQ(r.sords[0]->name_, "Rechnung");
+    EXPECT_TRUE(r.sords[0]->aclItems.empty());
+    EXPECT_FALSE(r.sords[1]);  // the nil item is no hit, but it was delivered
   }
 }
 
@@ -92,7 +94,8 @@ TEST(SoapReader, FullFindResultPage) {
       "</data><id>0</id><name>NR</name></multiRef>");
   const ix::FindResult r = ix::DecodeFindResult(ix::ReadSoapResponse(body, "findFirstSords"));
   ASSERT_EQ(r.sords.size(), 1u);
-  const ix::Sord& s = r.sords[0];
+  ASSERT_TRUE(r.sords[0]);
+  const ix::Sord& s = *r.sords[0];
   EXPECT_EQ(s.id, -7);
   EXPECT_EQ(s.name_, "A & B");
   EXPECT_EQ(s.IDateIso, "20240102");
@@ -158,8 +161,10 @@ TEST(SoapReader, CheckoutDocGivesAddressAndMaskLines) {
   EXPECT_EQ(e.document->docs[0].url, "http://127.0.0.1/doc?id=1&x=2");
   ASSERT_TRUE(e.mask);
   ASSERT_EQ(e.mask->lines.size(), 3u);
-  EXPECT_EQ(e.mask->lines[2].name_, "Datum");
-  EXPECT_EQ(e.mask->lines[2].key, "DAT");
+  EXPECT_FALSE(e.mask->lines[1]);  // a nil line keeps its place
+  ASSERT_TRUE(e.mask->lines[2]);
+  EXPECT_EQ(e.mask->lines[2]->name_, "Datum");
+  EXPECT_EQ(e.mask->lines[2]->key, "DAT");
 }
 
 TEST(SoapReader, ConstantsAreKeptWhole) {

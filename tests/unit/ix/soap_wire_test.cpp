@@ -1,7 +1,8 @@
 // What each request looks like on the wire: headers, envelope structure, member order, types, hrefs,
-// nil items and count-0 arrays, and the constants' selectors written back unchanged.
+// nil items and count-0 arrays, and the constants' selectors written back with their listed members.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "fixtures.h"
@@ -216,7 +217,7 @@ TEST_F(SoapWireTest, IdsAreUniqueAndEveryHrefResolves) {
   EXPECT_EQ(ids.size(), 8u);  // ClientInfo, FindInfo, FindByIndex, 3 ObjKeys, FindByType, SordZ
 }
 
-TEST_F(SoapWireTest, SelectorsGoBackExactlyAsReceivedNestedObjectsIncluded) {
+TEST_F(SoapWireTest, SelectorValuesGoBackAsReceivedUnderTheirListedMembersOnly) {
   // A selector with a member this program does not know, a nested object and an older schema namespace.
   const std::string answer = ixtest::Response(
       "getConstants", "<result href=\"#a\"/>",
@@ -225,8 +226,7 @@ TEST_F(SoapWireTest, SelectorsGoBackExactlyAsReceivedNestedObjectsIncluded) {
       "<multiRef id=\"c\" xsi:type=\"ns2:EditInfoZ\" xmlns:old=\"http://www.w3.org/1999/XMLSchema\">"
       "<changedMembers xsi:type=\"old:long\">3</changedMembers><bset xsi:type=\"old:long\">-9000000000</bset>"
       "<sordZ href=\"#d\"/><future xsi:type=\"xsd:string\"> a b </future></multiRef>"
-      "<multiRef id=\"d\" xsi:type=\"ns2:SordZ\"><changedMembers xsi:type=\"xsd:long\">0</changedMembers>"
-      "<bset xsi:type=\"xsd:long\">123456789012</bset></multiRef>"
+      "<multiRef id=\"d\" xsi:type=\"ns2:SordZ\"><bset xsi:type=\"xsd:long\">123456789012</bset></multiRef>"
       "<multiRef id=\"l\" xsi:type=\"ns2:LockC\"><NO href=\"#n\"/></multiRef>"
       "<multiRef id=\"n\" xsi:type=\"ns2:LockZ\"><changedMembers xsi:type=\"xsd:long\">0</changedMembers>"
       "<bset xsi:type=\"xsd:long\">77</bset></multiRef>");
@@ -239,19 +239,110 @@ TEST_F(SoapWireTest, SelectorsGoBackExactlyAsReceivedNestedObjectsIncluded) {
   ASSERT_TRUE(z);
   EXPECT_EQ(z.parent(), w.Body());
   EXPECT_EQ(w.Type(z), kTypes + "EditInfoZ");
-  EXPECT_EQ(w.ChildNames(z), (Names{"changedMembers", "bset", "sordZ", "future"}));
-  EXPECT_EQ(w.Type(z.child("bset")), "{http://www.w3.org/1999/XMLSchema}long");
+  EXPECT_EQ(w.ChildNames(z), (Names{"changedMembers", "bset", "sordZ"}));
+  EXPECT_EQ(w.Type(z.child("bset")), kXsd + "long");
   EXPECT_STREQ(z.child("changedMembers").text().get(), "3");
   EXPECT_STREQ(z.child("bset").text().get(), "-9000000000");
-  EXPECT_EQ(std::string(z.child("future").first_child().value()), " a b ");
   const pugi::xml_node sordZ = w.Member(z, "sordZ");
   ASSERT_TRUE(sordZ);
   EXPECT_NE(sordZ, z.child("sordZ"));  // nested object as its own multi-reference element
   EXPECT_EQ(sordZ.parent(), w.Body());
   EXPECT_EQ(w.Type(sordZ), kTypes + "SordZ");
+  EXPECT_EQ(w.ChildNames(sordZ), (Names{"changedMembers", "bset"}));
+  EXPECT_STREQ(sordZ.child("changedMembers").text().get(), "0");  // missing: the empty value
   EXPECT_STREQ(sordZ.child("bset").text().get(), "123456789012");
   EXPECT_STREQ(w.Param("LockZ_5").child("bset").text().get(), "77");
   EXPECT_FALSE(w.Param("String_3").first_child());
+}
+
+// Every multi-reference element of a request is referenced exactly once; none is left over.
+void ExpectEveryMultiRefReferencedOnce(const WireView& w) {
+  std::map<std::string, int> references;
+  for (pugi::xml_node c : w.Body().children())
+    if (c != w.Operation()) references[c.attribute("id").value()] = 0;
+  for (const pugi::xpath_node& found : w.Body().select_nodes("//*[@href]")) {
+    const std::string href = found.node().attribute("href").value();
+    ASSERT_TRUE(references.count(href.substr(1))) << href;
+    ++references[href.substr(1)];
+  }
+  for (const auto& [id, count] : references) EXPECT_EQ(count, 1) << id;
+}
+
+TEST_F(SoapWireTest, SelectorsWithUnknownMembersInAnotherOrderGoOutWithTheirListedMembersInOrder) {
+  shared_.post = [](const platform::HttpRequest& r) {
+    const std::string op = ixtest::OperationOf(r);
+    if (op == "getConstants") return platform::HttpResponse{200, "text/xml", ixtest::ConstantsResponse(true)};
+    return platform::HttpResponse{200, "text/xml", ixtest::Response(op, "")};
+  };
+  const ix::IXServicePortC rich = client_->Port().getConstants(info_);
+  const ix::Selector& lock = rich.Select("LOCK", "NO");
+  struct Case {
+    std::function<void(ix::IXServicePortIF&)> call;
+    std::vector<std::pair<std::string, std::string>> selectors;  // accessor, bset
+  };
+  const std::vector<Case> cases = {
+      {[&](auto& p) { p.createSord(info_, "", "", rich.Select("EDIT_INFO", "mbBasicData")); }, {{"EditInfoZ_4", "7004"}}},
+      {[&](auto& p) { p.checkoutDocMask(info_, "Rechnung", rich.Select("DOC_MASK", "mbAll"), lock); },
+       {{"DocMaskZ_3", "7003"}, {"LockZ_4", "7007"}}},
+      {[&](auto& p) { p.checkoutUsers(info_, {"anna"}, rich.Select("CHECKOUT_USERS", "GROUPS_OF_MEMBER_RECURSIVE"), lock); },
+       {{"CheckoutUsersZ_3", "7002"}, {"LockZ_4", "7007"}}},
+      {[&](auto& p) { p.findFirstSords(info_, FindInfoWithLines({1}), 50, rich.Select("SORD", "mbAllIndex")); },
+       {{"SordZ_4", "7008"}}},
+      {[&](auto& p) { p.findNextSords(info_, "S1", 50, 50, rich.Select("SORD", "mbAllIndex")); }, {{"SordZ_5", "7008"}}},
+      {[&](auto& p) { p.checkoutDoc(info_, "42", "", rich.Select("EDIT_INFO", "mbAll"), lock); },
+       {{"EditInfoZ_4", "7006"}, {"LockZ_5", "7007"}}},
+  };
+  for (const Case& c : cases) {
+    c.call(client_->Port());
+    const WireView w = Last();
+    SCOPED_TRACE(w.Operation().name());
+    for (const auto& [accessor, bset] : c.selectors) {
+      SCOPED_TRACE(accessor);
+      const pugi::xml_node z = w.Param(accessor);
+      ASSERT_TRUE(z);
+      const bool editInfo = accessor.rfind("EditInfoZ", 0) == 0;
+      EXPECT_EQ(w.ChildNames(z), editInfo ? (Names{"changedMembers", "bset", "sordZ"}) : (Names{"changedMembers", "bset"}));
+      EXPECT_EQ(w.Type(z), kTypes + accessor.substr(0, accessor.find('_')));
+      EXPECT_EQ(w.Type(z.child("changedMembers")), kXsd + "long");
+      EXPECT_STREQ(z.child("changedMembers").text().get(), "5");
+      EXPECT_EQ(std::string(z.child("bset").text().get()), bset);
+      if (editInfo) {
+        const pugi::xml_node sordZ = w.Member(z, "sordZ");
+        EXPECT_EQ(w.Type(sordZ), kTypes + "SordZ");
+        EXPECT_EQ(w.ChildNames(sordZ), (Names{"changedMembers", "bset"}));
+        EXPECT_STREQ(sordZ.child("bset").text().get(), "7009");
+      }
+    }
+    ExpectEveryMultiRefReferencedOnce(w);
+    for (const char* unknown : {"guid", "lockName", "origin"})
+      EXPECT_TRUE(w.Body().select_nodes((std::string("//") + unknown).c_str()).empty()) << unknown;
+    EXPECT_EQ(shared_.requests.back().body.find("SelectorOrigin"), std::string::npos);
+  }
+}
+
+TEST_F(SoapWireTest, ASelectorThatCannotBeWrittenIsRefusedBeforeAnythingIsSent) {
+  const struct {
+    const char* name;
+    std::string lock;  // the multiRef of LOCK.NO
+  } cases[] = {
+      {"object as bset", "<multiRef id=\"n\" xsi:type=\"ns2:LockZ\"><bset href=\"#x\"/></multiRef>"
+                         "<multiRef id=\"x\" xsi:type=\"ns2:Other\"><v xsi:type=\"xsd:long\">1</v></multiRef>"},
+      {"no object", "<multiRef id=\"n\" xsi:type=\"xsd:long\">5</multiRef>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string answer = ixtest::Response(
+        "getConstants", "<result href=\"#a\"/>",
+        "<multiRef id=\"a\" xsi:type=\"ns2:IXServicePortC\"><LOCK href=\"#l\"/></multiRef>"
+        "<multiRef id=\"l\" xsi:type=\"ns2:LockC\"><NO href=\"#n\"/></multiRef>" + c.lock);
+    const ix::IXServicePortC constants = ix::DecodeConstants(ix::ReadSoapResponse(answer, "getConstants"));
+    const size_t before = shared_.requests.size();
+    const std::string error = ixtest::IxErrorOf([&] {
+      client_->Port().checkoutDocMask(info_, "Rechnung", constants_.Select("DOC_MASK", "mbAll"), constants.Select("LOCK", "NO"));
+    });
+    EXPECT_NE(error.find("LockZ_4"), std::string::npos) << error;
+    EXPECT_EQ(shared_.requests.size(), before);
+  }
 }
 
 TEST_F(SoapWireTest, EachOperationNamesItsParametersInOrder) {

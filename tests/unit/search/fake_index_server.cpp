@@ -42,6 +42,17 @@ Call& Record(std::vector<Call>& calls, std::string operation, std::string ticket
   return calls.back();
 }
 
+ix::DocMask MaskWith(const std::vector<ix::DocMaskLine>& lines, const std::vector<size_t>& nil = {}) {
+  ix::DocMask mask;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (std::find(nil.begin(), nil.end(), i) == nil.end())
+      mask.lines.emplace_back(lines[i]);
+    else
+      mask.lines.emplace_back();
+  }
+  return mask;
+}
+
 void Expect(bool condition, const std::string& message) {
   if (!condition) throw ix::IxError(message);
 }
@@ -52,12 +63,19 @@ int FakePort::CountOf(const std::string& operation) const {
   return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.operation == operation; }));
 }
 
+void FakePort::Answering() {
+  if (deadline && deadline->Passed()) throw ix::DeadlineExceeded();
+  if (clock) clock->Advance(timePerCall);
+  if (deadline && deadline->Passed()) throw ix::DeadlineExceeded();  // the request was cut off
+}
+
 void FakePort::CheckTicket(const ix::ClientInfo& clientInfo, const std::string& operation) const {
   Expect(logins_ > 0 && clientInfo.ticket == kTicket, operation + ": Ticket ungültig");
 }
 
 ix::LoginResult FakePort::login(const ix::ClientInfo&, const std::string& userName, const std::string& pw,
                                 const std::string&, const std::string&) {
+  Answering();
   Record(calls, "login");
   Expect(userName == "ixuser" && pw == password, "Anmeldung abgelehnt");
   ++logins_;
@@ -69,11 +87,13 @@ ix::LoginResult FakePort::login(const ix::ClientInfo&, const std::string& userNa
 }
 
 void FakePort::getServerInfo(const ix::ClientInfo& clientInfo) {
+  Answering();
   Record(calls, "getServerInfo", clientInfo.ticket);
   CheckTicket(clientInfo, "getServerInfo");
 }
 
 ix::IXServicePortC FakePort::getConstants(const ix::ClientInfo& clientInfo) {
+  Answering();
   Record(calls, "getConstants", clientInfo.ticket);
   CheckTicket(clientInfo, "getConstants");
   ix::IXServicePortC c;
@@ -92,14 +112,19 @@ ix::IXServicePortC FakePort::getConstants(const ix::ClientInfo& clientInfo) {
 }
 
 void FakePort::alive(const ix::ClientInfo& clientInfo) {
+  Answering();
   Record(calls, "alive", clientInfo.ticket);
   CheckTicket(clientInfo, "alive");
 }
 
-void FakePort::logout(const ix::ClientInfo& clientInfo) { Record(calls, "logout", clientInfo.ticket); }
+void FakePort::logout(const ix::ClientInfo& clientInfo) {
+  Answering();
+  Record(calls, "logout", clientInfo.ticket);
+}
 
 ix::EditInfo FakePort::createSord(const ix::ClientInfo& clientInfo, const std::string&, const std::string&,
                                   const ix::Selector& editInfoZ) {
+  Answering();
   Record(calls, "createSord", clientInfo.ticket, BsetOf(editInfoZ));
   CheckTicket(clientInfo, "createSord");
   ix::EditInfo info;
@@ -109,15 +134,17 @@ ix::EditInfo FakePort::createSord(const ix::ClientInfo& clientInfo, const std::s
 
 ix::DocMask FakePort::checkoutDocMask(const ix::ClientInfo& clientInfo, const std::string& maskName,
                                       const ix::Selector& docMaskZ, const ix::Selector&) {
+  Answering();
   Record(calls, "checkoutDocMask", clientInfo.ticket, BsetOf(docMaskZ));
   CheckTicket(clientInfo, "checkoutDocMask");
   const auto it = masks.find(maskName);
   Expect(it != masks.end(), "Maske unbekannt");
-  return ix::DocMask{it->second};
+  return MaskWith(it->second);
 }
 
 std::vector<ix::UserInfo> FakePort::checkoutUsers(const ix::ClientInfo& clientInfo, const std::vector<std::string>& ids,
                                                   const ix::Selector& checkoutUsersZ, const ix::Selector& lockZ) {
+  Answering();
   Call& call = Record(calls, "checkoutUsers", clientInfo.ticket, BsetOf(checkoutUsersZ));
   call.lookup = ids.empty() ? std::string() : ids.front();
   CheckTicket(clientInfo, "checkoutUsers");
@@ -136,13 +163,17 @@ ix::FindResult FakePort::Page(int idx, int max) const {
   ix::FindResult result;
   result.searchId = "S-1";
   for (int i = std::max(idx, 0); i < static_cast<int>(objects.size()) && i < idx + max; ++i)
-    result.sords.push_back(objects[static_cast<size_t>(i)]);
+    if (std::find(nilObjects.begin(), nilObjects.end(), static_cast<size_t>(i)) != nilObjects.end())
+      result.sords.emplace_back();
+    else
+      result.sords.push_back(objects[static_cast<size_t>(i)]);
   result.moreResults = moreResultsForever || idx + max < static_cast<int>(objects.size());
   return result;
 }
 
 ix::FindResult FakePort::findFirstSords(const ix::ClientInfo& clientInfo, const ix::FindInfo& findInfo, int max,
                                         const ix::Selector& sordZ) {
+  Answering();
   Call& call = Record(calls, "findFirstSords", clientInfo.ticket, BsetOf(sordZ));
   call.max = max;
   CheckTicket(clientInfo, "findFirstSords");
@@ -153,6 +184,7 @@ ix::FindResult FakePort::findFirstSords(const ix::ClientInfo& clientInfo, const 
 
 ix::FindResult FakePort::findNextSords(const ix::ClientInfo& clientInfo, const std::string& searchId, int idx, int max,
                                        const ix::Selector& sordZ) {
+  Answering();
   Call& call = Record(calls, "findNextSords", clientInfo.ticket, BsetOf(sordZ));
   call.idx = idx;
   call.max = max;
@@ -164,6 +196,7 @@ ix::FindResult FakePort::findNextSords(const ix::ClientInfo& clientInfo, const s
 
 ix::EditInfo FakePort::checkoutDoc(const ix::ClientInfo& clientInfo, const std::string& objId, const std::string& docId,
                                    const ix::Selector& editInfoZ, const ix::Selector& lockZ) {
+  Answering();
   Call& call = Record(calls, "checkoutDoc", clientInfo.ticket, BsetOf(editInfoZ));
   call.objId = objId;
   CheckTicket(clientInfo, "checkoutDoc");
@@ -175,12 +208,13 @@ ix::EditInfo FakePort::checkoutDoc(const ix::ClientInfo& clientInfo, const std::
   if (it != documentUrls.end()) info.document->docs.push_back(ix::DocVersion{it->second});
   if (call.selector == kEditInfoAll) {
     const auto own = documentMasks.find(std::stoi(objId));
-    info.mask = ix::DocMask{own != documentMasks.end() ? own->second : documentMaskLines};
+    info.mask = own != documentMasks.end() ? MaskWith(own->second) : MaskWith(documentMaskLines, nilMaskLines);
   }
   return info;
 }
 
 FakeSession::FakeSession() {
+  port.clock = &clock;
   session = std::make_unique<ix::TElo>(std::make_unique<FakeSoapClient>(port), clock);
   session->WSDLLocation = "http://127.0.0.1:1/";
   session->UserName = "ixuser";

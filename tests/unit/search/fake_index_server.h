@@ -1,6 +1,7 @@
 #pragma once
 // A fake Index server behind the port interface: an archive of objects found by every search, documents,
 // users and groups, with constants nobody would guess. Records the calls it receives.
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,14 +42,21 @@ class FakePort : public ix::IXServicePortIF {
   // --- the archive ---
   std::string password = "geheim";
   std::vector<ix::Sord> objects;             // what every search finds, in order
+  std::vector<size_t> nilObjects;            // positions in `objects` that are delivered as nil items
   std::map<int, std::string> documentUrls;   // object id -> address of its first version (none: no version)
   std::vector<ix::DocMaskLine> documentMaskLines;  // the mask lines checkoutDoc returns with mbAll
+  std::vector<size_t> nilMaskLines;                 // positions of those lines that go out as nil
   std::map<int, std::vector<ix::DocMaskLine>> documentMasks;  // object id -> its own mask lines instead
   std::vector<ix::MaskName> maskNames;
   std::map<std::string, std::vector<ix::DocMaskLine>> masks;  // mask name -> its lines
   std::map<std::string, ix::UserInfo> users;                  // account name -> user
   std::map<int, std::vector<ix::UserInfo>> groupsOf;          // user id -> the user's groups
   bool moreResultsForever = false;  // a broken server: always claims more results
+  // A slow server: each call moves the session's clock on by this much before it is answered.
+  std::chrono::milliseconds timePerCall{0};
+  testing_support::ManualClock* clock = nullptr;
+  // The bound the SOAP client got: a call after it fails with ix::DeadlineExceeded, as over HTTP.
+  std::optional<platform::Deadline> deadline;
   int failFindNextAt = -1;          // findNextSords from this position fails
   int failCheckoutOf = 0;           // checkoutDoc of this object id fails
 
@@ -78,6 +86,8 @@ class FakePort : public ix::IXServicePortIF {
 
  private:
   void CheckTicket(const ix::ClientInfo& clientInfo, const std::string& operation) const;
+  // What every call goes through first: the deadline, then the time the call takes.
+  void Answering();
   ix::FindResult Page(int idx, int max) const;
   int logins_ = 0;
 };
@@ -89,6 +99,7 @@ class FakeSoapClient : public ix::SoapClient {
   void SetPort(const std::string&) override {}
   void SetService(const std::string&) override {}
   ix::IXServicePortIF& Port() override { return port_; }
+  void SetDeadline(std::optional<platform::Deadline> deadline) override { port_.deadline = deadline; }
 
  private:
   FakePort& port_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fake_index_server.h"
+#include "ix/decode.h"
+#include "ix/soap_reader.h"
 #include "search/logos.h"
 #include "source_file.h"
 #include "temp_folder.h"
@@ -72,7 +74,7 @@ TEST(ResultsPage, TheLabelsComeFromTheLastHitsDocument) {
   ix::Sord hit = searchtest::Object(1);
   hit.objKeys = {Key("v0"), Key("v1"), Key("last")};
   ix::EditInfo labels;
-  labels.mask = ix::DocMask{{{"Feld0", "K0"}, {"Feld1", "K1"}, {"Feld2", "K2"}}};
+  labels.mask = ix::DocMask{{ix::DocMaskLine{"Feld0", "K0"}, ix::DocMaskLine{"Feld1", "K1"}, ix::DocMaskLine{"Feld2", "K2"}}};
   const auto lines = search::HitListPageLines({hit}, {"http://a/1"}, labels, "T", {});
   EXPECT_NE(std::find(lines.begin(), lines.end(), "<tr><td><H4>Feld0</H4></td><td><H4>v0</H4></td></tr>"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "<tr><td><H4>Feld1</H4></td><td><H4>v1</H4></td></tr>"), lines.end());
@@ -81,6 +83,22 @@ TEST(ResultsPage, TheLabelsComeFromTheLastHitsDocument) {
   // Without a label source the hit keeps its other lines but shows no index value.
   const auto unlabelled = search::HitListPageLines({hit}, {"http://a/1"}, std::nullopt, "T", {});
   EXPECT_EQ(unlabelled.size(), lines.size() - 2);
+}
+
+TEST(ResultsPage, ANilLineOfTheLabelSourceEndsTheHitsIndexLines) {
+  // The label source as the Index server sends it: line 1 of the mask is a nil item.
+  const std::string answer =
+      "<?xml version=\"1.0\"?><S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><S:Body><checkoutDocResponse><result>"
+      "<mask><lines><item><name>Feld0</name></item><item xsi:nil=\"true\"/><item><name>Feld2</name></item></lines>"
+      "</mask></result></checkoutDocResponse></S:Body></S:Envelope>";
+  const ix::EditInfo labels = ix::DecodeEditInfo(ix::ReadSoapResponse(answer, "checkoutDoc"));
+  ix::Sord hit = searchtest::Object(1);
+  hit.objKeys = {Key("v0"), Key("v1"), Key("v2"), Key("last")};
+  std::vector<std::string> indexLines;
+  for (const std::string& line : search::HitListPageLines({hit}, {"http://a/1"}, labels, "T", {}))
+    if (line.rfind("<tr><td><H4>", 0) == 0) indexLines.push_back(line);
+  EXPECT_EQ(indexLines, std::vector<std::string>{"<tr><td><H4>Feld0</H4></td><td><H4>v0</H4></td></tr>"});
 }
 
 TEST(ResultsPage, EveryHitsIndexValuesAreNamedByTheDocumentCheckedOutLast) {

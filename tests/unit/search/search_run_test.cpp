@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 
 #include "fake_index_server.h"
@@ -60,12 +62,49 @@ TEST_F(SearchRunTest, NoHitOpensTheNoHitPage) {
   EXPECT_EQ(folder_.Read("VistrelIndex.html"), searchtest::SourceFile("tests/unit/search/fixtures/no_hit_page.html"));
 }
 
-TEST_F(SearchRunTest, AFailedLoginShowsTheNoHitPage) {
-  AddObject(1, "http://archiv/1");
-  fake_.session->Password = "falsch";
+TEST_F(SearchRunTest, AFailedFindIsReportedWithItsReasonAndOpensNothing) {
+  const struct {
+    const char* name;
+    std::function<void()> breakIt;
+    std::string reason;
+  } cases[] = {
+      {"refused login", [this] { fake_.session->Password = "falsch"; }, "Anmeldung abgelehnt"},
+      {"second page", [this] { fake_.port.failFindNextAt = 50; }, "Demo-Fehler"},
+      {"out of time", [this] { fake_.port.timePerCall = std::chrono::seconds(40); }, search::kSearchTimedOutText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_.session->Password = "geheim";
+    fake_.port.failFindNextAt = -1;
+    fake_.port.timePerCall = {};
+    fake_.port.objects.clear();
+    for (int id = 1; id <= 60; ++id) AddObject(id, "http://archiv/" + std::to_string(id));
+    opened_.clear();
+    released_ = 0;
+    c.breakIt();
+    const auto result = Run(TwoFields());
+    EXPECT_EQ(result.outcome, SearchOutcome::SearchFailed);
+    EXPECT_EQ(result.messageKind, MessageKind::Plain);
+    EXPECT_EQ(result.message, "Die Suche ist fehlgeschlagen:\r\n" + c.reason);
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ(result.opened, "");
+    EXPECT_FALSE(platform::FileExists(folder_.Dir() + "VistrelIndex.html"));
+    EXPECT_TRUE(result.closeDialog);
+    EXPECT_EQ(released_, 1);
+  }
+}
+
+TEST_F(SearchRunTest, ARunThatRunsOutOfTimeOnTheHitListPageSaysSo) {
+  for (int id = 1; id <= 30; ++id) AddObject(id, "http://archiv/" + std::to_string(id));
+  fake_.port.timePerCall = std::chrono::seconds(4);  // the find takes 24 s, each document 4 s more
   const auto result = Run(TwoFields());
-  EXPECT_EQ(result.outcome, SearchOutcome::NoHit);
-  EXPECT_EQ(opened_, std::vector<std::string>{folder_.Dir() + "VistrelIndex.html"});
+  EXPECT_EQ(result.outcome, SearchOutcome::SearchFailed);
+  EXPECT_EQ(result.message, std::string("Die Suche ist fehlgeschlagen:\r\n") + search::kSearchTimedOutText);
+  EXPECT_TRUE(opened_.empty());
+  EXPECT_LT(fake_.port.CountOf("checkoutDoc"), 30);
+  // The bound ends with the run: the session works again.
+  fake_.port.timePerCall = {};
+  EXPECT_EQ(Run(TwoFields()).outcome, SearchOutcome::HitList);
 }
 
 TEST_F(SearchRunTest, OneHitOpensItsDocumentAndWritesNoPage) {

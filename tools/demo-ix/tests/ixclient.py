@@ -120,13 +120,12 @@ def decode(body):
     return value(first[0]) if len(first) else None
 
 
-def to_struct(obj):
-    """A decoded object back to a Struct, as a client sends back what it received (numbers as longs)."""
-    members = []
-    for name, value in obj.items():
-        if name == "@type":
-            continue
-        members.append((name, to_struct(value) if isinstance(value, dict) else Long(int(value))))
+def to_selector(obj):
+    """A selector of the constants as a client sends it back: the members its type lists, in that order,
+    with the values received."""
+    members = [("changedMembers", Long(int(obj.get("changedMembers") or 0))), ("bset", Long(int(obj["bset"])))]
+    if obj["@type"] == "EditInfoZ":
+        members.append(("sordZ", to_selector(obj["sordZ"])))
     return Struct(obj["@type"], members)
 
 
@@ -198,7 +197,7 @@ class IxClient:
         return result
 
     def const(self, holder, name):
-        return to_struct(self.constants[holder][name])
+        return to_selector(self.constants[holder][name])
 
     def control(self, **request):
         status, _, body = self.request("POST", "/control", json.dumps(request).encode(),

@@ -32,6 +32,10 @@ class InjectedFaultTest(ServerTestCase):
         fault = self.assertFault("Demo-Fehler", "alive")
         self.assertEqual(fault.text, "Demo-Fehler")
 
+    def test_soapfault_with_a_text_of_its_own(self):
+        self.inject(kind="soapfault", operation="alive", text="Gesperrt <heute> & \u00e4")
+        self.assertEqual(self.assertFault("Gesperrt", "alive").text, "Gesperrt <heute> & \u00e4")
+
     def test_notxml(self):
         self.inject(kind="notxml", operation="alive")
         status, ctype, body = self.raw_alive()
@@ -94,8 +98,28 @@ class InjectedFaultTest(ServerTestCase):
         self.client.control(action="reset")
         self.client.login()
 
+    def test_redirects_answer_gets_of_their_path_until_reset(self):
+        self.assertEqual(self.client.control(action="redirect", path="/alt/ix", location="/ix?WSDL"), (200, {"ok": True}))
+        self.assertEqual(self.client.control(action="redirect", path="/weg", location="https://x.invalid/", status=308),
+                         (200, {"ok": True}))
+        for path, status, location in (("/alt/ix?WSDL", 301, "/ix?WSDL"), ("/weg", 308, "https://x.invalid/")):
+            with self.subTest(path):
+                self.client.conn.request("GET", path)
+                response = self.client.conn.getresponse()
+                response.read()
+                self.assertEqual((response.status, response.getheader("Location")), (status, location))
+        self.assertEqual(self.server.log()[-1]["operation"], "redirect")
+        self.client.control(action="reset")
+        self.assertEqual(self.client.request("GET", "/alt/ix?WSDL")[0], 200)    # the WSDL under a longer path
+        self.assertEqual(self.client.request("GET", "/weg")[0], 404)
+
     def test_bad_control_requests(self):
         cases = [
+            {"action": "redirect", "path": "alt", "location": "/ix"},
+            {"action": "redirect", "path": "/alt", "location": "/ix", "status": 200},
+            {"action": "redirect", "path": "/alt", "location": "/ix\r\nX: 1"},
+            {"action": "selectors", "style": "fancy"},
+            {"action": "fault", "kind": "soapfault", "text": 5},
             {"action": "fault", "kind": "explode"},
             {"action": "fault", "kind": "delay", "seconds": -1},
             {"action": "fault", "kind": "http500", "count": 0},

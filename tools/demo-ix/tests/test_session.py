@@ -77,6 +77,39 @@ class SelectorCheckTest(ServerTestCase):
                 lock = Struct("LockZ", [("changedMembers", Long(0)), ("bset", Long(bset))])
                 self.assertFault("Selektor", "checkoutDocMask", "Rechnung", self.client.const("DOC_MASK", "mbAll"), lock)
 
+    def test_selectors_with_unknown_members_or_in_another_order_are_refused(self):
+        lock = self.client.const("LOCK", "NO")
+        mask_all = self.client.const("DOC_MASK", "mbAll")
+        members = dict(lock.members)
+        edit = self.client.const("EDIT_INFO", "mbAll")
+        sord_z = dict(edit.members)["sordZ"]
+        cases = [
+            ("unbekannte Member: guid", Struct("LockZ", lock.members + [("guid", "(x)")]), mask_all),
+            ("Reihenfolge", Struct("LockZ", [("bset", members["bset"]), ("changedMembers", Long(0))]), mask_all),
+        ]
+        for text, bad_lock, mask in cases:
+            with self.subTest(text):
+                self.assertFault(text, "checkoutDocMask", "Rechnung", mask, bad_lock)
+        nested = Struct("EditInfoZ", [m for m in edit.members if m[0] != "sordZ"] +
+                        [("sordZ", Struct("SordZ", sord_z.members + [("origin", Struct("SelectorOrigin", []))]))])
+        self.assertFault("sordZ hat unbekannte Member: origin", "checkoutDoc", "1001", "", nested, lock)
+
+    def test_extended_selectors_carry_other_members_in_another_order(self):
+        self.assertEqual(self.client.control(action="selectors", style="extended"), (200, {"ok": True}))
+        self.client.login()
+        lock = self.client.constants["LOCK"]["NO"]
+        self.assertEqual([m for m in lock if m != "@type"], ["guid", "bset", "origin", "lockName", "changedMembers"])
+        self.assertEqual(lock["origin"]["@type"], "SelectorOrigin")
+        edit = self.client.constants["EDIT_INFO"]["mbAll"]
+        self.assertEqual(list(edit)[1], "sordZ")
+        self.assertIn("guid", edit["sordZ"])
+        # Sent back as their types list them, they select as before.
+        self.assertEqual(self.client.call("checkoutDoc", "1001", "", self.client.const("EDIT_INFO", "mbDocument"),
+                                          self.client.const("LOCK", "NO"))["@type"], "EditInfo")
+        self.client.control(action="reset")
+        self.client.login()
+        self.assertNotIn("guid", self.client.constants["LOCK"]["NO"])
+
     def test_selector_of_another_type_is_refused(self):
         self.assertFault("Typ SordZ statt LockZ", "checkoutDocMask", "Rechnung",
                          self.client.const("DOC_MASK", "mbAll"), self.client.const("SORD", "mbAllIndex"))

@@ -189,6 +189,7 @@ class RequestChecksTest(ServerTestCase):
             "wrong namespace": good.replace(ixclient.SERVICE_NS, "urn:other"),
             "dangling href": good.replace('href="#ID1"', 'href="#ID99"'),
             "href cycle": good.replace("<callId", '<x href="#ID1"/><callId'),
+            "left-over multi-reference": good.replace("</SOAP-ENV:Body>", '<m id="orphan">1</m></SOAP-ENV:Body>'),
             "missing parameter": good.replace('<String_3 xsi:type="xsd:string">%s</String_3>' % ixclient.PASSWORD, ""),
             "truncated": good[:len(good) // 2],
         }
