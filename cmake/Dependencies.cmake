@@ -1,5 +1,6 @@
-# pugixml: Debian's package natively; compiled from the fetched Debian source for the cross build.
-if(WIN32)
+# pugixml: Debian's package natively; compiled from the fetched Debian source for the cross build, and for
+# the fuzz build, where the parser is instrumented with the rest.
+if(WIN32 OR VISTREL_FUZZ)
   file(GLOB _pugi_dirs LIST_DIRECTORIES true "${VISTREL_DEPS_DIR}/pugixml-*")
   list(SORT _pugi_dirs)
   list(GET _pugi_dirs -1 _pugi_dir)
@@ -14,6 +15,8 @@ else()
   if(NOT TARGET pugixml::pugixml)
     add_library(pugixml::pugixml ALIAS pugixml)
   endif()
+endif()
+if(NOT WIN32)
   find_package(CURL REQUIRED)
   find_package(Threads REQUIRED)
 endif()
