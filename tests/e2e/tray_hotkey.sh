@@ -28,12 +28,15 @@ failures=0
 passed=0
 started=()
 
-check() {  # check NAME EXPECTED ACTUAL
+shots="$root/build/e2e-failures"
+check() {  # check NAME EXPECTED ACTUAL; a failure leaves a screenshot in build/e2e-failures/
   if [ "$2" == "$3" ]; then
     passed=$((passed + 1))
   else
     failures=$((failures + 1))
     printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
+    mkdir -p "$shots"
+    import -window root "$shots/tray_hotkey-$failures.png" 2>/dev/null || true
   fi
 }
 
@@ -99,13 +102,18 @@ PY
 }
 set_hotkeys yes
 
+# Web pages open in the registered browser, as on a Windows machine (Wine's own registration of ".html"
+# comes with its HTML engine, which the tests leave out): Wine's winebrowser, which runs xdg-open.
+"$wine_run" reg add 'HKCR\.html' /ve /d htmlfile /f >/dev/null 2>&1
+
 mkdir -p "$prog"
 cp "$wbuild/src/app/win32/vistrel.exe" "$prog/"
 printf '[GENERAL]\r\nConfigDir=Z:%s\r\n' "${conf//\//\\}" > "$prog/lv_Vistrel.ini"
 
 windows() { "$wine_run" "$probe" list 2>/dev/null; }
 tray_window() { xdotool search --name "Wine System Tray" 2>/dev/null | head -1; }
-logins() { grep -c '"operation": *"login"' "$DEMO_IX_LOG" 2>/dev/null || true; }
+logins() { grep -c '"operation": "login"' "$DEMO_IX_LOG" 2>/dev/null || true; }
+more_logins_than() { test "$(logins)" -gt "$1"; }
 
 start_tray() {
   local before
@@ -114,7 +122,7 @@ start_tray() {
   tray_pid=$!
   started+=("$tray_pid")
   # Start-up logs in; the icon follows.
-  wait_for 300 test "$(logins)" -gt "$before" || echo "no login at start-up"
+  wait_for 300 more_logins_than "$before" || echo "no login at start-up"
   wait_for 100 tray_window || echo "no tray icon"
   sleep 0.5
 }
@@ -124,6 +132,10 @@ stop_tray() {
   wait "$tray_pid" 2>/dev/null || true
 }
 
+# Without a window manager xdotool gives the X focus itself (a window that is just being mapped may
+# refuse it once; the click in notepad_with settles it).
+focus_notepad() { xdotool windowfocus --sync "$notepad_window" 2>/dev/null || xdotool windowfocus "$notepad_window" 2>/dev/null || true; }
+
 # Notepad in front with a text in it, all of it marked.
 notepad_with() {  # notepad_with TEXT
   if [ -z "${notepad_window:-}" ]; then
@@ -131,8 +143,12 @@ notepad_with() {  # notepad_with TEXT
     started+=("$!")
     wait_for 300 xdotool search --name "Notepad" || echo "notepad did not start"
     notepad_window=$(xdotool search --name "Notepad" | head -1)
+    # Away from the notification area at the top left.
+    xdotool windowmove "$notepad_window" 200 200
   fi
-  xdotool windowactivate --sync "$notepad_window" 2>/dev/null || xdotool windowfocus --sync "$notepad_window"
+  focus_notepad
+  # A click makes it Wine's active window again after another program's box had the focus.
+  xdotool mousemove --window "$notepad_window" 300 200 click 1
   xdotool key --clearmodifiers ctrl+a BackSpace
   xdotool type --delay 5 "$1"
   xdotool key --clearmodifiers ctrl+a
@@ -140,7 +156,7 @@ notepad_with() {  # notepad_with TEXT
 }
 
 press() {  # press KEYS: the real key presses, with notepad in front
-  xdotool windowactivate --sync "$notepad_window" 2>/dev/null || xdotool windowfocus --sync "$notepad_window"
+  focus_notepad
   xdotool key "$1"
 }
 
@@ -177,11 +193,12 @@ check "wildcard: the page shows the text with its wildcards" "yes" \
 second=$!
 started+=("$second")
 wait_for 200 sh -c "\"$wine_run\" \"$probe\" list 2>/dev/null | grep -q 'läuft bereits'" || true
-check "second start: the message" \
-  '#32770|Vistrel|Diese Anwendung läuft bereits!\n\rUm Konflikte zu vermeiden, lässt sich nur eine Instanz zur Zeit ausführen.|OK' \
-  "$(windows | grep -a '^#32770|Vistrel|Diese' | head -1)"
+box="$(windows | grep -a '^#32770|Vistrel|' | head -1)"
+check "second start: the message" "yes" "$(printf '%s' "$box" |
+  grep -qF '|Diese Anwendung läuft bereits!\n\rUm Konflikte zu vermeiden, lässt sich nur eine Instanz zur Zeit ausführen.' && echo yes || echo "no: $box")"
+check "second start: one button, OK" "OK" "$(printf '%s' "$box" | tr '|' '\n' | grep -x 'OK' || true)"
 "$wine_run" "$probe" press "Vistrel" "OK" || true
-wait_for 100 sh -c "! kill -0 $second 2>/dev/null"
+wait_for 100 sh -c "! kill -0 $second 2>/dev/null" || true
 check "second start: it ends" "ended" "$(kill -0 "$second" 2>/dev/null && echo running || echo ended)"
 check "second start: the first goes on" "running" "$(kill -0 "$tray_pid" 2>/dev/null && echo running || echo ended)"
 notepad_with "Brandt & Co. KG"
@@ -189,11 +206,16 @@ press ctrl+d
 check "second start: the first still has its hotkey" "${DEMO_IX_BASE}doc/1020" "$(opened)"
 
 # --- "Ende" in the tray icon's menu ends the program ------------------------------------------------
+# The menu opens at the icon; its last entry is "Ende". A click chooses it (keys would go to the
+# window that has the X focus, which the menu does not take).
 tray="$(tray_window)"
+xdotool windowraise "$tray"
 xdotool mousemove --window "$tray" 10 10 click 3
-sleep 0.5
-xdotool key Down Down Return
-wait_for 100 sh -c "! kill -0 $tray_pid 2>/dev/null"
+wait_for 50 sh -c 'xdotool search --onlyvisible --class vistrel.exe | grep -q .' || true
+menu="$(xdotool search --onlyvisible --class vistrel.exe | head -1)"
+eval "$(xdotool getwindowgeometry --shell "$menu")"
+xdotool mousemove --window "$menu" $((WIDTH / 2)) $((HEIGHT - 8)) click 1
+wait_for 100 sh -c "! kill -0 $tray_pid 2>/dev/null" || true
 check "Ende: the program ended" "ended" "$(kill -0 "$tray_pid" 2>/dev/null && echo running || echo ended)"
 
 # --- marked-text mode off: the plain hotkey opens the search dialog ---------------------------------
