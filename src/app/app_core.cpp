@@ -41,9 +41,12 @@ bool AppCore::Start() {
     return false;
   }
   if (!ResolveConfigDir(false)) return false;
-  // Filling the storage-mask list logs the session in; its failure is not reported here.
-  std::string ignored;
-  session_->LoadMaskNames(ignored);
+  // Filling the storage-mask list logs the session in; its errors are not reported here.
+  try {
+    std::string ignored;
+    session_->LoadMaskNames(ignored);
+  } catch (...) {
+  }
   return true;
 }
 
