@@ -20,7 +20,8 @@ if [ -z "${DEMO_IX_BASE:-}" ]; then
 fi
 
 work="$VISTREL_E2E_WORK"
-wine_run="$root/scripts/wine-run"
+# shellcheck source=../../scripts/lib/tray-desktop.sh
+. "$root/scripts/lib/tray-desktop.sh"
 probe="$wbuild/tests/win32/vistrel-window-probe.exe"
 prog="$work/prog"
 conf="$work/conf"
@@ -41,17 +42,10 @@ check() {  # check NAME EXPECTED ACTUAL; a failure leaves a screenshot in build/
 }
 
 cleanup() {
-  for p in "${started[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${started[@]}" ${notepad_pid:-}; do kill "$p" 2>/dev/null || true; done
   WINEPREFIX="${WINEPREFIX:-$root/build/wineprefix}" wineserver -k 2>/dev/null || true
 }
 trap cleanup EXIT
-
-wait_for() {  # wait_for TENTHS COMMAND...: true once COMMAND succeeds
-  local tenths="$1"
-  shift
-  for _ in $(seq "$tenths"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
 
 # The recorder: its arguments, one a line, to opened.txt.
 mkdir -p "$work/bin"
@@ -76,42 +70,11 @@ if [ -x "$demo_config" ]; then
 else
   "$wine_run" "$wbuild/src/cli/vistrel-demo-config.exe" "$(winepath -w "$conf" 2>/dev/null || echo "Z:${conf//\//\\}")" "$DEMO_IX_BASE"
 fi
-set_hotkeys() {  # set_hotkeys MARKED-TEXT-MODE(yes|no)
-  python3 - "$conf/lumivoGlobal.xml" "$1" <<'PY'
-import sys
-import xml.etree.ElementTree as ET
-path, smmt = sys.argv[1], sys.argv[2]
-tree = ET.parse(path)
-root = tree.getroot()
-def element(name):
-    found = root.find(".//" + name)
-    if found is None:
-        found = ET.SubElement(root, name)
-    return found
-plain = element("HotKeyValue")
-plain.text = "D"
-plain.set("HotKeyActive", "yes")
-plain.set("HotKeySMMT", smmt)
-wild = element("HotKeyValueWild")
-wild.text = "W"
-wild.set("HotKeyActiveWild", "yes")
-wild.set("HotKeyWildcard", "*")
-wild.set("HotKeySetWild", "2")
-tree.write(path, encoding="UTF-8", xml_declaration=True)
-PY
-}
-set_hotkeys yes
+set_hotkeys "$conf/lumivoGlobal.xml" yes
 
-# Web pages open in the registered browser, as on a Windows machine (Wine's own registration of ".html"
-# comes with its HTML engine, which the tests leave out): Wine's winebrowser, which runs xdg-open.
-"$wine_run" reg add 'HKCR\.html' /ve /d htmlfile /f >/dev/null 2>&1
-
-mkdir -p "$prog"
-cp "$wbuild/src/app/win32/vistrel.exe" "$prog/"
-printf '[GENERAL]\r\nConfigDir=Z:%s\r\n' "${conf//\//\\}" > "$prog/lv_Vistrel.ini"
+install_program "$wbuild/src/app/win32/vistrel.exe" "$prog" "$conf"
 
 windows() { "$wine_run" "$probe" list 2>/dev/null; }
-tray_window() { xdotool search --name "Wine System Tray" 2>/dev/null | head -1; }
 logins() { grep -c '"operation": "login"' "$DEMO_IX_LOG" 2>/dev/null || true; }
 more_logins_than() { test "$(logins)" -gt "$1"; }
 
@@ -132,34 +95,6 @@ stop_tray() {
   wait "$tray_pid" 2>/dev/null || true
 }
 
-# Without a window manager xdotool gives the X focus itself (a window that is just being mapped may
-# refuse it once; the click in notepad_with settles it).
-focus_notepad() { xdotool windowfocus --sync "$notepad_window" 2>/dev/null || xdotool windowfocus "$notepad_window" 2>/dev/null || true; }
-
-# Notepad in front with a text in it, all of it marked.
-notepad_with() {  # notepad_with TEXT
-  if [ -z "${notepad_window:-}" ]; then
-    "$wine_run" notepad &
-    started+=("$!")
-    wait_for 300 xdotool search --name "Notepad" || echo "notepad did not start"
-    notepad_window=$(xdotool search --name "Notepad" | head -1)
-    # Away from the notification area at the top left.
-    xdotool windowmove "$notepad_window" 200 200
-  fi
-  focus_notepad
-  # A click makes it Wine's active window again after another program's box had the focus.
-  xdotool mousemove --window "$notepad_window" 300 200 click 1
-  xdotool key --clearmodifiers ctrl+a BackSpace
-  xdotool type --delay 5 "$1"
-  xdotool key --clearmodifiers ctrl+a
-  sleep 0.3
-}
-
-press() {  # press KEYS: the real key presses, with notepad in front
-  focus_notepad
-  xdotool key "$1"
-}
-
 results_page="$conf/VistrelIndex.html"
 page_of() {  # the results page's path as the browser got it (a file address or a path)
   printf '%s\n' "$1" | sed -e 's#^file://##' | python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(sys.stdin.read().strip()))'
@@ -173,7 +108,8 @@ rm -f "$results_page"
 press ctrl+d
 got="$(opened)"
 check "several hits: the results page reached the browser" "$results_page" "$(page_of "$got")"
-check "several hits: the page lists the marked text" "1" "$(grep -c 'Lindqvist GmbH' "$results_page" 2>/dev/null | head -1 | sed 's/^[1-9][0-9]*$/1/')"
+check "several hits: the page shows the marked text" "yes" \
+  "$(grep -q 'Lindqvist GmbH' "$results_page" 2>/dev/null && echo yes || echo no)"
 
 notepad_with "  Brandt & Co. KG "
 press ctrl+d
@@ -206,21 +142,13 @@ press ctrl+d
 check "second start: the first still has its hotkey" "${DEMO_IX_BASE}doc/1020" "$(opened)"
 
 # --- "Ende" in the tray icon's menu ends the program ------------------------------------------------
-# The menu opens at the icon; its last entry is "Ende". A click chooses it (keys would go to the
-# window that has the X focus, which the menu does not take).
-tray="$(tray_window)"
-xdotool windowraise "$tray"
-xdotool mousemove --window "$tray" 10 10 click 3
-wait_for 50 sh -c 'xdotool search --onlyvisible --class vistrel.exe | grep -q .' || true
-menu="$(xdotool search --onlyvisible --class vistrel.exe | head -1)"
-eval "$(xdotool getwindowgeometry --shell "$menu")"
-xdotool mousemove --window "$menu" $((WIDTH / 2)) $((HEIGHT - 8)) click 1
+choose_from_tray_menu last
 wait_for 100 sh -c "! kill -0 $tray_pid 2>/dev/null" || true
 check "Ende: the program ended" "ended" "$(kill -0 "$tray_pid" 2>/dev/null && echo running || echo ended)"
 
 # --- marked-text mode off: the plain hotkey opens the search dialog ---------------------------------
 if strings -el "$prog/vistrel.exe" | grep -q '^TF_EingabeSuchen$'; then
-  set_hotkeys no
+  set_hotkeys "$conf/lumivoGlobal.xml" no
   start_tray
   press ctrl+d
   wait_for 50 sh -c "\"$wine_run\" \"$probe\" list 2>/dev/null | grep -q '^TF_EingabeSuchen|Suche'" || true
