@@ -139,6 +139,9 @@ TEST_F(TrayProgramTest, StartUpMakesTheHiddenMainWindowWithItsFrame) {
   EXPECT_EQ(win32test::ClassOf(Main()), "TF_Main");
   EXPECT_EQ(win32test::WindowText(Main()), "Vistrel Konfiguration");
   EXPECT_FALSE(IsWindowVisible(Main()));
+  // Hidden it has no taskbar button; shown, an unowned window that is no tool window has exactly one.
+  EXPECT_EQ(GetWindow(Main(), GW_OWNER), nullptr);
+  EXPECT_FALSE(GetWindowLongPtrW(Main(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
   EXPECT_EQ(main.ClientSizePx(), (wingui::Size{main.Scale(813), main.Scale(551)}));
 
   HMENU bar = GetMenu(Main());
