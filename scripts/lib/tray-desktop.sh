@@ -1,0 +1,94 @@
+# Shell helpers for driving vistrel.exe under Wine on an X display without a window manager: the hotkey
+# settings, Wine's notepad as the application in front, the tray icon's menu. Source it; it expects
+# $root (the project folder) to be set.
+
+wine_run="$root/scripts/wine-run"
+
+wait_for() {  # wait_for TENTHS COMMAND...: true once COMMAND succeeds within TENTHS tenths of a second
+  local tenths="$1"
+  shift
+  for _ in $(seq "$tenths"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+# Both hotkeys active: Ctrl+D plain (marked-text mode yes|no), Ctrl+W with "*" on both sides.
+set_hotkeys() {  # set_hotkeys SETTINGS-FILE yes|no
+  python3 - "$1" "$2" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+path, smmt = sys.argv[1], sys.argv[2]
+tree = ET.parse(path)
+root = tree.getroot()
+def element(name):
+    found = root.find(".//" + name)
+    return found if found is not None else ET.SubElement(root, name)
+plain = element("HotKeyValue")
+plain.text = "D"
+plain.set("HotKeyActive", "yes")
+plain.set("HotKeySMMT", smmt)
+wild = element("HotKeyValueWild")
+wild.text = "W"
+wild.set("HotKeyActiveWild", "yes")
+wild.set("HotKeyWildcard", "*")
+wild.set("HotKeySetWild", "2")
+tree.write(path, encoding="UTF-8", xml_declaration=True)
+PY
+}
+
+# The program folder: vistrel.exe with the pointer file to the configuration directory.
+install_program() {  # install_program EXE PROGRAM-FOLDER CONFIG-FOLDER
+  mkdir -p "$2"
+  cp "$1" "$2/"
+  printf '[GENERAL]\r\nConfigDir=Z:%s\r\n' "${3//\//\\}" > "$2/lv_Vistrel.ini"
+  # Web pages open in the registered browser, as on a Windows machine (Wine registers ".html" only with
+  # its HTML engine, which the project leaves out): Wine's winebrowser, which runs xdg-open.
+  "$wine_run" reg add 'HKCR\.html' /ve /d htmlfile /f >/dev/null 2>&1
+}
+
+tray_window() { xdotool search --name "Wine System Tray" 2>/dev/null | head -1; }
+
+# Without a window manager xdotool gives the X focus itself (a window that is just being mapped may
+# refuse it once; the click in notepad_with settles it).
+focus_notepad() { xdotool windowfocus --sync "$notepad_window" 2>/dev/null || xdotool windowfocus "$notepad_window" 2>/dev/null || true; }
+
+# Notepad in front with TEXT in it, all of it marked. Starts notepad the first time (its process id in
+# $notepad_pid).
+notepad_with() {  # notepad_with TEXT
+  if [ -z "${notepad_window:-}" ]; then
+    "$wine_run" notepad &
+    notepad_pid=$!
+    wait_for 300 xdotool search --name "Notepad" || echo "notepad did not start"
+    notepad_window=$(xdotool search --name "Notepad" | head -1)
+    # Away from the notification area at the top left.
+    xdotool windowmove "$notepad_window" 200 200
+  fi
+  focus_notepad
+  # A click makes it Wine's active window again after another program's box had the focus.
+  xdotool mousemove --window "$notepad_window" 300 200 click 1
+  xdotool key --clearmodifiers ctrl+a BackSpace
+  xdotool type --delay 5 "$1"
+  xdotool key --clearmodifiers ctrl+a
+  sleep 0.3
+}
+
+press() {  # press KEYS: real key presses with notepad in front
+  focus_notepad
+  xdotool key "$1"
+}
+
+# Opens the tray icon's right-button menu and clicks its first or last entry ("Konfiguration" or
+# "Ende"). Keys would go to the window with the X focus, which the menu does not take.
+choose_from_tray_menu() {  # choose_from_tray_menu first|last
+  local tray menu
+  tray="$(tray_window)"
+  xdotool windowraise "$tray"
+  xdotool mousemove --window "$tray" 10 10 click 3
+  wait_for 50 sh -c 'xdotool search --onlyvisible --class vistrel.exe | grep -q .' || true
+  menu="$(xdotool search --onlyvisible --class vistrel.exe | head -1)"
+  eval "$(xdotool getwindowgeometry --shell "$menu")"
+  if [ "$1" = first ]; then
+    xdotool mousemove --window "$menu" $((WIDTH / 2)) 10 click 1
+  else
+    xdotool mousemove --window "$menu" $((WIDTH / 2)) $((HEIGHT - 8)) click 1
+  fi
+}
