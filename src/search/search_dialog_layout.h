@@ -1,0 +1,79 @@
+#pragma once
+// Where the search dialog's controls and the dialog itself go. The geometry is designed at 96 DPI and
+// scaled to the monitor's DPI; the window code only applies what these functions say.
+#include <string>
+#include <vector>
+
+#include "search/search_fields.h"
+
+namespace search {
+
+inline constexpr int kDesignDpi = 96;
+
+// A rectangle in pixels, edges as Windows keeps them (right and bottom are outside).
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  bool operator==(const PixelRect&) const = default;
+};
+
+// `value` designed at 96 DPI, at `dpi`, rounded to the nearest pixel (halves away from zero).
+int ScaleForDpi(int value, int dpi);
+
+// The dialog's client area between openings and at design.
+inline constexpr int kClosedClientWidth = 214;
+inline constexpr int kClosedClientHeight = 43;
+
+struct SearchDialogFieldLayout {
+  int tag = 0;          // the mask line's index
+  std::string name;     // the field's name: "MyName_" and the line's index
+  std::string caption;  // the label above the field: the index field's name
+  PixelRect label;
+  PixelRect edit;
+  int tabOrder = 0;
+};
+
+struct SearchDialogLayout {
+  int clientWidth = 0;
+  int clientHeight = 0;
+  std::vector<SearchDialogFieldLayout> fields;  // top to bottom
+  PixelRect button;                             // B_Suchen
+  int buttonTabOrder = 0;                       // after the last field
+};
+
+// The controls for one opening: field k's edit at left 8, top 24 + 40 k, 121 wide and 21 high, its label
+// 3 pixels above it; B_Suchen (75 x 25) at left 135 in the last field's row, or at 131, 10 without a field.
+// Each field makes the client area 40 pixels taller, and the first field's row takes 25 of that back.
+// Fields and the button keep their distance to the right edge when the window is wider than designed
+// (`clientWidth` in pixels at `dpi`; 0 for the designed width).
+SearchDialogLayout LayoutSearchDialog(const std::vector<SearchField>& fields, int dpi, int clientWidth = 0);
+
+// The name of the field for mask line `tag`.
+std::string SearchFieldName(int tag);
+
+// What is known of the screen when the dialog is placed. All values in physical pixels.
+struct ScreenFacts {
+  bool taskbarFound = false;  // a window of the class "Shell_TrayWnd" exists
+  PixelRect taskbar;          // its rectangle (Wine's is empty)
+  int screenWidth = 0;        // the primary screen
+  int screenHeight = 0;
+  PixelRect workArea;         // the primary screen without the taskbar
+};
+
+struct WindowPosition {
+  int left = 0;
+  int top = 0;
+  bool operator==(const WindowPosition&) const = default;
+};
+
+// The dialog's top-left corner for its outer height `height`. The dialog's left edge is 224 design
+// pixels left of the screen's right edge. With the taskbar at the bottom (its left edge at 0 or less, its
+// top more than 50 design pixels down) the dialog sits on the taskbar; with a taskbar elsewhere (or one
+// without a rectangle) it sits on the bottom of the work area. Without a taskbar it keeps `current`.
+WindowPosition PlaceSearchDialog(const ScreenFacts& screen, int height, int dpi, WindowPosition current);
+
+}  // namespace search
