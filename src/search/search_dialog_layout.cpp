@@ -22,17 +22,10 @@ constexpr int kDistanceFromScreenRight = 224;
 constexpr int kTaskbarAtBottomBelow = 50;
 
 PixelRect Scaled(int left, int top, int width, int height, int dpi) {
-  return PixelRect{ScaleForDpi(left, dpi), ScaleForDpi(top, dpi), ScaleForDpi(left + width, dpi),
-                   ScaleForDpi(top + height, dpi)};
+  return platform::ScaleRectForDpi(left, top, width, height, dpi);
 }
 
 }  // namespace
-
-int ScaleForDpi(int value, int dpi) {
-  const long long scaled = static_cast<long long>(value) * dpi;
-  const long long half = kDesignDpi / 2;
-  return static_cast<int>(scaled >= 0 ? (scaled + half) / kDesignDpi : -((-scaled + half) / kDesignDpi));
-}
 
 std::string SearchFieldName(int tag) { return "MyName_" + std::to_string(tag); }
 

@@ -4,25 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/pixel_geometry.h"
 #include "search/search_fields.h"
 
 namespace search {
 
-inline constexpr int kDesignDpi = 96;
-
-// A rectangle in pixels, edges as Windows keeps them (right and bottom are outside).
-struct PixelRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  bool operator==(const PixelRect&) const = default;
-};
-
-// `value` designed at 96 DPI, at `dpi`, rounded to the nearest pixel (halves away from zero).
-int ScaleForDpi(int value, int dpi);
+using platform::PixelRect;
+using platform::ScaleForDpi;
 
 // The dialog's client area between openings and at design.
 inline constexpr int kClosedClientWidth = 214;
