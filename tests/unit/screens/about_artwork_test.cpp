@@ -1,4 +1,5 @@
 #include "screens/about_artwork.h"
+#include "screens/button_glyphs.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,32 @@ TEST(AboutArtworkTest, EdgesAreSmoothed) {
     if (Distance(c, screens::kArtworkAccent) > 30 && Distance(c, art.At(266, 200)) > 30) ++shades;
   }
   EXPECT_GE(shades, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ButtonGlyphTest, AMarkOnATransparentGround) {
+  for (auto glyph : {screens::ButtonGlyph::Ok, screens::ButtonGlyph::Cancel}) {
+    for (int size : {16, 24}) {
+      const auto picture = screens::RenderButtonGlyph(glyph, size);
+      ASSERT_EQ(picture.pixels.size(), static_cast<size_t>(size * size));
+      EXPECT_EQ(picture.At(0, 0), 0u) << "the corner is transparent";
+      int opaque = 0;
+      for (std::uint32_t p : picture.pixels) {
+        const std::uint32_t alpha = p >> 24;
+        if (alpha == 0xFF) ++opaque;
+        // Premultiplied: no channel exceeds the alpha.
+        for (int shift : {0, 8, 16}) ASSERT_LE((p >> shift) & 0xFF, alpha);
+      }
+      EXPECT_GT(opaque, size * 2);
+    }
+  }
+  const auto tick = screens::RenderButtonGlyph(screens::ButtonGlyph::Ok, 16);
+  EXPECT_GT((tick.At(6, 11) >> 8) & 0xFF, (tick.At(6, 11) >> 16) & 0xFF) << "the tick is green";
+  const auto cross = screens::RenderButtonGlyph(screens::ButtonGlyph::Cancel, 16);
+  EXPECT_GT((cross.At(8, 8) >> 16) & 0xFF, (cross.At(8, 8) >> 8) & 0xFF) << "the cross is red";
 }
 
 }  // namespace
