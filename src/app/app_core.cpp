@@ -1,0 +1,336 @@
+#include "app/app_core.h"
+
+#include <cctype>
+#include <exception>
+#include <utility>
+
+#include "app/decisions.h"
+#include "config/config_path.h"
+#include "platform/files.h"
+#include "search/browser.h"
+#include "search/find_documents.h"
+
+namespace app {
+
+namespace {
+
+// A template the dialog uses but does not own: one of the template list's.
+std::shared_ptr<config::TClassification> Unowned(config::TClassification& searchTemplate) {
+  return std::shared_ptr<config::TClassification>(std::shared_ptr<void>(), &searchTemplate);
+}
+
+}  // namespace
+
+AppCore::AppCore(AppSeams seams) : seams_(std::move(seams)) {
+  session_ = std::make_unique<ix::TElo>(seams_.makeSoapClient(), seams_.clock);
+}
+
+AppCore::~AppCore() = default;
+
+bool AppCore::Start() {
+  SearchDialogFree = true;
+  MarkedSearchFree = true;
+  WindowShownOnce = false;
+  TreeUpdating = false;
+  configuration_.ConfigDir.clear();
+  configuration_.Settings.reset();
+
+  std::string error;
+  if (!config::readScrambleKey(seams_.programDir, key_, error)) {
+    seams_.dialogs.ShowMessage(error);
+    return false;
+  }
+  if (!ResolveConfigDir(false)) return false;
+  // Filling the storage-mask list logs the session in; its failure is not reported here.
+  std::string ignored;
+  session_->LoadMaskNames(ignored);
+  return true;
+}
+
+bool AppCore::ResolveConfigDir(bool ask) {
+  std::string& configDir = configuration_.ConfigDir;
+  configDir = config::readConfigPath(seams_.programDir);
+  try {
+    if (ask || configDir.empty() || !platform::DirectoryExists(configDir)) {
+      // The dialog leaves the directory as it opened on when cancelled ("" when that did not exist).
+      if (seams_.dialogs.SelectDirectory(kSelectDirectoryCaption, configDir) && platform::DirectoryExists(configDir))
+        config::saveConfigPath(seams_.programDir, configDir);  // a failed store still uses the folder this run
+      else if (!platform::DirectoryExists(configDir))
+        configDir.clear();
+    }
+    if (configDir.empty() || !platform::DirectoryExists(configDir)) return false;
+    configDir = platform::WithTrailingDelimiter(configDir);
+    if (!ask) return LoadConfiguration();
+    return true;
+  } catch (const std::exception& e) {
+    seams_.dialogs.ShowMessage(e.what());
+    return false;
+  }
+}
+
+bool AppCore::LoadConfiguration() {
+  const std::string configDir = configuration_.ConfigDir;
+  std::string error;
+  if (!app::LoadConfiguration(configDir, key_, configuration_, error)) {
+    seams_.dialogs.ShowMessage(error);
+    return false;
+  }
+  configuration_.ConfigDir = configDir;
+  config::TGlobalSettings& settings = *configuration_.Settings;
+  session_->UserName = settings.GetIXUser();
+  session_->Password = settings.GetIXPasswort();
+  session_->WSDLLocation = settings.GetIXWSDLLocation();
+  if (settings.GetHotKeyActive()) CB_HKActiveClick(true);
+  if (settings.GetHotKeyActiveWild()) CB_HKActiveWildClick(true);
+  const std::vector<TemplateNode*> nodes = configuration_.Templates.InTreeOrder();
+  selectedNode_ = nodes.empty() ? nullptr : nodes.front();
+  return true;
+}
+
+// --- hotkeys -----------------------------------------------------------------------------------------
+
+void AppCore::RegisterHotkey(HotkeyId hotkey, char letter) {
+  bool registered = false;
+  try {
+    registered = seams_.hotkeys.Register(hotkey, letter);
+  } catch (...) {
+    registered = false;
+  }
+  (hotkey == HotkeyId::Plain ? hotKeyRegistered_ : hotKeyWildRegistered_) = registered;
+}
+
+void AppCore::ReleaseHotkey(HotkeyId hotkey) {
+  try {
+    seams_.hotkeys.Release(hotkey);
+  } catch (...) {
+  }
+}
+
+void AppCore::CB_HKActiveClick(bool checked) {
+  config::TGlobalSettings& settings = *configuration_.Settings;
+  if (checked) {
+    settings.SetHotKeyActive(true);
+    ReleaseHotkey(HotkeyId::Plain);
+    RegisterHotkey(HotkeyId::Plain, settings.GetHotKeyValue().at(0));
+  } else {
+    ReleaseHotkey(HotkeyId::Plain);
+    settings.SetHotKeyActive(false);
+    hotKeyRegistered_ = false;
+  }
+}
+
+void AppCore::CB_HKActiveWildClick(bool checked) {
+  config::TGlobalSettings& settings = *configuration_.Settings;
+  if (checked) {
+    settings.SetHotKeyActiveWild(true);
+    ReleaseHotkey(HotkeyId::Wild);
+    RegisterHotkey(HotkeyId::Wild, static_cast<char>(settings.GetHotKeyValueWild()));
+  } else {
+    ReleaseHotkey(HotkeyId::Wild);
+    settings.SetHotKeyActiveWild(false);
+    hotKeyWildRegistered_ = false;
+  }
+}
+
+void AppCore::CB_HK_ABCChange(char letter) {
+  ReleaseHotkey(HotkeyId::Plain);
+  configuration_.Settings->SetHotKeyValue(std::string(1, letter));
+  RegisterHotkey(HotkeyId::Plain, letter);
+}
+
+char AppCore::CB_HK_ABCWildChange(const std::string& text) {
+  config::TGlobalSettings& settings = *configuration_.Settings;
+  const bool isLetter = text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0])) &&
+                        static_cast<unsigned char>(text[0]) < 0x80;
+  if (!isLetter) return static_cast<char>(settings.GetHotKeyValueWild());
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  ReleaseHotkey(HotkeyId::Wild);
+  settings.SetHotKeyValueWild(static_cast<char16_t>(letter));
+  RegisterHotkey(HotkeyId::Wild, letter);
+  return letter;
+}
+
+// --- the hotkey press --------------------------------------------------------------------------------
+
+void AppCore::WMHotKey(HotkeyId hotkey) {
+  try {
+    TemplateNode* defaultNode = configuration_.Templates.DefaultTemplate();
+    const config::TGlobalSettings& settings = *configuration_.Settings;
+    const HotkeyState state{defaultNode != nullptr, seams_.screens.SearchDialogShowing(), settings.GetHotKeySMMT(),
+                            SearchDialogFree};
+    switch (DecideHotkey(hotkey, state)) {
+      case HotkeyAction::ReportNoDefaultTemplate:
+        seams_.dialogs.MessageDlg(kNoDefaultTemplateMessage, BoxType::Information, BoxButtons::Ok);
+        return;
+      case HotkeyAction::BringDialogToFront:
+        seams_.screens.BringSearchDialogToFront();
+        return;
+      case HotkeyAction::OpenSearchDialog:
+        OpenSearchDialog(*defaultNode);
+        return;
+      case HotkeyAction::Nothing:
+        return;
+      case HotkeyAction::Capture:
+        break;
+    }
+    const auto bound = hotkey == HotkeyId::Plain ? kPlainCaptureWait : kWildCaptureWait;
+    const ClipboardRead read = CaptureMarkedText(seams_.capture, seams_.clock, bound);
+    switch (DecideAfterCapture(read.state, MarkedSearchFree)) {
+      case CaptureAction::ReportNoText:
+        seams_.dialogs.MessageDlg(hotkey == HotkeyId::Plain ? kNoTextMessage : kNoTextWildMessage,
+                                  BoxType::Information, BoxButtons::Ok);
+        return;
+      case CaptureAction::Nothing:
+        return;
+      case CaptureAction::Search:
+        break;
+    }
+    const std::string text =
+        SearchTextOf(hotkey, read.text, settings.GetHotKeyWildcard(), settings.GetHotKeySetWild());
+    if (hotkey == HotkeyId::Plain) SearchDialogFree = false;
+    MarkedSearchFree = false;
+    seams_.screens.SearchMarkedText(Unowned(defaultNode->Template()), text);
+  } catch (...) {
+    // Errors of the hotkey handler end it without a message.
+  }
+}
+
+void AppCore::OpenSearchDialog(TemplateNode& node) {
+  SearchDialogFree = false;
+  seams_.screens.ShowSearchDialog(Unowned(node.Template()));
+}
+
+// --- the tray icon -----------------------------------------------------------------------------------
+
+void AppCore::TrayIcon_VistrelClick(bool shiftDown) {
+  try {
+    TemplateNode* defaultNode = configuration_.Templates.DefaultTemplate();
+    const TrayState state{session_->Connected, shiftDown, seams_.screens.SearchDialogShowing(), defaultNode != nullptr,
+                          SearchDialogFree};
+    switch (DecideTrayClick(state)) {
+      case TrayAction::Nothing:
+        return;
+      case TrayAction::BringDialogToFront:
+        seams_.screens.BringSearchDialogToFront();
+        return;
+      case TrayAction::OpenSearchDialog:
+        OpenSearchDialog(*defaultNode);
+        return;
+      case TrayAction::ShowTemplateMenu:
+        break;
+    }
+    // Without a selected template the menu keeps the entries of its last build.
+    if (selectedNode_) templateMenu_ = TemplateMenuEntries(configuration_.Templates);
+    if (templateMenu_.empty()) return;
+    const std::optional<std::size_t> chosen = seams_.screens.ShowTemplateMenu(templateMenu_);
+    if (chosen) TemplateMenuItemClick(*chosen);
+  } catch (const std::exception& e) {
+    seams_.dialogs.ShowMessage(std::string(kTrayClickErrorPrefix) + e.what());
+  }
+}
+
+void AppCore::TemplateMenuItemClick(std::size_t entry) {
+  try {
+    if (entry >= templateMenu_.size()) return;
+    const std::string path = templateMenu_[entry].nodePath;
+    const std::string file = platform::WithTrailingDelimiter(configuration_.ConfigDir) + path + ".xml";
+    if (!platform::FileExists(file)) {
+      seams_.dialogs.ShowMessage("Kine entsprechende Datei für: " + path + ".xml gefunden!");
+      return;
+    }
+    // A template object of its own, read from the file: unsaved changes of the editor are not in it.
+    seams_.screens.ShowSearchDialog(std::make_shared<config::TClassification>(file));
+  } catch (const std::exception& e) {
+    seams_.dialogs.ShowMessage(std::string(kTemplateMenuErrorPrefix) + e.what());
+  }
+}
+
+void AppCore::KonfigurationClick() {
+  const std::string password = configuration_.Settings ? configuration_.Settings->GetAdminPasswort() : "";
+  if (password.empty()) {
+    seams_.screens.ShowConfigurationWindow();
+    return;
+  }
+  const std::optional<std::string> entered = seams_.dialogs.AskPassword();
+  if (entered && *entered == password)
+    seams_.screens.ShowConfigurationWindow();
+  else
+    seams_.dialogs.MessageDlg(kWrongPasswordMessage, BoxType::Error, BoxButtons::Ok);
+}
+
+void AppCore::FormShow() {
+  SearchDialogFree = true;
+  WindowShownOnce = true;
+}
+
+void AppCore::FormDestroy() {
+  ReleaseHotkey(HotkeyId::Plain);
+  ReleaseHotkey(HotkeyId::Wild);
+  hotKeyRegistered_ = false;
+  hotKeyWildRegistered_ = false;
+}
+
+// --- the search --------------------------------------------------------------------------------------
+
+std::vector<search::SearchField> AppCore::BuildSearchFields(config::TClassification& searchTemplate) {
+  return search::BuildSearchFields(*session_, searchTemplate);
+}
+
+search::SearchRunResult AppCore::RunSearch(config::TClassification& searchTemplate,
+                                           const std::vector<search::SearchField>& fields,
+                                           platform::WindowHandle owner) {
+  search::SearchRunHooks hooks;
+  hooks.openInBrowser = [this, owner](const std::string& address) {
+    search::OpenInBrowser(address, seams_.shell, seams_.registry, owner);
+  };
+  hooks.releaseMarkedSearch = [this] { MarkedSearchFree = true; };
+  const config::TGlobalSettings* settings = configuration_.Settings.get();
+  const search::FindOptions find{[settings] { return settings ? settings->GetMaxFindDoc() : 0; },
+                                 seams_.accountName};
+  search::SearchRunResult result;
+  try {
+    result = search::RunSearch(*session_, searchTemplate, fields, find, configuration_.ConfigDir, hooks);
+  } catch (...) {
+    MarkedSearchFree = true;  // however the run ends, the next marked-text search may start
+    throw;
+  }
+  MarkedSearchFree = true;
+  switch (result.messageKind) {
+    case search::MessageKind::Plain:
+      seams_.dialogs.ShowMessage(result.message);
+      break;
+    case search::MessageKind::Information:
+      seams_.dialogs.MessageDlg(result.message, BoxType::Information, BoxButtons::Ok);
+      break;
+    case search::MessageKind::None:
+      break;
+  }
+  return result;
+}
+
+void AppCore::ReportNoFields() {
+  seams_.dialogs.MessageDlg(kNoFieldsMessage, BoxType::Information, BoxButtons::Ok);
+}
+
+void AppCore::SearchDialogClosed() {
+  SearchDialogFree = true;
+  MarkedSearchFree = true;
+}
+
+search::SearchRunResult AppCore::SearchText(config::TClassification& searchTemplate, const std::string& text,
+                                            platform::WindowHandle owner) {
+  std::vector<search::SearchField> fields = BuildSearchFields(searchTemplate);
+  if (fields.empty()) {
+    ReportNoFields();
+    SearchDialogClosed();
+    search::SearchRunResult result;
+    result.outcome = search::SearchOutcome::NoFields;
+    result.messageKind = search::MessageKind::Information;
+    result.message = kNoFieldsMessage;
+    return result;
+  }
+  for (search::SearchField& field : fields) field.text = text;
+  return RunSearch(searchTemplate, fields, owner);
+}
+
+}  // namespace app

@@ -1,0 +1,149 @@
+#pragma once
+// AppCore: what the main window owns for the whole run (configuration directory, settings, the Index
+// server session, the template list, the hotkeys' state and the two guard flags) and the logic of its
+// handlers: start-up, the hotkeys, the tray icon and its menus, the password gate, and the search the
+// search dialog starts. It reaches the windows only through the dialog and screens seams, so all of it
+// runs in tests without a window.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/capture.h"
+#include "app/configuration_loader.h"
+#include "app/dialogs.h"
+#include "app/hotkeys.h"
+#include "app/screens.h"
+#include "app/template_menu.h"
+#include "config/secure.h"
+#include "ix/elo.h"
+#include "ix/port.h"
+#include "platform/clock.h"
+#include "platform/registry.h"
+#include "platform/shell.h"
+#include "search/search_fields.h"
+#include "search/search_run.h"
+
+namespace app {
+
+inline constexpr const char* kSelectDirectoryCaption = "Bitte wählen Sie ein Verzeichnis...";
+
+// The system the core works against: the seams and what it needs to make its session.
+struct AppSeams {
+  Dialogs& dialogs;
+  Screens& screens;
+  HotkeyRegistrar& hotkeys;
+  MarkedTextSource& capture;
+  platform::ShellOpener& shell;
+  const platform::RegistryReader& registry;
+  const platform::Clock& clock;
+  std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient;
+  std::function<std::string()> accountName;  // the account the program runs under
+  std::string programDir;                    // the folder of the pointer file, with a trailing delimiter
+};
+
+class AppCore {
+ public:
+  explicit AppCore(AppSeams seams);
+  AppCore(const AppCore&) = delete;
+  AppCore& operator=(const AppCore&) = delete;
+  ~AppCore();
+
+  // Start-up once the main window exists: checks the scrambling key, resolves the configuration
+  // directory (pointer file, else the folder dialog), loads settings and templates, registers the active
+  // hotkeys and logs the session in, as filling the storage-mask list does (a failed login is not
+  // reported). False when the program has to end (a message was shown where there is one to show).
+  bool Start();
+
+  // Reads the pointer file and asks with the folder dialog when `ask` is true or the directory is
+  // missing; with `ask` false also loads the configuration. False when there is no usable directory.
+  bool ResolveConfigDir(bool ask);
+
+  // --- handlers of the main window and the tray icon -------------------------------------------------
+  void WMHotKey(HotkeyId hotkey);
+  void TrayIcon_VistrelClick(bool shiftDown);
+  // An entry of the template menu last shown (by its position in TemplateMenu()).
+  void TemplateMenuItemClick(std::size_t entry);
+  void KonfigurationClick();
+  // The configuration window was shown.
+  void FormShow();
+  // The main window goes away: both hotkeys are released.
+  void FormDestroy();
+
+  // --- the hotkey settings (handlers of the settings page) ------------------------------------------
+  void CB_HKActiveClick(bool checked);
+  void CB_HKActiveWildClick(bool checked);
+  // A letter "A".."Z" chosen for the plain hotkey: re-registers with it.
+  void CB_HK_ABCChange(char letter);
+  // A text chosen or typed in the wildcard letter box. One of the 26 letters (either case) becomes the
+  // wildcard letter and is registered; any other text leaves letter and registration as they were.
+  // Returns the letter the box shows afterwards.
+  char CB_HK_ABCWildChange(const std::string& text);
+  // The result of the last registration attempt (the status pictures).
+  bool HotKeyRegistered() const { return hotKeyRegistered_; }
+  bool HotKeyWildRegistered() const { return hotKeyWildRegistered_; }
+
+  // --- the search dialog's side ---------------------------------------------------------------------
+  // The dialog's fields for a template (loads the mask's lines from the session).
+  std::vector<search::SearchField> BuildSearchFields(config::TClassification& searchTemplate);
+  // The search button: runs the search, hands the result to the browser (with `owner` as the shell's
+  // owner window), shows the run's message and makes marked-text searches possible again. The dialog
+  // closes afterwards when the result says so.
+  search::SearchRunResult RunSearch(config::TClassification& searchTemplate,
+                                    const std::vector<search::SearchField>& fields, platform::WindowHandle owner);
+  // The message that a template has no field to search with.
+  void ReportNoFields();
+  // The dialog closed (or did not open): both guard flags are set again.
+  void SearchDialogClosed();
+
+  // A marked-text search without a window: `text` in every field of the template, then RunSearch.
+  search::SearchRunResult SearchText(config::TClassification& searchTemplate, const std::string& text,
+                                     platform::WindowHandle owner);
+
+  // --- state ----------------------------------------------------------------------------------------
+  const std::string& ConfigDir() const { return configuration_.ConfigDir; }
+  config::TGlobalSettings* Settings() const { return configuration_.Settings.get(); }
+  ix::TElo& Session() { return *session_; }
+  TemplateList& Templates() { return configuration_.Templates; }
+  // The template list's selected node (the first one after start-up); nullptr when none is selected.
+  TemplateNode* SelectedNode() const { return selectedNode_; }
+  void SelectNode(TemplateNode* node) { selectedNode_ = node; }
+  // The entries of the template menu as last built.
+  const std::vector<TemplateMenuEntry>& TemplateMenu() const { return templateMenu_; }
+
+  bool SearchDialogFree = true;   // the search dialog may be opened
+  bool MarkedSearchFree = true;   // a marked-text search may start
+  bool WindowShownOnce = false;   // the configuration window has been shown
+  bool TreeUpdating = false;      // a template is being deleted
+
+ private:
+  bool LoadConfiguration();
+  void RegisterHotkey(HotkeyId hotkey, char letter);
+  void ReleaseHotkey(HotkeyId hotkey);
+  void OpenSearchDialog(TemplateNode& node);
+
+  AppSeams seams_;
+  config::ScrambleKey key_ = config::ScrambleKey::BuiltIn();
+  Configuration configuration_;
+  std::unique_ptr<ix::TElo> session_;
+  TemplateNode* selectedNode_ = nullptr;
+  std::vector<TemplateMenuEntry> templateMenu_;
+  bool hotKeyRegistered_ = false;
+  bool hotKeyWildRegistered_ = false;
+};
+
+// The message texts the core shows.
+inline constexpr const char* kNoDefaultTemplateMessage = "Es wurde keine \"default Suchvorlage\" gesetzt!\"";
+inline constexpr const char* kNoTextMessage = "Es kann nur Text zur suche verwendet werden!";
+inline constexpr const char* kNoTextWildMessage = "Es kann nur Text zur suche verwendet werden!\"";
+inline constexpr const char* kNoFieldsMessage =
+    "Keine Indexfelder in der Suche vorhanden, überprüfen Sie ihre Konfiguration!";
+inline constexpr const char* kWrongPasswordMessage = "Falsches Passwort!";
+inline constexpr const char* kTrayClickErrorPrefix = "Es ist ein Fehler aufgetreten. -> OnClickTryIcon \r\n";
+inline constexpr const char* kTemplateMenuErrorPrefix = "Fehler beim erstellen der Suchmaske: \n\r";
+inline constexpr const char* kAlreadyRunningMessage =
+    "Diese Anwendung läuft bereits!\n\rUm Konflikte zu vermeiden, lässt sich nur eine Instanz zur Zeit ausführen.";
+
+}  // namespace app

@@ -1,0 +1,66 @@
+#include "app/capture.h"
+
+namespace app {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A UTF-8 byte that continues a character (10xxxxxx).
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+ClipboardRead CaptureMarkedText(MarkedTextSource& source, const platform::Clock& clock,
+                                std::chrono::milliseconds bound) {
+  const std::uint32_t before = source.ClipboardSequence();
+  source.SendCopy();
+  const platform::Clock::time_point start = clock.Now();
+  for (;;) {
+    if (source.ClipboardSequence() != before) {
+      ClipboardRead read = source.ReadClipboard();
+      if (read.state != ClipboardState::Busy) return read;
+    }
+    if (clock.Now() - start >= bound) return source.ReadClipboard();
+    source.Sleep(std::chrono::milliseconds(1));
+  }
+}
+
+std::string TrimCapturedText(std::string_view text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::string CutToCharacters(std::string_view text, std::size_t limit) {
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsContinuation(text[i])) continue;
+    if (characters == limit) return std::string(text.substr(0, i));
+    ++characters;
+  }
+  return std::string(text);
+}
+
+std::string InsertWildcard(const std::string& text, const std::string& wildcard, int position) {
+  switch (position) {
+    case 0:
+      return wildcard + text;
+    case 1:
+      return text + wildcard;
+    case 2:
+      return wildcard + text + wildcard;
+    default:
+      return text;
+  }
+}
+
+std::string SearchTextOf(HotkeyId hotkey, std::string_view clipboardText, const std::string& wildcard, int position) {
+  const std::string trimmed = TrimCapturedText(clipboardText);
+  if (hotkey == HotkeyId::Plain) return CutToCharacters(trimmed, kPlainTextLimit);
+  return InsertWildcard(CutToCharacters(trimmed, kWildTextLimit), wildcard, position);
+}
+
+}  // namespace app

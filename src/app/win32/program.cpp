@@ -1,0 +1,86 @@
+#include "app/win32/program.h"
+
+#include "app/win32/resources/resource_ids.h"
+#include "app/win32/window_helpers.h"
+#include "ix/soap_client.h"
+#include "platform/account.h"
+#include "platform/files.h"
+#include "platform/http.h"
+
+namespace app {
+
+HICON LoadProgramIcon() {
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VISTREL), IMAGE_ICON, 0, 0,
+                                       LR_DEFAULTSIZE | LR_SHARED));
+}
+
+TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryReader()) {
+  if (!setup.shell) ownShell_ = platform::MakeShellOpener();
+  if (!setup.makeSoapClient)
+    setup.makeSoapClient = [] { return ix::MakeSoapClient(platform::MakeHttpTransport()); };
+  win32Dialogs_.SetPasswordPrompt([this]() -> std::optional<std::string> {
+    return passwordPrompt_ ? passwordPrompt_->Ask() : std::nullopt;
+  });
+  core_ = std::make_unique<AppCore>(AppSeams{
+      .dialogs = setup.dialogs ? *setup.dialogs : win32Dialogs_,
+      .screens = *this,
+      .hotkeys = hotkeys_,
+      .capture = setup.capture ? *setup.capture : win32Capture_,
+      .shell = setup.shell ? *setup.shell : *ownShell_,
+      .registry = *registry_,
+      .clock = clock_,
+      .makeSoapClient = setup.makeSoapClient,
+      .accountName = [] { return platform::CurrentAccountName(); },
+      .programDir = setup.programDir.empty() ? platform::ProgramDirectory() : setup.programDir,
+  });
+  main_ = std::make_unique<MainWindow>(*core_, hotkeys_);
+  main_->onShowAboutBox = [this] { ShowAboutBox(); };
+}
+
+TrayProgram::~TrayProgram() {
+  aboutBox_.reset();
+  passwordPrompt_.reset();
+  searchDialog_.reset();
+  if (main_->Hwnd()) main_->Destroy();
+}
+
+bool TrayProgram::Start() {
+  icon_ = LoadProgramIcon();
+  if (!main_->Create(icon_)) return false;
+  win32Dialogs_.SetOwner(main_->Hwnd());
+  win32Capture_.SetClipboardOwner(main_->Hwnd());
+  hotkeys_.SetWindow(main_->Hwnd());
+  if (!core_->Start()) return false;
+  main_->FillTemplateTree();
+  main_->AddTrayIcon();
+  searchDialog_ = CreateSearchDialog(*core_, main_->Hwnd());
+  passwordPrompt_ = CreatePasswordPrompt(main_->Hwnd());
+  aboutBox_ = CreateAboutBox(main_->Hwnd());
+  return true;
+}
+
+bool TrayProgram::SearchDialogShowing() const { return searchDialog_ && searchDialog_->Showing(); }
+
+void TrayProgram::BringSearchDialogToFront() {
+  if (searchDialog_ && searchDialog_->Hwnd()) ForceForegroundWindow(searchDialog_->Hwnd());
+}
+
+void TrayProgram::ShowSearchDialog(std::shared_ptr<config::TClassification> searchTemplate) {
+  if (searchDialog_) searchDialog_->ShowSearchDialog(std::move(searchTemplate));
+}
+
+void TrayProgram::SearchMarkedText(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text) {
+  if (searchDialog_) searchDialog_->SearchMarkedText(std::move(searchTemplate), text);
+}
+
+void TrayProgram::ShowConfigurationWindow() { main_->ShowConfiguration(); }
+
+void TrayProgram::ShowAboutBox() {
+  if (aboutBox_) aboutBox_->ShowModalBox();
+}
+
+std::optional<std::size_t> TrayProgram::ShowTemplateMenu(const std::vector<TemplateMenuEntry>& entries) {
+  return main_->ShowTemplateMenu(entries);
+}
+
+}  // namespace app

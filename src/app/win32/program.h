@@ -1,0 +1,73 @@
+#pragma once
+// The tray program: the application core with its Windows seams, the main window and the three other
+// windows, created in the program's order. It is the core's screens seam.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app_core.h"
+#include "app/win32/capture_win32.h"
+#include "app/win32/dialogs_win32.h"
+#include "app/win32/hotkeys_win32.h"
+#include "app/win32/main_window.h"
+#include "app/win32/program_windows.h"
+#include "platform/clock.h"
+
+namespace app {
+
+// What a test may put in place of the real system; every empty member means the real one.
+struct ProgramSetup {
+  Dialogs* dialogs = nullptr;             // the boxes, the folder dialog and the password prompt
+  MarkedTextSource* capture = nullptr;    // copying the marked text
+  platform::ShellOpener* shell = nullptr; // handing addresses to the browser
+  std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient;  // the Index server connection
+  std::string programDir;                 // the pointer file's folder ("" for the program's own)
+};
+
+class TrayProgram final : public Screens {
+ public:
+  explicit TrayProgram(ProgramSetup setup = {});
+  ~TrayProgram() override;
+  TrayProgram(const TrayProgram&) = delete;
+  TrayProgram& operator=(const TrayProgram&) = delete;
+
+  // Creates the main window and runs start-up (configuration, hotkeys, login), adds the tray icon, then
+  // creates the search dialog, the password prompt and the About box. False when the program has to end.
+  bool Start();
+
+  AppCore& Core() { return *core_; }
+  MainWindow& Main() { return *main_; }
+  Win32Hotkeys& Hotkeys() { return hotkeys_; }
+  SearchDialogWindow* SearchDialog() { return searchDialog_.get(); }
+
+  // Screens
+  bool SearchDialogShowing() const override;
+  void BringSearchDialogToFront() override;
+  void ShowSearchDialog(std::shared_ptr<config::TClassification> searchTemplate) override;
+  void SearchMarkedText(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text) override;
+  void ShowConfigurationWindow() override;
+  void ShowAboutBox() override;
+  std::optional<std::size_t> ShowTemplateMenu(const std::vector<TemplateMenuEntry>& entries) override;
+
+ private:
+  platform::SystemClock clock_;
+  std::unique_ptr<platform::ShellOpener> ownShell_;
+  std::unique_ptr<platform::RegistryReader> registry_;
+  Win32Dialogs win32Dialogs_;
+  Win32MarkedTextSource win32Capture_;
+  Win32Hotkeys hotkeys_;
+  std::unique_ptr<AppCore> core_;
+  std::unique_ptr<MainWindow> main_;
+  std::unique_ptr<SearchDialogWindow> searchDialog_;
+  std::unique_ptr<PasswordPromptWindow> passwordPrompt_;
+  std::unique_ptr<AboutBoxWindow> aboutBox_;
+  HICON icon_ = nullptr;
+};
+
+// The program icon from the resources (nullptr when the program has none).
+HICON LoadProgramIcon();
+
+}  // namespace app

@@ -1,0 +1,313 @@
+#include "wingui/controls.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+#include "wingui/guard.h"
+#include "wingui/window.h"
+
+namespace wingui {
+
+namespace {
+
+int UnscaleFromDpi(int px, unsigned dpi) { return MulDiv(px, static_cast<int>(kDesignDpi), static_cast<int>(dpi)); }
+
+}  // namespace
+
+// --- Control -----------------------------------------------------------------------------------------
+
+Control::~Control() {
+  if (parent_) parent_->Remove(this);
+  if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+}
+
+bool Control::CreateControl(Window& parent, const wchar_t* windowClass, DWORD style, DWORD exStyle,
+                            const Placement& placement, std::string_view text) {
+  parent_ = &parent;
+  name_ = placement.name;
+  id_ = placement.id ? placement.id : parent.NextControlId();
+  anchors_ = placement.anchors;
+  const std::wstring wide = platform::Utf8ToWide(text);
+  hwnd_ = CreateWindowExW(exStyle, windowClass, wide.c_str(), style | WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                          parent.Hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
+                          GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd_) return false;
+  // Created last means last in the tab order, as on a form.
+  SetWindowPos(hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  parent.Add(this);
+  ApplyFont();
+  SetRect96(placement.rect);
+  return true;
+}
+
+void Control::SetRect96(const Rect& rect) {
+  rect96_ = rect;
+  const Size client = parent_->ClientSizePx();
+  const unsigned dpi = parent_->Dpi();
+  designClient96_ = {UnscaleFromDpi(client.w, dpi), UnscaleFromDpi(client.h, dpi)};
+  Place();
+}
+
+void Control::Place() {
+  if (!hwnd_) return;
+  const unsigned dpi = parent_->Dpi();
+  Rect px = ScaleForDpi(rect96_, dpi);
+  const Size client = parent_->ClientSizePx();
+  const int dx = client.w - ScaleForDpi(designClient96_.w, dpi);
+  const int dy = client.h - ScaleForDpi(designClient96_.h, dpi);
+  if (anchors_ & AnchorRight) {
+    if (anchors_ & AnchorLeft)
+      px.w += dx;
+    else
+      px.x += dx;
+  }
+  if (anchors_ & AnchorBottom) {
+    if (anchors_ & AnchorTop)
+      px.h += dy;
+    else
+      px.y += dy;
+  }
+  SetWindowPos(hwnd_, nullptr, px.x, px.y, std::max(0, px.w), std::max(0, px.h), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Rect Control::RectPx() const {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  MapWindowPoints(nullptr, parent_->Hwnd(), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void Control::SetText(std::string_view utf8) { SetWindowTextW(hwnd_, platform::Utf8ToWide(utf8).c_str()); }
+
+std::string Control::Text() const {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+  const int length = GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<size_t>(std::max(0, length)));
+  return platform::WideToUtf8(text);
+}
+
+void Control::SetVisible(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
+bool Control::Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
+void Control::SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
+bool Control::Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
+void Control::Focus() { SetFocus(hwnd_); }
+bool Control::HasFocus() const { return GetFocus() == hwnd_; }
+
+void Control::SetFont(const FontSpec& spec) {
+  fontSpec_ = spec;
+  ApplyFont();
+}
+
+void Control::ApplyFont() {
+  HFONT font = parent_->WindowFont().Handle();
+  if (fontSpec_) {
+    font_ = Font(*fontSpec_, parent_->Dpi());
+    font = font_.Handle();
+  }
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void Control::SetTextColor(COLORREF color) {
+  textColor_ = color;
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Control::SetMessageFilter(MessageFilter filter) {
+  const bool installed = static_cast<bool>(filter_);
+  filter_ = std::move(filter);
+  if (!installed && filter_) SetWindowSubclass(hwnd_, &Control::FilterProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK Control::FilterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                     DWORD_PTR data) {
+  auto* self = reinterpret_cast<Control*>(data);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &Control::FilterProc, 1);
+  std::optional<LRESULT> handled;
+  if (self->filter_) Guarded([&] { handled = self->filter_(message, wParam, lParam); });
+  return handled ? *handled : DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+void Control::OnCommand(int) {}
+LRESULT Control::OnNotify(NMHDR*) { return 0; }
+
+// --- Button ------------------------------------------------------------------------------------------
+
+bool Button::Create(Window& parent, ButtonArgs args) {
+  onClick = std::move(args.onClick);
+  const DWORD style = WS_TABSTOP | (args.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  if (!CreateControl(parent, WC_BUTTONW, style, 0, {args.name, args.rect, args.anchors, args.id}, args.text))
+    return false;
+  if (args.isDefault) parent.SetDefaultButton(Id());
+  return true;
+}
+
+void Button::Click() { SendMessageW(Hwnd(), BM_CLICK, 0, 0); }
+
+void Button::OnCommand(int notifyCode) {
+  if (notifyCode == BN_CLICKED && onClick) onClick();
+}
+
+// --- CheckBox ----------------------------------------------------------------------------------------
+
+bool CheckBox::Create(Window& parent, CheckBoxArgs args) {
+  onClick = std::move(args.onClick);
+  if (!CreateControl(parent, WC_BUTTONW, WS_TABSTOP | BS_AUTOCHECKBOX, 0, {args.name, args.rect, args.anchors, args.id},
+                     args.text))
+    return false;
+  SetChecked(args.checked);
+  return true;
+}
+
+bool CheckBox::Checked() const { return SendMessageW(Hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void CheckBox::SetChecked(bool checked) {
+  SendMessageW(Hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void CheckBox::OnCommand(int notifyCode) {
+  if (notifyCode == BN_CLICKED && onClick) onClick();
+}
+
+// --- Edit --------------------------------------------------------------------------------------------
+
+bool Edit::Create(Window& parent, EditArgs args) {
+  DWORD style = WS_TABSTOP | ES_AUTOHSCROLL;
+  if (args.password) style |= ES_PASSWORD;
+  if (args.readOnly) style |= ES_READONLY;
+  if (!CreateControl(parent, WC_EDITW, style, WS_EX_CLIENTEDGE, {args.name, args.rect, args.anchors, args.id},
+                     args.text))
+    return false;
+  if (args.password) SendMessageW(Hwnd(), EM_SETPASSWORDCHAR, L'*', 0);
+  if (args.maxLength > 0) SendMessageW(Hwnd(), EM_SETLIMITTEXT, static_cast<WPARAM>(args.maxLength), 0);
+  onTextChanged = std::move(args.onTextChanged);  // after the first text, which is no change
+  return true;
+}
+
+void Edit::OnCommand(int notifyCode) {
+  if (notifyCode == EN_CHANGE && onTextChanged) onTextChanged();
+}
+
+// --- Label -------------------------------------------------------------------------------------------
+
+bool Label::Create(Window& parent, LabelArgs args) {
+  onClick = std::move(args.onClick);
+  alignRight_ = args.alignRight;
+  autoSize_ = args.autoSize;
+  const DWORD style = SS_NOTIFY | SS_NOPREFIX | (args.alignRight ? SS_RIGHT : SS_LEFT);
+  if (!CreateControl(parent, WC_STATICW, style, 0, {args.name, args.rect, args.anchors, args.id}, args.text))
+    return false;
+  if (autoSize_) FitToText();
+  return true;
+}
+
+void Label::SetCaption(std::string_view utf8) {
+  SetText(utf8);
+  if (autoSize_) FitToText();
+}
+
+void Label::FitToText() {
+  const std::wstring text = platform::Utf8ToWide(Text());
+  HDC dc = GetDC(Hwnd());
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Hwnd(), WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(Hwnd(), dc);
+  const unsigned dpi = Parent()->Dpi();
+  Rect r = Rect96();
+  const int width = MulDiv(extent.cx, static_cast<int>(kDesignDpi), static_cast<int>(dpi)) + 1;
+  const int height = MulDiv(extent.cy, static_cast<int>(kDesignDpi), static_cast<int>(dpi));
+  if (alignRight_) r.x += r.w - width;
+  r.w = width;
+  r.h = std::max(r.h, height);
+  SetRect96(r);
+}
+
+void Label::OnCommand(int notifyCode) {
+  if (notifyCode == STN_CLICKED && onClick) onClick();
+}
+
+// --- TreeView ----------------------------------------------------------------------------------------
+
+bool TreeView::Create(Window& parent, TreeViewArgs args) {
+  onSelectionChanged = std::move(args.onSelectionChanged);
+  const DWORD style = WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+  return CreateControl(parent, WC_TREEVIEWW, style, WS_EX_CLIENTEDGE, {args.name, args.rect, args.anchors, args.id},
+                       "");
+}
+
+HTREEITEM TreeView::Add(HTREEITEM parent, std::string_view text, LPARAM data) {
+  std::wstring wide = platform::Utf8ToWide(text);
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = parent ? parent : TVI_ROOT;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+  insert.item.pszText = wide.data();
+  insert.item.lParam = data;
+  return reinterpret_cast<HTREEITEM>(SendMessageW(Hwnd(), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+void TreeView::Clear() { SendMessageW(Hwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)); }
+
+void TreeView::Select(HTREEITEM item) {
+  SendMessageW(Hwnd(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+}
+
+HTREEITEM TreeView::Selected() const {
+  return reinterpret_cast<HTREEITEM>(SendMessageW(Hwnd(), TVM_GETNEXTITEM, TVGN_CARET, 0));
+}
+
+LPARAM TreeView::DataOf(HTREEITEM item) const {
+  TVITEMW tv{};
+  tv.mask = TVIF_PARAM;
+  tv.hItem = item;
+  SendMessageW(Hwnd(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+  return tv.lParam;
+}
+
+void TreeView::Expand(HTREEITEM item) {
+  SendMessageW(Hwnd(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+}
+
+LRESULT TreeView::OnNotify(NMHDR* header) {
+  if (header->code == TVN_SELCHANGEDW && onSelectionChanged) onSelectionChanged();
+  return 0;
+}
+
+// --- Tab ---------------------------------------------------------------------------------------------
+
+bool Tab::Create(Window& parent, TabArgs args) {
+  onSelectionChanged = std::move(args.onSelectionChanged);
+  if (!CreateControl(parent, WC_TABCONTROLW, WS_TABSTOP | WS_CLIPSIBLINGS, 0,
+                     {args.name, args.rect, args.anchors, args.id}, ""))
+    return false;
+  for (size_t i = 0; i < args.tabs.size(); ++i) {
+    std::wstring text = platform::Utf8ToWide(args.tabs[i]);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text.data();
+    SendMessageW(Hwnd(), TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+  }
+  return true;
+}
+
+int Tab::Selected() const { return static_cast<int>(SendMessageW(Hwnd(), TCM_GETCURSEL, 0, 0)); }
+void Tab::Select(int index) { SendMessageW(Hwnd(), TCM_SETCURSEL, static_cast<WPARAM>(index), 0); }
+int Tab::Count() const { return static_cast<int>(SendMessageW(Hwnd(), TCM_GETITEMCOUNT, 0, 0)); }
+
+std::string Tab::TabText(int index) const {
+  wchar_t buffer[256] = {};
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = buffer;
+  item.cchTextMax = 255;
+  SendMessageW(Hwnd(), TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  return platform::WideToUtf8(buffer);
+}
+
+LRESULT Tab::OnNotify(NMHDR* header) {
+  if (header->code == static_cast<UINT>(TCN_SELCHANGE) && onSelectionChanged) onSelectionChanged();
+  return 0;
+}
+
+}  // namespace wingui

@@ -1,0 +1,44 @@
+#pragma once
+// Rectangles at 96 DPI and their scaling to a window's DPI. Every position and size the windows are
+// designed with is given at 96 DPI; the layer scales it to the monitor the window is on.
+namespace wingui {
+
+inline constexpr unsigned kDesignDpi = 96;
+
+struct Size {
+  int w = 0;
+  int h = 0;
+  bool operator==(const Size&) const = default;
+};
+
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// value * dpi / 96, rounded half away from zero (as MulDiv does).
+constexpr int ScaleForDpi(int value, unsigned dpi) {
+  const long long scaled = static_cast<long long>(value) * dpi;
+  const long long half = kDesignDpi / 2;
+  return static_cast<int>(scaled >= 0 ? (scaled + half) / kDesignDpi : -((-scaled + half) / kDesignDpi));
+}
+
+constexpr Rect ScaleForDpi(const Rect& r, unsigned dpi) {
+  return {ScaleForDpi(r.x, dpi), ScaleForDpi(r.y, dpi), ScaleForDpi(r.w, dpi), ScaleForDpi(r.h, dpi)};
+}
+
+// Which edges of its window a control keeps its distance to when the window is resized. A control
+// anchored left and right widens with the window; one anchored only right moves with the right edge.
+enum Anchors : unsigned {
+  AnchorLeft = 1,
+  AnchorTop = 2,
+  AnchorRight = 4,
+  AnchorBottom = 8,
+  AnchorTopLeft = AnchorLeft | AnchorTop,
+  AnchorAll = AnchorLeft | AnchorTop | AnchorRight | AnchorBottom,
+};
+
+}  // namespace wingui
