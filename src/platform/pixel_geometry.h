@@ -23,11 +23,4 @@ inline int ScaleForDpi(int value, int dpi) {
   return static_cast<int>(scaled >= 0 ? (scaled + half) / kDesignDpi : -((-scaled + half) / kDesignDpi));
 }
 
-// A rectangle designed at 96 DPI (left, top, width, height), at `dpi`: each edge scaled on its own, so
-// neighbouring rectangles stay neighbours.
-inline PixelRect ScaleRectForDpi(int left, int top, int width, int height, int dpi) {
-  return PixelRect{ScaleForDpi(left, dpi), ScaleForDpi(top, dpi), ScaleForDpi(left + width, dpi),
-                   ScaleForDpi(top + height, dpi)};
-}
-
 }  // namespace platform

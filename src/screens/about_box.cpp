@@ -6,8 +6,6 @@
 
 namespace screens {
 
-using platform::ScaleForDpi;
-
 std::string LinkAddress() { return search::brand::kBrandWebAddress; }
 
 std::string VersionText(std::uint32_t versionMS, std::uint32_t versionLS) {
@@ -26,24 +24,22 @@ std::string CopyrightLine(const platform::Clock& clock) {
   return "Copyright © " + std::to_string(local.tm_year + 1900) + " " + kMakerName;
 }
 
-AboutBoxLayout LayoutAboutBox(int dpi) {
+AboutBoxLayout LayoutAboutBox() {
   AboutBoxLayout layout;
-  layout.clientWidth = ScaleForDpi(618, dpi);
-  layout.clientHeight = ScaleForDpi(292, dpi);
-  layout.left = ScaleForDpi(353, dpi);
-  layout.top = ScaleForDpi(279, dpi);
-  layout.image = platform::ScaleRectForDpi(8, 8, 600, 250, dpi);
-  const auto anchor = [dpi](int right, int top, bool bold) {
-    return LabelAnchor{ScaleForDpi(right, dpi), ScaleForDpi(top, dpi), bold};
-  };
+  layout.clientWidth = 618;
+  layout.clientHeight = 292;
+  layout.left = 353;
+  layout.top = 279;
+  layout.image = platform::PixelRect{8, 8, 608, 258};
+  const auto anchor = [](int right, int top, bool bold) { return LabelAnchor{right, top, bold}; };
   layout.version = anchor(594, 120, true);
   layout.makerName = anchor(594, 144, true);
   layout.makerPlace = anchor(594, 161, true);
   layout.link = anchor(594, 184, true);
   layout.copyright = anchor(610, 274, false);
-  layout.okButton = platform::ScaleRectForDpi(8, 266, 75, 25, dpi);
-  layout.labelFontHeight = -ScaleForDpi(13, dpi);
-  layout.windowFontHeight = -ScaleForDpi(11, dpi);
+  layout.okButton = platform::PixelRect{8, 266, 83, 291};
+  layout.labelFontHeight = -13;
+  layout.windowFontHeight = -11;
   return layout;
 }
 

@@ -34,6 +34,7 @@ struct LabelAnchor {
   bool bold = true;
 };
 
+// At 96 DPI; the window layer scales it.
 struct AboutBoxLayout {
   int clientWidth = 0;
   int clientHeight = 0;
@@ -46,7 +47,7 @@ struct AboutBoxLayout {
   int windowFontHeight = 0;  // MS Sans Serif
 };
 
-AboutBoxLayout LayoutAboutBox(int dpi);
+AboutBoxLayout LayoutAboutBox();
 
 // The rectangle of a label with a text of the given size at its anchor.
 platform::PixelRect PlaceLabel(const LabelAnchor& anchor, int textWidth, int textHeight);

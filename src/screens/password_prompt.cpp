@@ -2,19 +2,16 @@
 
 namespace screens {
 
-using platform::ScaleForDpi;
-using platform::ScaleRectForDpi;
-
-PasswordPromptLayout LayoutPasswordPrompt(int dpi) {
+PasswordPromptLayout LayoutPasswordPrompt() {
   PasswordPromptLayout layout;
-  layout.clientWidth = ScaleForDpi(228, dpi);
-  layout.clientHeight = ScaleForDpi(101, dpi);
-  layout.label = ScaleRectForDpi(16, 8, 201, 16, dpi);
-  layout.edit = ScaleRectForDpi(16, 32, 201, 21, dpi);
-  layout.okButton = ScaleRectForDpi(120, 64, 90, 25, dpi);
-  layout.cancelButton = ScaleRectForDpi(16, 64, 90, 25, dpi);
-  layout.glyphSize = ScaleForDpi(16, dpi);
-  layout.fontHeight = -ScaleForDpi(11, dpi);
+  layout.clientWidth = 228;
+  layout.clientHeight = 101;
+  layout.label = platform::PixelRect{16, 8, 217, 24};
+  layout.edit = platform::PixelRect{16, 32, 217, 53};
+  layout.okButton = platform::PixelRect{120, 64, 210, 89};
+  layout.cancelButton = platform::PixelRect{16, 64, 106, 89};
+  layout.glyphSize = 16;
+  layout.fontHeight = -11;
   return layout;
 }
 

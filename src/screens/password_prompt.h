@@ -20,7 +20,8 @@ struct PasswordPromptLayout {
   int fontHeight = 0;              // MS Sans Serif, as a font height
 };
 
-PasswordPromptLayout LayoutPasswordPrompt(int dpi);
+// At 96 DPI; the window layer scales it.
+PasswordPromptLayout LayoutPasswordPrompt();
 
 // The top-left corner that centres a window of the given outer size on the screen.
 struct ScreenPoint {

@@ -6,53 +6,31 @@
 
 namespace search {
 
-namespace {
-
-constexpr const char* kSearchFailedPrefix = "Es ist ein Fehler aufgetreten. -> B_SuchenClick ";
-
-}  // namespace
-
 SearchDialogCore::SearchDialogCore(SearchDialogServices services) : services_(std::move(services)) {}
 
-void SearchDialogCore::ReleaseBoth() {
-  services_.releaseSearchDialog();
-  services_.releaseMarkedSearch();
+bool SearchDialogCore::ShowSearchDialog(std::shared_ptr<config::TClassification> searchTemplate) {
+  return Open(std::move(searchTemplate), std::string(), State::Shown);
 }
 
-bool SearchDialogCore::ShowSearchDialog(config::TClassification* searchTemplate, ix::TElo* session) {
-  ownTemplate_.reset();
-  return Open(searchTemplate, session, std::string(), State::Shown);
-}
-
-bool SearchDialogCore::ShowSearchDialog(std::unique_ptr<config::TClassification> ownTemplate, ix::TElo* session) {
-  config::TClassification* searchTemplate = ownTemplate.get();
-  ownTemplate_ = std::move(ownTemplate);
-  return Open(searchTemplate, session, std::string(), State::Shown);
-}
-
-bool SearchDialogCore::SearchMarkedText(config::TClassification* searchTemplate,
-                                        const config::TGlobalSettings* settings, ix::TElo* session,
+bool SearchDialogCore::SearchMarkedText(std::shared_ptr<config::TClassification> searchTemplate,
                                         const std::string& text) {
-  settings_ = settings;
-  ownTemplate_.reset();
-  return Open(searchTemplate, session, text, State::SearchingHidden);
+  return Open(std::move(searchTemplate), text, State::SearchingHidden);
 }
 
-bool SearchDialogCore::Open(config::TClassification* searchTemplate, ix::TElo* session, const std::string& text,
+bool SearchDialogCore::Open(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text,
                             State state) {
-  // A new opening starts from scratch; the flags belong to the opener that just cleared them.
+  // A new opening starts from scratch; the flags belong to the opener that has just cleared them.
   fields_.clear();
   state_ = State::Closed;
-  template_ = searchTemplate;
-  session_ = session;
-  if (!template_ || !session_ || !settings_) {
-    ReleaseBoth();
+  template_ = std::move(searchTemplate);
+  if (!template_) {
+    services_.dialogClosed();
     return false;
   }
-  fields_ = BuildSearchFields(*session_, *template_);
+  fields_ = services_.buildFields(*template_);
   if (fields_.empty()) {
-    services_.showMessage(MessageKind::Information, kNoIndexFieldsMessage);
-    ReleaseBoth();
+    services_.reportNoFields();
+    services_.dialogClosed();
     return false;
   }
   for (SearchField& field : fields_) field.text = text;
@@ -65,23 +43,23 @@ bool SearchDialogCore::B_SuchenClick(const std::vector<std::string>& texts) {
   for (size_t i = 0; i < fields_.size() && i < texts.size(); ++i) fields_[i].text = texts[i];
 
   services_.showBusy(true);
+  bool failed = false;
+  std::string failure;
   try {
-    if (!template_ || !session_ || !settings_) throw std::runtime_error("Die Suche ist nicht vorbereitet");
-    const config::TGlobalSettings* settings = settings_;
-    const FindOptions find{[settings] { return settings->GetMaxFindDoc(); }, services_.accountName};
-    const SearchRunHooks hooks{services_.openInBrowser, services_.releaseMarkedSearch};
-    lastRun_ = RunSearch(*session_, *template_, fields_, find, services_.configDir(), hooks);
+    if (!template_) throw std::runtime_error("Es ist keine Suchvorlage geöffnet");
+    lastRun_ = services_.runSearch(*template_, fields_);
   } catch (const std::exception& e) {
-    // The run reports its own failures; this is what escapes it (memory, a broken opening).
-    lastRun_ = SearchRunResult{};
-    lastRun_.outcome = SearchOutcome::TemplateError;
-    lastRun_.messageKind = MessageKind::Plain;
-    lastRun_.message = std::string(kSearchFailedPrefix) + "\r\n" + e.what();
-    lastRun_.closeDialog = false;
-    services_.releaseMarkedSearch();
+    // The run reports its own failures; this is what escapes it.
+    failed = true;
+    failure = e.what();
   }
   services_.showBusy(false);
-  if (lastRun_.messageKind != MessageKind::None) services_.showMessage(lastRun_.messageKind, lastRun_.message);
+  if (failed) {
+    lastRun_ = SearchRunResult{};
+    lastRun_.outcome = SearchOutcome::TemplateError;
+    lastRun_.closeDialog = false;
+    services_.showMessage(std::string(kSearchClickErrorPrefix) + "\r\n" + failure);
+  }
   // A hidden dialog cannot be corrected by the user: it closes whatever the run said.
   return lastRun_.closeDialog || hidden;
 }
@@ -101,7 +79,7 @@ int SearchDialogCore::FormShow() const {
 void SearchDialogCore::FormClose() {
   fields_.clear();
   state_ = State::Closed;
-  ReleaseBoth();
+  services_.dialogClosed();
 }
 
 }  // namespace search

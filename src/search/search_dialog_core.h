@@ -1,37 +1,41 @@
 #pragma once
 // The search dialog without its window: what one opening holds, and what its events do with the fields,
-// the search run and the two guard flags of the program. The window creates the controls this core
-// lays out, forwards its events here and shows what the core says.
+// the search and the program's guard flags. The window creates the controls this core lays out,
+// forwards its events here and shows what the core says.
 //
-// Every way an opening ends sets both flags again: the dialog's close, a search that ends, and an
-// opening that shows nothing (no template, no session, no field).
+// Every way an opening ends reports the dialog closed, which sets both guard flags again: the dialog's
+// close, and an opening that shows nothing (no template, no field). A hidden dialog always closes after
+// its search.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "config/classification.h"
-#include "config/settings.h"
-#include "ix/elo.h"
 #include "search/search_fields.h"
 #include "search/search_run.h"
 
 namespace search {
 
-inline constexpr const char* kNoIndexFieldsMessage =
-    "Keine Indexfelder in der Suche vorhanden, überprüfen Sie ihre Konfiguration!";
 inline constexpr const char* kFormShowErrorPrefix = "Fehler im FormShow: ";
 inline constexpr const char* kFormCloseErrorPrefix = "Fehler in FormClose: ";
+inline constexpr const char* kSearchClickErrorPrefix = "Es ist ein Fehler aufgetreten. -> B_SuchenClick ";
 
-// What the dialog asks of the program around it. Every member is set.
+// What the dialog asks of the program around it (the application core in the program). Every member is set.
 struct SearchDialogServices {
-  std::function<void()> releaseSearchDialog;  // SearchDialogFree := true
-  std::function<void()> releaseMarkedSearch;  // MarkedSearchFree := true
-  std::function<void(MessageKind kind, const std::string& text)> showMessage;
-  std::function<void(const std::string& address)> openInBrowser;  // may throw
-  std::function<std::string()> accountName;                       // the account the program runs under
-  std::function<std::string()> configDir;                         // ends in a path delimiter
-  std::function<void(bool busy)> showBusy;                        // the hourglass while a search runs
+  // The fields for a template: one per shown line with a named mask line (loads the mask's lines).
+  std::function<std::vector<SearchField>(config::TClassification& searchTemplate)> buildFields;
+  // The search: the browser hand-off, the run's message, MarkedSearchFree set again.
+  std::function<SearchRunResult(config::TClassification& searchTemplate, const std::vector<SearchField>& fields)>
+      runSearch;
+  // The information box that the template has no field to search with.
+  std::function<void()> reportNoFields;
+  // The dialog closed or did not open: SearchDialogFree and MarkedSearchFree are set again.
+  std::function<void()> dialogClosed;
+  // A plain message box (the dialog's own failures).
+  std::function<void(const std::string& text)> showMessage;
+  // The hourglass while a search runs.
+  std::function<void(bool busy)> showBusy;
 };
 
 class SearchDialogCore {
@@ -44,24 +48,18 @@ class SearchDialogCore {
 
   explicit SearchDialogCore(SearchDialogServices services);
 
-  // The global settings the next search uses (the openers hand them over before ShowSearchDialog).
-  void SetSettings(const config::TGlobalSettings* settings) { settings_ = settings; }
-
-  // Builds one empty field per shown mask line. True: the window lays out Fields() and shows itself.
-  // False: nothing to show (no template, session or settings; or no field, after the information box).
-  bool ShowSearchDialog(config::TClassification* searchTemplate, ix::TElo* session);
-  // The same for a template object that the dialog keeps until its next opening (a template menu entry).
-  bool ShowSearchDialog(std::unique_ptr<config::TClassification> ownTemplate, ix::TElo* session);
-
-  // Builds the fields with `text` in each. True: the window lays them out hidden and presses B_Suchen.
-  bool SearchMarkedText(config::TClassification* searchTemplate, const config::TGlobalSettings* settings,
-                        ix::TElo* session, const std::string& text);
+  // ShowSearchDialog: one empty field per shown line. True: the window lays out Fields() and shows itself.
+  // False: nothing to show (no template, or no field after the information box); reported closed.
+  bool ShowSearchDialog(std::shared_ptr<config::TClassification> searchTemplate);
+  // SearchMarkedText: the fields with `text` in each. True: the window lays them out hidden and presses
+  // B_Suchen. False as above.
+  bool SearchMarkedText(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text);
 
   State GetState() const { return state_; }
   const std::vector<SearchField>& Fields() const { return fields_; }
 
-  // B_SuchenClick: `texts` are the fields' texts in field order. Runs the search with the hourglass and
-  // shows its message. True when the dialog is to be closed now (a hidden dialog always is).
+  // B_SuchenClick: `texts` are the fields' texts in field order. Runs the search under the hourglass.
+  // True when the dialog is to be closed now (a hidden dialog always is).
   bool B_SuchenClick(const std::vector<std::string>& texts);
   const SearchRunResult& LastRun() const { return lastRun_; }
 
@@ -69,19 +67,16 @@ class SearchDialogCore {
   // last among equal tags; -1 without fields.
   int FormShow() const;
 
-  // FormClose: sets both flags again and forgets the fields; the window removes their controls.
+  // FormClose: forgets the fields and reports the dialog closed. The template is kept until the next
+  // opening (a template menu entry's own template lives as long as the dialog needs it).
   void FormClose();
 
  private:
-  bool Open(config::TClassification* searchTemplate, ix::TElo* session, const std::string& text, State state);
-  void ReleaseBoth();
+  bool Open(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text, State state);
 
   SearchDialogServices services_;
   State state_ = State::Closed;
-  config::TClassification* template_ = nullptr;
-  std::unique_ptr<config::TClassification> ownTemplate_;
-  ix::TElo* session_ = nullptr;
-  const config::TGlobalSettings* settings_ = nullptr;
+  std::shared_ptr<config::TClassification> template_;
   std::vector<SearchField> fields_;
   SearchRunResult lastRun_;
 };

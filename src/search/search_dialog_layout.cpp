@@ -21,19 +21,15 @@ constexpr int kButtonHeight = 25;
 constexpr int kDistanceFromScreenRight = 224;
 constexpr int kTaskbarAtBottomBelow = 50;
 
-PixelRect Scaled(int left, int top, int width, int height, int dpi) {
-  return platform::ScaleRectForDpi(left, top, width, height, dpi);
-}
+PixelRect At(int left, int top, int width, int height) { return PixelRect{left, top, left + width, top + height}; }
 
 }  // namespace
 
 std::string SearchFieldName(int tag) { return "MyName_" + std::to_string(tag); }
 
-SearchDialogLayout LayoutSearchDialog(const std::vector<SearchField>& fields, int dpi, int clientWidth) {
+SearchDialogLayout LayoutSearchDialog(const std::vector<SearchField>& fields) {
   SearchDialogLayout layout;
-  const int designedWidth = ScaleForDpi(kClosedClientWidth, dpi);
-  layout.clientWidth = clientWidth > 0 ? clientWidth : designedWidth;
-  const int widening = layout.clientWidth - designedWidth;
+  layout.clientWidth = kClosedClientWidth;
 
   int height = kClosedClientHeight;
   for (size_t k = 0; k < fields.size(); ++k) {
@@ -42,28 +38,24 @@ SearchDialogLayout LayoutSearchDialog(const std::vector<SearchField>& fields, in
     field.tag = fields[k].tag;
     field.name = SearchFieldName(fields[k].tag);
     field.caption = fields[k].label;
-    field.edit = Scaled(kFieldLeft, top, kFieldWidth, kEditHeight, dpi);
-    field.edit.right += widening;
+    field.edit = At(kFieldLeft, top, kFieldWidth, kEditHeight);
     // The label stands above the field and may run as far as the button's right edge.
     const int labelTop = top - kLabelSpacing - kLabelHeight;
-    field.label = Scaled(kFieldLeft, labelTop, kClosedClientWidth - kLabelRightMargin - kFieldLeft,
-                         kLabelHeight + kLabelSpacing, dpi);
-    field.label.right += widening;
+    field.label = At(kFieldLeft, labelTop, kClosedClientWidth - kLabelRightMargin - kFieldLeft,
+                     kLabelHeight + kLabelSpacing);
     field.tabOrder = static_cast<int>(k);
     layout.fields.push_back(field);
     height += kFieldStep;
   }
   if (!fields.empty()) height -= kFirstRowGiveBack;
-  layout.clientHeight = ScaleForDpi(height, dpi);
+  layout.clientHeight = height;
 
   if (fields.empty()) {
-    layout.button = Scaled(kButtonLeft, kButtonTop, kButtonWidth, kButtonHeight, dpi);
+    layout.button = At(kButtonLeft, kButtonTop, kButtonWidth, kButtonHeight);
   } else {
     const int lastTop = kFirstFieldTop + kFieldStep * static_cast<int>(fields.size() - 1);
-    layout.button = Scaled(kButtonLeftWithFields, lastTop, kButtonWidth, kButtonHeight, dpi);
+    layout.button = At(kButtonLeftWithFields, lastTop, kButtonWidth, kButtonHeight);
   }
-  layout.button.left += widening;
-  layout.button.right += widening;
   layout.buttonTabOrder = static_cast<int>(fields.size());
   return layout;
 }

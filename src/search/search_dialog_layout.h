@@ -1,6 +1,6 @@
 #pragma once
-// Where the search dialog's controls and the dialog itself go. The geometry is designed at 96 DPI and
-// scaled to the monitor's DPI; the window code only applies what these functions say.
+// Where the search dialog's controls and the dialog itself go. Controls are laid out at 96 DPI (the window
+// layer scales them to the monitor's DPI); the placement on the screen works in physical pixels.
 #include <string>
 #include <vector>
 
@@ -33,12 +33,11 @@ struct SearchDialogLayout {
   int buttonTabOrder = 0;                       // after the last field
 };
 
-// The controls for one opening: field k's edit at left 8, top 24 + 40 k, 121 wide and 21 high, its label
-// 3 pixels above it; B_Suchen (75 x 25) at left 135 in the last field's row, or at 131, 10 without a field.
-// Each field makes the client area 40 pixels taller, and the first field's row takes 25 of that back.
-// Fields and the button keep their distance to the right edge when the window is wider than designed
-// (`clientWidth` in pixels at `dpi`; 0 for the designed width).
-SearchDialogLayout LayoutSearchDialog(const std::vector<SearchField>& fields, int dpi, int clientWidth = 0);
+// The controls for one opening at 96 DPI: field k's edit at left 8, top 24 + 40 k, 121 wide and 21 high,
+// its label 3 pixels above it; B_Suchen (75 x 25) at left 135 in the last field's row, or at 131, 10
+// without a field. Each field makes the client area 40 pixels taller, and the first field's row takes 25
+// of that back. Fields widen with the window; the button keeps its distance to the right edge.
+SearchDialogLayout LayoutSearchDialog(const std::vector<SearchField>& fields);
 
 // The name of the field for mask line `tag`.
 std::string SearchFieldName(int tag);

@@ -1,5 +1,7 @@
 #include "win32_test_support.h"
 
+#include <cstdlib>
+
 #include "platform/text.h"
 
 namespace wintest {
@@ -32,14 +34,6 @@ HWND ActionWindow() {
 
 }  // namespace
 
-void Pump() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
 std::string TextOf(HWND control) {
   const int length = GetWindowTextLengthW(control);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
@@ -60,6 +54,11 @@ std::vector<HWND> TabOrder(HWND dialog, HWND first) {
        next = GetNextDlgTabItem(dialog, next, FALSE))
     order.push_back(next);
   return order;
+}
+
+unsigned WantedDpi() {
+  const char* wanted = std::getenv("VISTREL_WINE_DPI");
+  return wanted && *wanted ? static_cast<unsigned>(std::atoi(wanted)) : 96u;
 }
 
 void PostAction(std::function<void()> action) {

@@ -8,9 +8,6 @@
 
 namespace wintest {
 
-// Handles every message waiting in the queue.
-void Pump();
-
 std::string TextOf(HWND control);
 
 // A control's rectangle in its parent's client coordinates.
@@ -18,6 +15,9 @@ RECT RectInParent(HWND control);
 
 // The tab stops from `first` on, in the order Tab visits them, until it comes round again.
 std::vector<HWND> TabOrder(HWND dialog, HWND first);
+
+// The DPI the test program was started for (VISTREL_WINE_DPI), 96 when none was given.
+unsigned WantedDpi();
 
 // Runs `action` from inside the message loop that is running at that moment (a modal window's).
 void PostAction(std::function<void()> action);

@@ -3,55 +3,36 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <optional>
 #include <string>
+
+#include "app/win32/program_windows.h"
+#include "wingui/controls.h"
+#include "wingui/window.h"
 
 namespace screens::win32 {
 
-class Tfrm_Password {
+class Tfrm_Password final : public wingui::Window, public app::PasswordPromptWindow {
  public:
-  static constexpr int kEditId = 100;  // ed_pw
-  // BitBtn1 and BitBtn2 carry the dialog ids of OK and cancel, so that Enter and Esc reach them.
-  static constexpr int kOkId = IDOK;
-  static constexpr int kCancelId = IDCANCEL;
+  static constexpr const wchar_t* kClassName = L"Tfrm_Password";
 
-  // `dpi`: 0 for the monitor's DPI; tests give one.
-  explicit Tfrm_Password(HWND owner, int dpi = 0);
-  ~Tfrm_Password();
-  Tfrm_Password(const Tfrm_Password&) = delete;
-  Tfrm_Password& operator=(const Tfrm_Password&) = delete;
+  explicit Tfrm_Password(HWND owner);
+  ~Tfrm_Password() override;
 
-  // Shows the prompt with an empty entry and waits. True: ended with OK (Enter or the button); false:
-  // cancelled (Esc, the button or the close box).
-  bool ShowModal();
-  // The entry, as it was when the prompt ended.
-  std::string Text() const;
+  // Shows the prompt with an empty entry and waits: the entry after OK (Enter or BitBtn1), nullopt after
+  // cancel (Esc, BitBtn2 or the close box).
+  std::optional<std::string> Ask() override;
 
-  HWND Handle() const { return hwnd_; }
-  HWND Edit() const { return edit_; }
-  HWND Label() const { return label_; }
-  HWND OkButton() const { return ok_; }
-  HWND CancelButton() const { return cancel_; }
-  int Dpi() const { return dpi_; }
+  wingui::Label lb_Test;
+  wingui::Edit ed_pw;
+  wingui::Button BitBtn1;  // OK
+  wingui::Button BitBtn2;  // Abbrechen
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void End(bool ok);
   void FormShow();
 
-  HWND hwnd_ = nullptr;
-  HWND owner_ = nullptr;
-  HWND label_ = nullptr;
-  HWND edit_ = nullptr;
-  HWND ok_ = nullptr;
-  HWND cancel_ = nullptr;
-  HFONT font_ = nullptr;
-  HBRUSH white_ = nullptr;
   HIMAGELIST okGlyph_ = nullptr;
   HIMAGELIST cancelGlyph_ = nullptr;
-  int dpi_ = 96;
-  bool done_ = true;
-  bool ok_result_ = false;
 };
 
 }  // namespace screens::win32

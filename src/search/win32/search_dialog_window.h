@@ -1,78 +1,64 @@
 #pragma once
 // TF_EingabeSuchen, the search dialog's window: created once, hidden between openings. Each opening
 // creates one labelled field per field of the core at the core's geometry; the button starts the search
-// run in the core, under the hourglass.
+// in the core, under the hourglass.
 #include <windows.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/win32/program_windows.h"
 #include "search/search_dialog_core.h"
+#include "wingui/controls.h"
+#include "wingui/window.h"
 
 namespace search::win32 {
 
-class TF_EingabeSuchen {
+class TF_EingabeSuchen final : public wingui::Window, public app::SearchDialogWindow {
  public:
-  static constexpr int kButtonId = 100;      // B_Suchen
-  static constexpr int kFieldIdBase = 1000;  // the field of mask line n has the id 1000 + n
-  static constexpr int kLabelIdBase = 2000;  // and its label 2000 + n
+  static constexpr const wchar_t* kClassName = L"TF_EingabeSuchen";
 
-  struct FieldControls {
-    std::string name;  // "MyName_" and the mask line's index
+  struct Field {
     int tag = 0;
-    HWND label = nullptr;
-    HWND edit = nullptr;
+    std::unique_ptr<wingui::Label> label;
+    std::unique_ptr<wingui::Edit> edit;  // named "MyName_" and the mask line's index
   };
 
-  // `services.showBusy` is the window's own and is replaced. `owner`: the main window (no taskbar
-  // button of its own). `dpi`: 0 for the DPI of the monitor the window is on; tests give one.
-  TF_EingabeSuchen(SearchDialogServices services, HWND owner, int dpi = 0);
-  ~TF_EingabeSuchen();
-  TF_EingabeSuchen(const TF_EingabeSuchen&) = delete;
-  TF_EingabeSuchen& operator=(const TF_EingabeSuchen&) = delete;
+  // `services.showBusy` is the window's own and is replaced. `owner`: the main window.
+  TF_EingabeSuchen(SearchDialogServices services, HWND owner);
 
-  HWND Handle() const { return hwnd_; }
-  HWND Button() const { return button_; }
-  int Dpi() const { return dpi_; }
-  bool IsShowing() const { return hwnd_ && IsWindowVisible(hwnd_); }
+  // app::SearchDialogWindow
+  HWND Hwnd() const override { return wingui::Window::Hwnd(); }
+  bool Showing() const override { return IsVisible(); }
+  void ShowSearchDialog(std::shared_ptr<config::TClassification> searchTemplate) override;
+  void SearchMarkedText(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text) override;
+
   bool Busy() const { return busy_; }
-  const std::vector<FieldControls>& Fields() const { return fields_; }
-  SearchDialogCore& Core() { return core_; }
+  const std::vector<Field>& Fields() const { return fields_; }
+  wingui::Button B_Suchen;
 
-  // The openers (see SearchDialogCore).
-  void SetSettings(const config::TGlobalSettings* settings) { core_.SetSettings(settings); }
-  void ShowSearchDialog(config::TClassification* searchTemplate, ix::TElo* session);
-  void ShowSearchDialog(std::unique_ptr<config::TClassification> ownTemplate, ix::TElo* session);
-  void SearchMarkedText(config::TClassification* searchTemplate, const config::TGlobalSettings* settings,
-                        ix::TElo* session, const std::string& text);
+ protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnClose() override;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-
   void AfterOpening(bool built, bool shown);
   void BuildFields();
   void RemoveFields();
-  void ApplyLayout();
-  void ResizeToLayout();
-  SIZE OuterSize(int clientWidth, int clientHeight) const;
-  void UpdateFont();
+  void Place();
   void FormShow();
   void FormClose();
   void B_SuchenClick();
-  void Close();
   void ShowBusy(bool busy);
 
   SearchDialogCore core_;
-  std::function<void(MessageKind, const std::string&)> showMessage_;
-  HWND hwnd_ = nullptr;
-  HWND button_ = nullptr;
-  HFONT font_ = nullptr;
-  int dpi_ = 96;
-  bool fixedDpi_ = false;
+  std::function<void(const std::string&)> showMessage_;
+  std::vector<Field> fields_;
   bool busy_ = false;
-  std::vector<FieldControls> fields_;
 };
+
+// The dialog as the program makes it: its fields, search and flags come from the application core.
+std::unique_ptr<TF_EingabeSuchen> MakeSearchDialog(app::AppCore& core, HWND mainWindow);
 
 }  // namespace search::win32

@@ -40,20 +40,17 @@ TEST(AboutBoxTest, TheLinkOpensTheBrandsWebAddress) {
   EXPECT_NE(screens::LinkAddress().find(screens::kLinkText), std::string::npos);
 }
 
-TEST(AboutBoxTest, LayoutAtNinetySixAndOneHundredFortyFourDpi) {
+TEST(AboutBoxTest, LayoutAtNinetySixDpi) {
   const struct {
-    int dpi;
     int width, height, left, top;
     PixelRect image, ok;
     int right, copyrightRight, versionTop, placeTop, copyrightTop;
     int labelFont, windowFont;
   } cases[] = {
-      {96, 618, 292, 353, 279, {8, 8, 608, 258}, {8, 266, 83, 291}, 594, 610, 120, 161, 274, -13, -11},
-      {144, 927, 438, 530, 419, {12, 12, 912, 387}, {12, 399, 125, 437}, 891, 915, 180, 242, 411, -20, -17},
+      {618, 292, 353, 279, {8, 8, 608, 258}, {8, 266, 83, 291}, 594, 610, 120, 161, 274, -13, -11},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.dpi);
-    const auto layout = screens::LayoutAboutBox(c.dpi);
+    const auto layout = screens::LayoutAboutBox();
     EXPECT_EQ(layout.clientWidth, c.width);
     EXPECT_EQ(layout.clientHeight, c.height);
     EXPECT_EQ(layout.left, c.left);

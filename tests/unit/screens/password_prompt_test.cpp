@@ -6,18 +6,16 @@ namespace {
 
 using platform::PixelRect;
 
-TEST(PasswordPromptTest, LayoutAtNinetySixAndOneHundredFortyFourDpi) {
+TEST(PasswordPromptTest, LayoutAtNinetySixDpi) {
   const struct {
-    int dpi, width, height;
+    int width, height;
     PixelRect edit, ok, cancel;
     int font;
   } cases[] = {
-      {96, 228, 101, {16, 32, 217, 53}, {120, 64, 210, 89}, {16, 64, 106, 89}, -11},
-      {144, 342, 152, {24, 48, 326, 80}, {180, 96, 315, 134}, {24, 96, 159, 134}, -17},
+      {228, 101, {16, 32, 217, 53}, {120, 64, 210, 89}, {16, 64, 106, 89}, -11},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.dpi);
-    const auto layout = screens::LayoutPasswordPrompt(c.dpi);
+    const auto layout = screens::LayoutPasswordPrompt();
     EXPECT_EQ(layout.clientWidth, c.width);
     EXPECT_EQ(layout.clientHeight, c.height);
     EXPECT_EQ(layout.edit, c.edit);

@@ -19,26 +19,45 @@ using searchtest::kTypeUser;
 // The program around the dialog: the two guard flags and a record of what the dialog asked for.
 class SearchDialogCoreTest : public ::testing::Test {
  protected:
-  SearchDialogCoreTest() : settings_(folder_.Path("lumivoGlobal.xml")) {
-    settings_.SetMaxFindDoc(100);
+  SearchDialogCoreTest() {
     fake_.port.masks["Rechnung"] = {{"Kunde", "KD"}, {"", "LEER"}, {"Nummer", "NR"}, {"Datum", "DT"}};
     fake_.session->MaskNames = {{"Rechnung", 3}};
     fake_.port.users["anna"] = ix::UserInfo{5, {}};
-    template_ = searchtest::MakeTemplate(folder_.Dir(), "Rechnungen", 3, {{0, true}, {1, true}, {2, true}, {3, false}});
+    template_ = Template({{0, true}, {1, true}, {2, true}, {3, false}});
+    // The services as the application core gives them: the same fields, search run and flags.
     core_ = std::make_unique<SearchDialogCore>(search::SearchDialogServices{
-        [this] { searchDialogFree_ = true; },
-        [this] { markedSearchFree_ = true; },
-        [this](MessageKind kind, const std::string& text) {
-          log_.push_back(std::string(kind == MessageKind::Plain ? "plain: " : "info: ") + text);
-        },
-        [this](const std::string& address) {
-          if (failOpen_) throw std::runtime_error("kein Browser");
-          log_.push_back("open: " + address);
-        },
-        [] { return std::string("anna"); },
-        [this] { return folder_.Dir(); },
-        [this](bool busy) { log_.push_back(busy ? "busy" : "idle"); },
+        .buildFields = [this](config::TClassification& t) { return search::BuildSearchFields(*fake_.session, t); },
+        .runSearch =
+            [this](config::TClassification& t, const std::vector<search::SearchField>& fields) {
+              if (failRun_) {
+                markedSearchFree_ = true;
+                throw std::runtime_error("kein Speicher");
+              }
+              const search::FindOptions find{[] { return 100; }, [] { return std::string("anna"); }};
+              const search::SearchRunHooks hooks{[this](const std::string& address) {
+                                                   if (failOpen_) throw std::runtime_error("kein Browser");
+                                                   log_.push_back("open: " + address);
+                                                 },
+                                                 [this] { markedSearchFree_ = true; }};
+              auto result = search::RunSearch(*fake_.session, t, fields, find, folder_.Dir(), hooks);
+              if (!result.message.empty())
+                log_.push_back(std::string(result.messageKind == MessageKind::Plain ? "plain: " : "info: ") +
+                               result.message);
+              return result;
+            },
+        .reportNoFields = [this] { log_.push_back("info: no fields"); },
+        .dialogClosed =
+            [this] {
+              searchDialogFree_ = true;
+              markedSearchFree_ = true;
+            },
+        .showMessage = [this](const std::string& text) { log_.push_back("plain: " + text); },
+        .showBusy = [this](bool busy) { log_.push_back(busy ? "busy" : "idle"); },
     });
+  }
+
+  std::shared_ptr<config::TClassification> Template(const std::vector<searchtest::TemplateLine>& lines) {
+    return std::shared_ptr<config::TClassification>(searchtest::MakeTemplate(folder_.Dir(), "Rechnungen", 3, lines));
   }
 
   void AddObject(int id, const std::string& url) {
@@ -49,13 +68,12 @@ class SearchDialogCoreTest : public ::testing::Test {
   // The openers as the program calls them: each clears its flags first.
   bool OpenShown() {
     searchDialogFree_ = false;
-    core_->SetSettings(&settings_);
-    return core_->ShowSearchDialog(template_.get(), fake_.session.get());
+    return core_->ShowSearchDialog(template_);
   }
   bool OpenMarked(const std::string& text) {
     searchDialogFree_ = false;
     markedSearchFree_ = false;
-    return core_->SearchMarkedText(template_.get(), &settings_, fake_.session.get(), text);
+    return core_->SearchMarkedText(template_, text);
   }
   // The window's part: a click, and the close when the core says so.
   bool Click(const std::vector<std::string>& texts) {
@@ -66,12 +84,12 @@ class SearchDialogCoreTest : public ::testing::Test {
 
   testing_support::TempFolder folder_;
   searchtest::FakeSession fake_;
-  config::TGlobalSettings settings_;
-  std::unique_ptr<config::TClassification> template_;
+  std::shared_ptr<config::TClassification> template_;
   std::unique_ptr<SearchDialogCore> core_;
   bool searchDialogFree_ = true;
   bool markedSearchFree_ = true;
   bool failOpen_ = false;
+  bool failRun_ = false;
   std::vector<std::string> log_;
 };
 
@@ -97,30 +115,21 @@ TEST_F(SearchDialogCoreTest, SearchMarkedTextPutsTheTextIntoEveryField) {
 TEST_F(SearchDialogCoreTest, AnOpeningThatShowsNothingSetsBothFlagsAgain) {
   const struct {
     const char* name;
-    bool noShownLine, noTemplate, noSession, noSettings, marked;
+    bool noShownLine, noTemplate, marked;
     std::vector<std::string> log;
   } cases[] = {
-      {"no field", true, false, false, false, false,
-       {"info: Keine Indexfelder in der Suche vorhanden, überprüfen Sie ihre Konfiguration!"}},
-      {"no field, marked text", true, false, false, false, true,
-       {"info: Keine Indexfelder in der Suche vorhanden, überprüfen Sie ihre Konfiguration!"}},
-      {"no template", false, true, false, false, false, {}},
-      {"no session", false, false, true, false, false, {}},
-      {"no settings", false, false, false, true, false, {}},
-      {"no template, marked text", false, true, false, false, true, {}},
+      {"no field", true, false, false, {"info: no fields"}},
+      {"no field, marked text", true, false, true, {"info: no fields"}},
+      {"no template", false, true, false, {}},
+      {"no template, marked text", false, true, true, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     log_.clear();
-    auto t = searchtest::MakeTemplate(folder_.Dir(), "T", 3, {{0, !c.noShownLine}});
+    auto t = c.noTemplate ? nullptr : Template({{0, !c.noShownLine}});
     searchDialogFree_ = false;
     markedSearchFree_ = false;
-    const bool built =
-        c.marked ? core_->SearchMarkedText(c.noTemplate ? nullptr : t.get(), c.noSettings ? nullptr : &settings_,
-                                           c.noSession ? nullptr : fake_.session.get(), "x")
-                 : (core_->SetSettings(c.noSettings ? nullptr : &settings_),
-                    core_->ShowSearchDialog(c.noTemplate ? nullptr : t.get(), c.noSession ? nullptr : fake_.session.get()));
-    EXPECT_FALSE(built);
+    EXPECT_FALSE(c.marked ? core_->SearchMarkedText(t, "x") : core_->ShowSearchDialog(t));
     EXPECT_EQ(core_->GetState(), SearchDialogCore::State::Closed);
     EXPECT_TRUE(searchDialogFree_);
     EXPECT_TRUE(markedSearchFree_);
@@ -135,29 +144,34 @@ TEST_F(SearchDialogCoreTest, EveryWayASearchEndsSetsBothFlagsAgain) {
     bool marked;
     std::vector<std::pair<int, std::string>> objects;
     bool failOpen;
+    bool failRun;     // something escapes the run
     bool removeLine;  // the template loses a field's line before the click
     bool closes;
     std::vector<std::string> log;
   } cases[] = {
-      {"no hit", false, {}, false, false, true, {"busy", page, "idle"}},
-      {"no hit, marked", true, {}, false, false, true, {"busy", page, "idle"}},
-      {"one document", true, {{1, "http://archiv/1"}}, false, false, true, {"busy", "open: http://archiv/1", "idle"}},
-      {"no version", true, {{1, ""}}, false, false, true, {"busy", "idle"}},
-      {"no web address", true, {{1, "mailto:x"}}, false, false, true,
-       {"busy", "idle", "info: Die Dokumentadresse ist keine Web-Adresse und wird nicht geöffnet: mailto:x"}},
-      {"hit list", false, {{1, "http://a/1"}, {2, "http://a/2"}}, false, false, true, {"busy", page, "idle"}},
-      {"hand-off fails", true, {}, true, false, true,
-       {"busy", "idle", "plain: Es ist ein Fehler beim Browser aufruf aufgetreten.\r\nkein Browser"}},
-      {"template error, hidden dialog closes", true, {}, false, true, true,
-       {"busy", "idle", "plain: Es ist ein Fehler aufgetreten. -> B_SuchenClick \r\nDie Suchvorlage hat keine Zeile 2"}},
+      {"no hit", false, {}, false, false, false, true, {"busy", page, "idle"}},
+      {"no hit, marked", true, {}, false, false, false, true, {"busy", page, "idle"}},
+      {"one document", true, {{1, "http://archiv/1"}}, false, false, false, true,
+       {"busy", "open: http://archiv/1", "idle"}},
+      {"no version", true, {{1, ""}}, false, false, false, true, {"busy", "idle"}},
+      {"no web address", true, {{1, "mailto:x"}}, false, false, false, true,
+       {"busy", "info: Die Dokumentadresse ist keine Web-Adresse und wird nicht geöffnet: mailto:x", "idle"}},
+      {"hit list", false, {{1, "http://a/1"}, {2, "http://a/2"}}, false, false, false, true, {"busy", page, "idle"}},
+      {"hand-off fails", true, {}, true, false, false, true,
+       {"busy", "plain: Es ist ein Fehler beim Browser aufruf aufgetreten.\r\nkein Browser", "idle"}},
+      {"template error, hidden dialog closes", true, {}, false, false, true, true,
+       {"busy", "plain: Es ist ein Fehler aufgetreten. -> B_SuchenClick \r\nDie Suchvorlage hat keine Zeile 2", "idle"}},
+      {"the run fails, hidden dialog closes", true, {}, false, true, false, true,
+       {"busy", "idle", "plain: Es ist ein Fehler aufgetreten. -> B_SuchenClick \r\nkein Speicher"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    template_ = searchtest::MakeTemplate(folder_.Dir(), "Rechnungen", 3, {{0, true}, {2, true}});
+    template_ = Template({{0, true}, {2, true}});
     fake_.port.objects.clear();
     fake_.port.documentUrls.clear();
     for (const auto& [id, url] : c.objects) AddObject(id, url);
     failOpen_ = c.failOpen;
+    failRun_ = c.failRun;
     ASSERT_TRUE(c.marked ? OpenMarked("4711") : OpenShown());
     if (c.removeLine) template_->GetMask()->RemoveLine(2);
     log_.clear();
@@ -204,14 +218,16 @@ TEST_F(SearchDialogCoreTest, TheTypedTextsGoIntoTheTemplatesLinesByField) {
 }
 
 TEST_F(SearchDialogCoreTest, AnOwnTemplateLivesAsLongAsTheOpeningNeedsIt) {
-  auto own = searchtest::MakeTemplate(folder_.Dir(), "Eigene", 3, {{3, true}});
-  config::TClassification* seen = own.get();
-  core_->SetSettings(&settings_);
-  ASSERT_TRUE(core_->ShowSearchDialog(std::move(own), fake_.session.get()));
+  auto own = Template({{3, true}});
+  std::weak_ptr<config::TClassification> seen = own;
+  ASSERT_TRUE(core_->ShowSearchDialog(std::move(own)));
   ASSERT_EQ(core_->Fields().size(), 1u);
   EXPECT_EQ(core_->Fields()[0].label, "Datum");
   Click({"heute"});
-  EXPECT_EQ(seen->GetMask()->GetLine(3)->GetValue(), "heute");
+  ASSERT_FALSE(seen.expired());
+  EXPECT_EQ(seen.lock()->GetMask()->GetLine(3)->GetValue(), "heute");
+  ASSERT_TRUE(OpenShown());
+  EXPECT_TRUE(seen.expired()) << "the next opening lets it go";
 }
 
 TEST_F(SearchDialogCoreTest, ANewOpeningStartsFromScratchAndLeavesTheOpenersFlagsCleared) {

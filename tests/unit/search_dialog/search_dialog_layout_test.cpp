@@ -31,34 +31,25 @@ TEST(LayoutSearchDialogTest, FieldsButtonAndClientAreaPerOpening) {
   const struct {
     const char* name;
     std::vector<int> tags;
-    int dpi;
     int clientWidth, clientHeight;
     std::vector<PixelRect> edits;
     std::vector<PixelRect> labels;
     PixelRect button;
   } cases[] = {
-      {"lines 2 and 7", {2, 7}, 96, 214, 98,
+      {"lines 2 and 7", {2, 7}, 214, 98,
        {{8, 24, 129, 45}, {8, 64, 129, 85}},
        {{8, 8, 210, 24}, {8, 48, 210, 64}},
        {135, 64, 210, 89}},
-      {"lines 2 and 7 at 144 DPI", {2, 7}, 144, 321, 147,
-       {{12, 36, 194, 68}, {12, 96, 194, 128}},
-       {{12, 12, 315, 36}, {12, 72, 315, 96}},
-       {203, 96, 315, 134}},
-      {"one field", {0}, 96, 214, 58, {{8, 24, 129, 45}}, {{8, 8, 210, 24}}, {135, 24, 210, 49}},
-      {"three fields", {0, 3, 49}, 96, 214, 138,
+      {"one field", {0}, 214, 58, {{8, 24, 129, 45}}, {{8, 8, 210, 24}}, {135, 24, 210, 49}},
+      {"three fields", {0, 3, 49}, 214, 138,
        {{8, 24, 129, 45}, {8, 64, 129, 85}, {8, 104, 129, 125}},
        {{8, 8, 210, 24}, {8, 48, 210, 64}, {8, 88, 210, 104}},
        {135, 104, 210, 129}},
-      {"three fields at 144 DPI", {0, 3, 49}, 144, 321, 207,
-       {{12, 36, 194, 68}, {12, 96, 194, 128}, {12, 156, 194, 188}},
-       {{12, 12, 315, 36}, {12, 72, 315, 96}, {12, 132, 315, 156}},
-       {203, 156, 315, 194}},
-      {"no field keeps the designed button", {}, 96, 214, 43, {}, {}, {131, 10, 206, 35}},
+      {"no field keeps the designed button", {}, 214, 43, {}, {}, {131, 10, 206, 35}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto layout = search::LayoutSearchDialog(Fields(c.tags), c.dpi);
+    const auto layout = search::LayoutSearchDialog(Fields(c.tags));
     EXPECT_EQ(layout.clientWidth, c.clientWidth);
     EXPECT_EQ(layout.clientHeight, c.clientHeight);
     ASSERT_EQ(layout.fields.size(), c.tags.size());
@@ -76,15 +67,7 @@ TEST(LayoutSearchDialogTest, FieldsButtonAndClientAreaPerOpening) {
 }
 
 TEST(LayoutSearchDialogTest, TwoFieldsMakeTheWindowFiftyFivePixelsTallerThanBetweenOpenings) {
-  EXPECT_EQ(search::LayoutSearchDialog(Fields({2, 7}), 96).clientHeight - search::kClosedClientHeight, 55);
-}
-
-TEST(LayoutSearchDialogTest, AWiderWindowWidensTheFieldsAndKeepsTheButtonAtTheRightEdge) {
-  const auto layout = search::LayoutSearchDialog(Fields({1, 2}), 96, 300);
-  EXPECT_EQ(layout.clientWidth, 300);
-  EXPECT_EQ(layout.fields[0].edit, (PixelRect{8, 24, 215, 45}));
-  EXPECT_EQ(layout.fields[1].label, (PixelRect{8, 48, 296, 64}));
-  EXPECT_EQ(layout.button, (PixelRect{221, 64, 296, 89}));
+  EXPECT_EQ(search::LayoutSearchDialog(Fields({2, 7})).clientHeight - search::kClosedClientHeight, 55);
 }
 
 TEST(PlaceSearchDialogTest, SitsOnTheTaskbarOrOnTheBottomOfTheWorkArea) {
