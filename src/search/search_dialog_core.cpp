@@ -1,0 +1,85 @@
+#include "search/search_dialog_core.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace search {
+
+SearchDialogCore::SearchDialogCore(SearchDialogServices services) : services_(std::move(services)) {}
+
+bool SearchDialogCore::ShowSearchDialog(std::shared_ptr<config::TClassification> searchTemplate) {
+  return Open(std::move(searchTemplate), std::string(), State::Shown);
+}
+
+bool SearchDialogCore::SearchMarkedText(std::shared_ptr<config::TClassification> searchTemplate,
+                                        const std::string& text) {
+  return Open(std::move(searchTemplate), text, State::SearchingHidden);
+}
+
+bool SearchDialogCore::Open(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text,
+                            State state) {
+  // A new opening starts from scratch; the flags belong to the opener that has just cleared them.
+  fields_.clear();
+  state_ = State::Closed;
+  template_ = std::move(searchTemplate);
+  if (!template_) {
+    services_.dialogClosed();
+    return false;
+  }
+  fields_ = services_.buildFields(*template_);
+  if (fields_.empty()) {
+    services_.reportNoFields();
+    services_.dialogClosed();
+    return false;
+  }
+  for (SearchField& field : fields_) field.text = text;
+  state_ = state;
+  return true;
+}
+
+bool SearchDialogCore::B_SuchenClick(const std::vector<std::string>& texts) {
+  const bool hidden = state_ != State::Shown;
+  for (size_t i = 0; i < fields_.size() && i < texts.size(); ++i) fields_[i].text = texts[i];
+
+  services_.showBusy(true);
+  bool failed = false;
+  std::string failure;
+  try {
+    if (!template_) throw std::runtime_error("Es ist keine Suchvorlage geöffnet");
+    lastRun_ = services_.runSearch(*template_, fields_);
+  } catch (const std::exception& e) {
+    // The run reports its own failures; this is what escapes it.
+    failed = true;
+    failure = e.what();
+  }
+  services_.showBusy(false);
+  if (failed) {
+    lastRun_ = SearchRunResult{};
+    lastRun_.outcome = SearchOutcome::TemplateError;
+    lastRun_.closeDialog = false;
+    services_.showMessage(std::string(kSearchClickErrorPrefix) + "\r\n" + failure);
+  }
+  // A hidden dialog cannot be corrected by the user: it closes whatever the run said.
+  return lastRun_.closeDialog || hidden;
+}
+
+int SearchDialogCore::FormShow() const {
+  int chosen = -1;
+  int smallestTag = 10000;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i].tag <= smallestTag) {
+      smallestTag = fields_[i].tag;
+      chosen = static_cast<int>(i);
+    }
+  }
+  return chosen;
+}
+
+void SearchDialogCore::FormClose() {
+  fields_.clear();
+  state_ = State::Closed;
+  services_.dialogClosed();
+}
+
+}  // namespace search

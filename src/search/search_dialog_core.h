@@ -1,0 +1,84 @@
+#pragma once
+// The search dialog without its window: what one opening holds, and what its events do with the fields,
+// the search and the program's guard flags. The window creates the controls this core lays out,
+// forwards its events here and shows what the core says.
+//
+// Every way an opening ends reports the dialog closed, which sets both guard flags again: the dialog's
+// close, and an opening that shows nothing (no template, no field). A hidden dialog always closes after
+// its search.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/classification.h"
+#include "search/search_fields.h"
+#include "search/search_run.h"
+
+namespace search {
+
+inline constexpr const char* kFormShowErrorPrefix = "Fehler im FormShow: ";
+inline constexpr const char* kFormCloseErrorPrefix = "Fehler in FormClose: ";
+inline constexpr const char* kSearchClickErrorPrefix = "Es ist ein Fehler aufgetreten. -> B_SuchenClick ";
+
+// What the dialog asks of the program around it (the application core in the program). Every member is set.
+struct SearchDialogServices {
+  // The fields for a template: one per shown line with a named mask line (loads the mask's lines).
+  std::function<std::vector<SearchField>(config::TClassification& searchTemplate)> buildFields;
+  // The search: the browser hand-off, the run's message, MarkedSearchFree set again.
+  std::function<SearchRunResult(config::TClassification& searchTemplate, const std::vector<SearchField>& fields)>
+      runSearch;
+  // The information box that the template has no field to search with.
+  std::function<void()> reportNoFields;
+  // The dialog closed or did not open: SearchDialogFree and MarkedSearchFree are set again.
+  std::function<void()> dialogClosed;
+  // A plain message box (the dialog's own failures).
+  std::function<void(const std::string& text)> showMessage;
+  // The hourglass while a search runs.
+  std::function<void(bool busy)> showBusy;
+};
+
+class SearchDialogCore {
+ public:
+  enum class State {
+    Closed,           // no fields
+    Shown,            // fields built, the window is visible and waits for its button
+    SearchingHidden,  // fields built with the marked text, the window stays hidden and searches at once
+  };
+
+  explicit SearchDialogCore(SearchDialogServices services);
+
+  // ShowSearchDialog: one empty field per shown line. True: the window lays out Fields() and shows itself.
+  // False: nothing to show (no template, or no field after the information box); reported closed.
+  bool ShowSearchDialog(std::shared_ptr<config::TClassification> searchTemplate);
+  // SearchMarkedText: the fields with `text` in each. True: the window lays them out hidden and presses
+  // B_Suchen. False as above.
+  bool SearchMarkedText(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text);
+
+  State GetState() const { return state_; }
+  const std::vector<SearchField>& Fields() const { return fields_; }
+
+  // B_SuchenClick: `texts` are the fields' texts in field order. Runs the search under the hourglass.
+  // True when the dialog is to be closed now (a hidden dialog always is).
+  bool B_SuchenClick(const std::vector<std::string>& texts);
+  const SearchRunResult& LastRun() const { return lastRun_; }
+
+  // FormShow: the field that gets the focus, as an index into Fields(): the smallest tag, the one made
+  // last among equal tags; -1 without fields.
+  int FormShow() const;
+
+  // FormClose: forgets the fields and reports the dialog closed. The template is kept until the next
+  // opening (a template menu entry's own template lives as long as the dialog needs it).
+  void FormClose();
+
+ private:
+  bool Open(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text, State state);
+
+  SearchDialogServices services_;
+  State state_ = State::Closed;
+  std::shared_ptr<config::TClassification> template_;
+  std::vector<SearchField> fields_;
+  SearchRunResult lastRun_;
+};
+
+}  // namespace search

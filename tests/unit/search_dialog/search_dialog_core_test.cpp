@@ -1,0 +1,242 @@
+#include "search/search_dialog_core.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "fake_index_server.h"
+#include "search_template.h"
+#include "temp_folder.h"
+
+namespace {
+
+using search::MessageKind;
+using search::SearchDialogCore;
+using searchtest::kLurRead;
+using searchtest::kTypeUser;
+
+// The program around the dialog: the two guard flags and a record of what the dialog asked for.
+class SearchDialogCoreTest : public ::testing::Test {
+ protected:
+  SearchDialogCoreTest() {
+    fake_.port.masks["Rechnung"] = {{"Kunde", "KD"}, {"", "LEER"}, {"Nummer", "NR"}, {"Datum", "DT"}};
+    fake_.session->MaskNames = {{"Rechnung", 3}};
+    fake_.port.users["anna"] = ix::UserInfo{5, {}};
+    template_ = Template({{0, true}, {1, true}, {2, true}, {3, false}});
+    // The services as the application core gives them: the same fields, search run and flags.
+    core_ = std::make_unique<SearchDialogCore>(search::SearchDialogServices{
+        .buildFields = [this](config::TClassification& t) { return search::BuildSearchFields(*fake_.session, t); },
+        .runSearch =
+            [this](config::TClassification& t, const std::vector<search::SearchField>& fields) {
+              if (failRun_) {
+                markedSearchFree_ = true;
+                throw std::runtime_error("kein Speicher");
+              }
+              const search::FindOptions find{[] { return 100; }, [] { return std::string("anna"); }};
+              const search::SearchRunHooks hooks{[this](const std::string& address) {
+                                                   if (failOpen_) throw std::runtime_error("kein Browser");
+                                                   log_.push_back("open: " + address);
+                                                 },
+                                                 [this] { markedSearchFree_ = true; }};
+              auto result = search::RunSearch(*fake_.session, t, fields, find, folder_.Dir(), hooks);
+              if (!result.message.empty())
+                log_.push_back(std::string(result.messageKind == MessageKind::Plain ? "plain: " : "info: ") +
+                               result.message);
+              return result;
+            },
+        .reportNoFields = [this] { log_.push_back("info: no fields"); },
+        .dialogClosed =
+            [this] {
+              searchDialogFree_ = true;
+              markedSearchFree_ = true;
+            },
+        .showMessage = [this](const std::string& text) { log_.push_back("plain: " + text); },
+        .showBusy = [this](bool busy) { log_.push_back(busy ? "busy" : "idle"); },
+    });
+  }
+
+  std::shared_ptr<config::TClassification> Template(const std::vector<searchtest::TemplateLine>& lines) {
+    return std::shared_ptr<config::TClassification>(searchtest::MakeTemplate(folder_.Dir(), "Rechnungen", 3, lines));
+  }
+
+  void AddObject(int id, const std::string& url) {
+    fake_.port.objects.push_back(searchtest::Object(id, {{kLurRead, 5, kTypeUser}}));
+    if (!url.empty()) fake_.port.documentUrls[id] = url;
+  }
+
+  // The openers as the program calls them: each clears its flags first.
+  bool OpenShown() {
+    searchDialogFree_ = false;
+    return core_->ShowSearchDialog(template_);
+  }
+  bool OpenMarked(const std::string& text) {
+    searchDialogFree_ = false;
+    markedSearchFree_ = false;
+    return core_->SearchMarkedText(template_, text);
+  }
+  // The window's part: a click, and the close when the core says so.
+  bool Click(const std::vector<std::string>& texts) {
+    const bool close = core_->B_SuchenClick(texts);
+    if (close) core_->FormClose();
+    return close;
+  }
+
+  testing_support::TempFolder folder_;
+  searchtest::FakeSession fake_;
+  std::shared_ptr<config::TClassification> template_;
+  std::unique_ptr<SearchDialogCore> core_;
+  bool searchDialogFree_ = true;
+  bool markedSearchFree_ = true;
+  bool failOpen_ = false;
+  bool failRun_ = false;
+  std::vector<std::string> log_;
+};
+
+TEST_F(SearchDialogCoreTest, ShowSearchDialogBuildsEmptyFieldsForTheShownNamedLines) {
+  ASSERT_TRUE(OpenShown());
+  EXPECT_EQ(core_->GetState(), SearchDialogCore::State::Shown);
+  ASSERT_EQ(core_->Fields().size(), 2u);
+  EXPECT_EQ(core_->Fields()[0].tag, 0);
+  EXPECT_EQ(core_->Fields()[1].tag, 2);
+  EXPECT_EQ(core_->Fields()[1].label, "Nummer");
+  EXPECT_EQ(core_->Fields()[1].text, "");
+  EXPECT_EQ(core_->FormShow(), 0);
+  EXPECT_FALSE(searchDialogFree_) << "the opening is not over yet";
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(SearchDialogCoreTest, SearchMarkedTextPutsTheTextIntoEveryField) {
+  ASSERT_TRUE(OpenMarked("4711"));
+  EXPECT_EQ(core_->GetState(), SearchDialogCore::State::SearchingHidden);
+  for (const auto& field : core_->Fields()) EXPECT_EQ(field.text, "4711");
+}
+
+TEST_F(SearchDialogCoreTest, AnOpeningThatShowsNothingSetsBothFlagsAgain) {
+  const struct {
+    const char* name;
+    bool noShownLine, noTemplate, marked;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"no field", true, false, false, {"info: no fields"}},
+      {"no field, marked text", true, false, true, {"info: no fields"}},
+      {"no template", false, true, false, {}},
+      {"no template, marked text", false, true, true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.clear();
+    auto t = c.noTemplate ? nullptr : Template({{0, !c.noShownLine}});
+    searchDialogFree_ = false;
+    markedSearchFree_ = false;
+    EXPECT_FALSE(c.marked ? core_->SearchMarkedText(t, "x") : core_->ShowSearchDialog(t));
+    EXPECT_EQ(core_->GetState(), SearchDialogCore::State::Closed);
+    EXPECT_TRUE(searchDialogFree_);
+    EXPECT_TRUE(markedSearchFree_);
+    EXPECT_EQ(log_, c.log);
+  }
+}
+
+TEST_F(SearchDialogCoreTest, EveryWayASearchEndsSetsBothFlagsAgain) {
+  const std::string page = "open: " + folder_.Dir() + "VistrelIndex.html";
+  const struct {
+    const char* name;
+    bool marked;
+    std::vector<std::pair<int, std::string>> objects;
+    bool failOpen;
+    bool failRun;     // something escapes the run
+    bool removeLine;  // the template loses a field's line before the click
+    bool closes;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"no hit", false, {}, false, false, false, true, {"busy", page, "idle"}},
+      {"no hit, marked", true, {}, false, false, false, true, {"busy", page, "idle"}},
+      {"one document", true, {{1, "http://archiv/1"}}, false, false, false, true,
+       {"busy", "open: http://archiv/1", "idle"}},
+      {"no version", true, {{1, ""}}, false, false, false, true, {"busy", "idle"}},
+      {"no web address", true, {{1, "mailto:x"}}, false, false, false, true,
+       {"busy", "info: Die Dokumentadresse ist keine Web-Adresse und wird nicht geöffnet: mailto:x", "idle"}},
+      {"hit list", false, {{1, "http://a/1"}, {2, "http://a/2"}}, false, false, false, true, {"busy", page, "idle"}},
+      {"hand-off fails", true, {}, true, false, false, true,
+       {"busy", "plain: Es ist ein Fehler beim Browser aufruf aufgetreten.\r\nkein Browser", "idle"}},
+      {"template error, hidden dialog closes", true, {}, false, false, true, true,
+       {"busy", "plain: Es ist ein Fehler aufgetreten. -> B_SuchenClick \r\nDie Suchvorlage hat keine Zeile 2", "idle"}},
+      {"the run fails, hidden dialog closes", true, {}, false, true, false, true,
+       {"busy", "idle", "plain: Es ist ein Fehler aufgetreten. -> B_SuchenClick \r\nkein Speicher"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    template_ = Template({{0, true}, {2, true}});
+    fake_.port.objects.clear();
+    fake_.port.documentUrls.clear();
+    for (const auto& [id, url] : c.objects) AddObject(id, url);
+    failOpen_ = c.failOpen;
+    failRun_ = c.failRun;
+    ASSERT_TRUE(c.marked ? OpenMarked("4711") : OpenShown());
+    if (c.removeLine) template_->GetMask()->RemoveLine(2);
+    log_.clear();
+
+    EXPECT_EQ(Click({"4711", "4711"}), c.closes);
+    EXPECT_EQ(log_, c.log);
+    EXPECT_TRUE(searchDialogFree_);
+    EXPECT_TRUE(markedSearchFree_);
+    EXPECT_EQ(core_->GetState(), SearchDialogCore::State::Closed);
+  }
+}
+
+TEST_F(SearchDialogCoreTest, ATemplateErrorKeepsAShownDialogOpenForCorrection) {
+  ASSERT_TRUE(OpenShown());
+  template_->GetMask()->RemoveLine(2);
+  EXPECT_FALSE(Click({"a", "b"}));
+  EXPECT_EQ(core_->GetState(), SearchDialogCore::State::Shown);
+  EXPECT_FALSE(searchDialogFree_) << "the dialog is still open";
+  EXPECT_TRUE(markedSearchFree_) << "the search is over";
+
+  template_->GetMask()->AddLine(2);
+  template_->GetMask()->GetLine(2)->SetShowInMask(true);
+  EXPECT_TRUE(Click({"a", "b"}));
+  EXPECT_TRUE(searchDialogFree_);
+}
+
+TEST_F(SearchDialogCoreTest, ClosingTheShownDialogWithoutASearchSetsBothFlagsAgain) {
+  ASSERT_TRUE(OpenShown());
+  markedSearchFree_ = false;
+  core_->FormClose();
+  EXPECT_TRUE(searchDialogFree_);
+  EXPECT_TRUE(markedSearchFree_);
+  EXPECT_TRUE(core_->Fields().empty());
+  EXPECT_EQ(core_->FormShow(), -1);
+  EXPECT_EQ(fake_.port.CountOf("findFirstSords"), 0);
+}
+
+TEST_F(SearchDialogCoreTest, TheTypedTextsGoIntoTheTemplatesLinesByField) {
+  ASSERT_TRUE(OpenShown());
+  Click({"Müller", "4711"});
+  EXPECT_EQ(template_->GetMask()->GetLine(0)->GetValue(), "Müller");
+  EXPECT_EQ(template_->GetMask()->GetLine(2)->GetValue(), "4711");
+  EXPECT_EQ(template_->GetMask()->GetLine(2)->Key, "NR");
+}
+
+TEST_F(SearchDialogCoreTest, AnOwnTemplateLivesAsLongAsTheOpeningNeedsIt) {
+  auto own = Template({{3, true}});
+  std::weak_ptr<config::TClassification> seen = own;
+  ASSERT_TRUE(core_->ShowSearchDialog(std::move(own)));
+  ASSERT_EQ(core_->Fields().size(), 1u);
+  EXPECT_EQ(core_->Fields()[0].label, "Datum");
+  Click({"heute"});
+  ASSERT_FALSE(seen.expired());
+  EXPECT_EQ(seen.lock()->GetMask()->GetLine(3)->GetValue(), "heute");
+  ASSERT_TRUE(OpenShown());
+  EXPECT_TRUE(seen.expired()) << "the next opening lets it go";
+}
+
+TEST_F(SearchDialogCoreTest, ANewOpeningStartsFromScratchAndLeavesTheOpenersFlagsCleared) {
+  ASSERT_TRUE(OpenShown());
+  ASSERT_TRUE(OpenMarked("neu"));
+  EXPECT_EQ(core_->Fields().size(), 2u);
+  EXPECT_EQ(core_->Fields()[0].text, "neu");
+  EXPECT_FALSE(searchDialogFree_);
+  EXPECT_FALSE(markedSearchFree_);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// window_gallery SHOT RECTFILE: shows one of the program's windows as the tray program makes it, over a
+// fake Index server, for scripts/screenshots. SHOT is search1, search3, password, about or menu. Once the
+// window is on screen its outer rectangle goes into RECTFILE ("left top right bottom"); the program ends
+// when the file has been taken away again (or after a minute).
+#include <windows.h>
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/win32/program.h"
+#include "config/classification.h"
+#include "config/config_path.h"
+#include "config/settings.h"
+#include "fake_index_server.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace {
+
+std::wstring g_shot;
+std::wstring g_rectFile;
+bool g_written = false;
+int g_ticks = 0;
+
+HWND ShotWindow() {
+  if (g_shot == L"search1" || g_shot == L"search3") return FindWindowW(L"TF_EingabeSuchen", nullptr);
+  if (g_shot == L"password") return FindWindowW(L"Tfrm_Password", nullptr);
+  if (g_shot == L"about") return FindWindowW(L"TF_Info", nullptr);
+  return FindWindowW(L"#32768", nullptr);  // the popup menu
+}
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+  ++g_ticks;
+  if (g_ticks > 300) ExitProcess(1);
+  if (!g_written) {
+    HWND window = ShotWindow();
+    if (!window || !IsWindowVisible(window)) return;
+    static int shownTicks = 0;
+    if (++shownTicks < 4) return;  // let it paint
+    RECT r{};
+    GetWindowRect(window, &r);
+    std::ofstream out{std::filesystem::path(g_rectFile)};
+    out << r.left << " " << r.top << " " << r.right << " " << r.bottom << "\n";
+    g_written = true;
+  } else if (GetFileAttributesW(g_rectFile.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    ExitProcess(0);
+  }
+}
+
+bool WriteConfiguration(const std::string& programDir, const std::string& configDir) {
+  std::string error;
+  config::TGlobalSettings settings(configDir + config::kGlobalSettingsFileName);
+  settings.SetIXUser("ixuser");
+  settings.SetIXPasswort("geheim");
+  settings.SetIXWSDLLocation("http://127.0.0.1:1/");
+  settings.SetAdminPasswort("admin");
+  if (!settings.Save(error)) return false;
+  const struct {
+    const char* file;
+    int mask;
+    std::vector<std::pair<int, bool>> lines;
+    bool isDefault;
+  } templates[] = {
+      {"Rechnungen.xml", 3, {{2, true}, {0, false}}, true},
+      {"Rechnungen.Nummer.xml", 3, {{7, true}}, false},
+      {"Lieferscheine.xml", 4, {{0, true}, {2, true}, {4, true}}, false},
+      {"Kunden & Partner.xml", 4, {{0, true}}, false},
+  };
+  for (const auto& wanted : templates) {
+    config::TClassification t(configDir + wanted.file);
+    t.GetMask()->SetMaskId(wanted.mask);
+    for (const auto& [line, shown] : wanted.lines) {
+      t.GetMask()->AddLine(line);
+      t.GetMask()->GetLine(line)->SetShowInMask(shown);
+    }
+    t.SetDefault(wanted.isDefault);
+    if (!t.Save(error)) return false;
+  }
+  return config::saveConfigPath(programDir, configDir);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 3) return 2;
+  g_shot = argv[1];
+  g_rectFile = argv[2];
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) return 1;
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES | ICC_TAB_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  const std::string programDir =
+      platform::WithTrailingDelimiter(platform::WideToUtf8(temp) + "vistrel-gallery-" + std::to_string(GetCurrentProcessId()));
+  const std::string configDir = programDir + "Konfiguration\\";
+  std::filesystem::create_directories(platform::PathFromUtf8(configDir));
+  if (!WriteConfiguration(programDir, configDir)) return 1;
+
+  // The archive: two storage masks with the index fields a user would see.
+  searchtest::FakePort port;
+  port.maskNames = {{3, "Rechnung"}, {4, "Lieferschein"}};
+  port.masks["Rechnung"] = {{"Kunde", "KD"}, {"Betrag", "BT"}, {"Kundennummer", "KN"}, {"Datum", "DT"},
+                            {"Ort", "OR"},   {"Projekt", "PR"}, {"Belegart", "BA"},    {"Rechnungsnummer", "RN"}};
+  port.masks["Lieferschein"] = {{"Kunde", "KD"}, {"Betrag", "BT"}, {"Lieferscheinnummer", "LN"},
+                                {"Datum", "DT"}, {"Lieferdatum", "LD"}};
+  app::ProgramSetup setup;
+  setup.makeSoapClient = [&port] { return std::make_unique<searchtest::FakeSoapClient>(port); };
+  setup.programDir = programDir;
+  int exitCode = 0;
+  {
+    app::TrayProgram program(setup);
+    if (!program.Start()) return 1;
+    SetTimer(nullptr, 0, 200, Tick);
+    app::AppCore& core = program.Core();
+    if (g_shot == L"search1") {
+      core.TrayIcon_VistrelClick(false);
+    } else if (g_shot == L"search3") {
+      core.SearchDialogFree = false;
+      program.ShowSearchDialog(std::make_shared<config::TClassification>(configDir + "Lieferscheine.xml"));
+    } else if (g_shot == L"password") {
+      core.KonfigurationClick();
+    } else if (g_shot == L"about") {
+      program.ShowAboutBox();
+    } else if (g_shot == L"menu") {
+      SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
+      core.TrayIcon_VistrelClick(true);
+    }
+    exitCode = wingui::RunMessageLoop();
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(platform::PathFromUtf8(programDir), ignored);
+  return exitCode;
+}
