@@ -13,11 +13,11 @@ namespace testing_support {
 struct ShownDialog {
   enum class Kind { Plain, Typed, Folder, Password };
   Kind kind = Kind::Plain;
-  std::string text;     // the box's text, or the folder dialog's caption
-  std::string caption;  // "Vistrel" for plain boxes, the German caption of typed ones
+  std::string text{};     // the box's text, or the folder dialog's caption
+  std::string caption{};  // "Vistrel" for plain boxes, the German caption of typed ones
   app::BoxType type = app::BoxType::Information;
   app::BoxButtons buttons = app::BoxButtons::Ok;
-  std::string directory;  // the folder dialog: the folder it was asked to open on
+  std::string directory{};  // the folder dialog: the folder it was asked to open on
 };
 
 class RecordingDialogs final : public app::Dialogs {
