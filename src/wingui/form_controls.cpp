@@ -122,7 +122,7 @@ LRESULT CheckListBox::OnNotify(NMHDR* header) {
 // --- GroupBox and RadioButton ------------------------------------------------------------------------
 
 bool GroupBox::Create(Window& parent, GroupBoxArgs args) {
-  return CreateControl(parent, WC_BUTTONW, BS_GROUPBOX, WS_EX_TRANSPARENT, {args.name, args.rect, args.anchors, args.id},
+  return CreateControl(parent, WC_BUTTONW, BS_GROUPBOX, 0, {args.name, args.rect, args.anchors, args.id},
                        args.text);
 }
 

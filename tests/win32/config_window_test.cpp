@@ -10,6 +10,7 @@
 #include "app/win32/program.h"
 #include "config/config_path.h"
 #include "config/settings.h"
+#include "platform/text.h"
 #include "recording_dialogs.h"
 #include "temp_folder.h"
 #include "wingui/window.h"
@@ -156,13 +157,20 @@ TEST_F(ConfigWindowWin32Test, TextsAndPlacesAtTheDisplaysDpi) {
       EXPECT_EQ(c->Text(), p.text);
     }
     const Rect designed{pageX + p.rect.x, pageY + p.rect.y, p.rect.w, p.rect.h};
-    EXPECT_EQ(c->Rect96(), designed);
     const Rect px = c->RectPx();
     const Rect expected = wingui::ScaleForDpi(designed, Main().Dpi());
     EXPECT_EQ(px.x, expected.x);
     EXPECT_EQ(px.y, expected.y);
-    EXPECT_EQ(px.w, expected.w);
-    EXPECT_EQ(px.h, expected.h);
+    // Labels take the width of their text, as on a form.
+    const bool label = std::string(p.name).rfind("L_", 0) == 0 || std::string(p.name) == "Label2";
+    if (label) {
+      EXPECT_GT(px.w, Main().Scale(20));
+      EXPECT_GE(px.h, Main().Scale(p.rect.h));
+    } else {
+      EXPECT_EQ(c->Rect96(), designed);
+      EXPECT_EQ(px.w, expected.w);
+      EXPECT_EQ(px.h, expected.h);
+    }
   }
   // Combo boxes: the closed box starts at its place and is about as high as designed.
   for (const char* name : {"CB_Maske", "CB_HK_ABC", "CB_HK_ABCWild"}) {
@@ -341,6 +349,78 @@ TEST_F(ConfigWindowWin32Test, TreeShowsTheTemplatesAndFollowsTheButtons) {
     if (shown.kind == testing_support::ShownDialog::Kind::Typed) {
       EXPECT_EQ(shown.type, app::BoxType::Confirmation);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the window's client area as a 24-bit BMP file.
+void SaveClientBitmap(HWND window, const std::string& path) {
+  RECT client{};
+  GetClientRect(window, &client);
+  HDC screen = GetDC(window);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof(info);
+  info.biWidth = client.right;
+  info.biHeight = client.bottom;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  const int stride = (client.right * 3 + 3) & ~3;
+  std::vector<char> pixels(static_cast<size_t>(stride) * static_cast<size_t>(client.bottom));
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(client.bottom), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
+            DIB_RGB_COLORS);
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(file) + sizeof(info);
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+  FILE* out = _wfopen(platform::Utf8ToWide(path).c_str(), L"wb");
+  ASSERT_NE(out, nullptr);
+  fwrite(&file, sizeof(file), 1, out);
+  fwrite(&info, sizeof(info), 1, out);
+  fwrite(pixels.data(), 1, pixels.size(), out);
+  fclose(out);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(window, screen);
+}
+
+// Pictures of the three tabs for the documentation, when VISTREL_SCREENSHOT_DIR names a folder.
+TEST_F(ConnectTest, ScreenshotsOfTheThreeTabs) {
+  const std::string folder = Env("VISTREL_SCREENSHOT_DIR");
+  if (folder.empty()) GTEST_SKIP() << "no screenshot folder given";
+  Start();
+  app::ConfigPages& p = Pages();
+  Main().Show();
+  SetForegroundWindow(Main().Hwnd());
+  p.E_IXPasswort.SetText("Demo-Kennwort-2008");
+  SelectTab(app::ConfigPages::TS_Settings);
+  Click(p.B_IXConnection);
+  Click(p.CB_HKActive);
+  SelectTab(app::ConfigPages::TS_Mask);
+  p.CB_Maske.Select(5);
+  SendMessageW(Main().Hwnd(), WM_COMMAND, MAKEWPARAM(p.CB_Maske.Id(), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(p.CB_Maske.Hwnd()));
+  if (p.CListBox_Maske.Count() > 1) p.CListBox_Maske.SetChecked(1, true);
+  SelectTab(app::ConfigPages::TS_DocTypes);
+  Click(p.B_SetDefault);
+  const std::string dpi = std::to_string(Main().Dpi());
+  const char* names[] = {"suchvorlage", "suchmaske", "einstellungen"};
+  for (int tab = 0; tab < 3; ++tab) {
+    SelectTab(tab);
+    RedrawWindow(Main().Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    for (int i = 0; i < 20; ++i) {
+      wingui::PumpPendingMessages();
+      Sleep(25);
+    }
+    SaveClientBitmap(Main().Hwnd(), folder + "\\config-" + names[tab] + "-" + dpi + ".bmp");
+  }
+  Main().Hide();
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ void ConfigPages::CreateTemplatePages() {
   auto& p0 = pages_[TS_DocTypes];
   const Rect name = OnPage({8, 26, 145, 21});
   L_Name.Create(window_, {.name = "L_Name", .text = "Be&zeichnung", .rect = LabelAbove(name, 145, 5),
+                          .autoSize = true,
                           .showAccelerator = true});
   E_Name.Create(window_, {.name = "E_Name", .rect = name});
   B_Rename.Create(window_, {.name = "B_Rename", .text = "um&benennen", .rect = OnPage({8, 53, 145, 25}),
@@ -97,7 +98,7 @@ void ConfigPages::CreateTemplatePages() {
   SetButtonGlyph(B_SetDefault, Glyph::DefaultMark, glyph);
   p0 = {&L_Name, &E_Name, &B_Rename, &B_newParent, &B_Delete, &B_SetDefault};
 
-  L_Maske.Create(window_, {.name = "L_Maske", .text = "Ablagemaske", .rect = OnPage({11, 23, 80, kLabelHeight})});
+  L_Maske.Create(window_, {.name = "L_Maske", .text = "Ablagemaske", .rect = OnPage({11, 23, 80, kLabelHeight}), .autoSize = true});
   CB_Maske.Create(window_, {.name = "CB_Maske", .rect = OnPage({93, 20, 200, 21}), .dropDownHeight = 300,
                             .onChange = [this](const std::string&) {
                               Template([this] { editor_.CB_MaskeChange(CB_Maske.Selected()); });
@@ -114,19 +115,20 @@ void ConfigPages::CreateSettingsPage() {
   auto& p = pages_[TS_Settings];
   const Rect configDir = OnPage({12, 24, 416, 21});
   L_ConfigDir.Create(window_, {.name = "L_ConfigDir", .text = "&Verzeichnis für die Konfigurationsdateien",
-                               .rect = LabelAbove(configDir, 300), .showAccelerator = true});
+                               .rect = LabelAbove(configDir, 300), .autoSize = true,
+                          .showAccelerator = true});
   E_ConfigDir.Create(window_, {.name = "E_ConfigDir", .rect = configDir, .readOnly = true});
   B_ConfigDir.Create(window_, {.name = "B_ConfigDir", .text = "...", .rect = OnPage({427, 24, 21, 21}),
                                .onClick = [this] { Setting([this] { settings_.B_ConfigDirClick(); }); }});
   p = {&L_ConfigDir, &E_ConfigDir, &B_ConfigDir};
 
   GBox_IX.Create(window_, {.name = "GBox_IX", .text = "Indexserver", .rect = OnPage({12, 51, 416, 187})});
-  L_IXUser.Create(window_, {.name = "L_IXUser", .text = "IX User", .rect = In(GBox_IX, {16, 25, 200, kLabelHeight})});
+  L_IXUser.Create(window_, {.name = "L_IXUser", .text = "IX User", .rect = In(GBox_IX, {16, 25, 200, kLabelHeight}), .autoSize = true});
   E_IXUser.Create(window_, {.name = "E_IXUser", .rect = In(GBox_IX, {16, 38, 377, 21})});
-  Label2.Create(window_, {.name = "Label2", .text = "IX Passwort", .rect = In(GBox_IX, {16, 66, 200, kLabelHeight})});
+  Label2.Create(window_, {.name = "Label2", .text = "IX Passwort", .rect = In(GBox_IX, {16, 66, 200, kLabelHeight}), .autoSize = true});
   E_IXPasswort.Create(window_, {.name = "E_IXPasswort", .rect = In(GBox_IX, {16, 79, 377, 21}), .password = true});
   L_IXWSDLLocation.Create(window_, {.name = "L_IXWSDLLocation", .text = "IX WSDLLocation",
-                                    .rect = In(GBox_IX, {16, 106, 200, kLabelHeight})});
+                                    .rect = In(GBox_IX, {16, 106, 200, kLabelHeight}), .autoSize = true});
   E_IXWSDLLocation.Create(window_, {.name = "E_IXWSDLLocation", .rect = In(GBox_IX, {16, 119, 377, 21})});
   I_connected_IX.Create(window_, {.name = "I_connected_IX", .rect = In(GBox_IX, {298, 155, 16, 16}),
                                   .draw = [](HDC dc, int size) { DrawGlyph(dc, size, Glyph::Connected); }});
@@ -142,12 +144,12 @@ void ConfigPages::CreateSettingsPage() {
   const Rect neu = In(GBox_AdminPasswort, {9, 40, 232, 21});
   const Rect wiederholen = In(GBox_AdminPasswort, {9, 80, 232, 21});
   const Rect alt = In(GBox_AdminPasswort, {9, 120, 232, 21});
-  L_NeuesPasswort.Create(window_, {.name = "L_NeuesPasswort", .text = "Neues Passwort", .rect = LabelAbove(neu, 200)});
+  L_NeuesPasswort.Create(window_, {.name = "L_NeuesPasswort", .text = "Neues Passwort", .rect = LabelAbove(neu, 200), .autoSize = true});
   E_NeuesPasswort.Create(window_, {.name = "E_NeuesPasswort", .rect = neu, .password = true});
   L_PasswortWiederholen.Create(window_, {.name = "L_PasswortWiederholen", .text = "Passwort Wiederholen",
-                                         .rect = LabelAbove(wiederholen, 200)});
+                                         .rect = LabelAbove(wiederholen, 200), .autoSize = true});
   E_PasswortWiederholen.Create(window_, {.name = "E_PasswortWiederholen", .rect = wiederholen, .password = true});
-  L_AltesPasswort.Create(window_, {.name = "L_AltesPasswort", .text = "Altes Passwort", .rect = LabelAbove(alt, 200)});
+  L_AltesPasswort.Create(window_, {.name = "L_AltesPasswort", .text = "Altes Passwort", .rect = LabelAbove(alt, 200), .autoSize = true});
   E_AltesPasswort.Create(window_, {.name = "E_AltesPasswort", .rect = alt, .password = true});
   B_PasswortAendern.Create(window_, {.name = "B_PasswortAendern", .text = "Passwort ändern",
                                      .rect = In(GBox_AdminPasswort, {9, 147, 121, 25}),
@@ -156,7 +158,7 @@ void ConfigPages::CreateSettingsPage() {
                      &E_PasswortWiederholen, &L_AltesPasswort, &E_AltesPasswort, &B_PasswortAendern});
 
   GBox_DocMax.Create(window_, {.name = "GBox_DocMax", .text = "Dokumente", .rect = OnPage({13, 244, 153, 85})});
-  L_max.Create(window_, {.name = "L_max", .text = "Maximales Suchergebnis:", .rect = In(GBox_DocMax, {16, 29, 130, kLabelHeight})});
+  L_max.Create(window_, {.name = "L_max", .text = "Maximales Suchergebnis:", .rect = In(GBox_DocMax, {16, 29, 130, kLabelHeight}), .autoSize = true});
   SEdit_MaxDoc.Create(window_, {.name = "SEdit_MaxDoc", .rect = In(GBox_DocMax, {16, 48, 121, 22}),
                                 .minimum = kMaxDocMinimum, .maximum = kMaxDocMaximum, .value = 1,
                                 .onTextChanged = [this] {
@@ -170,13 +172,13 @@ void ConfigPages::CreateSettingsPage() {
                                .onClick = [this] {
                                  Setting([this] { settings_.CB_HKActiveClick(CB_HKActive.Checked()); });
                                }});
-  L_HK.Create(window_, {.name = "L_HK", .text = "Strg + ", .rect = In(GBox_HotKey, {16, 48, 38, kLabelHeight})});
+  L_HK.Create(window_, {.name = "L_HK", .text = "Strg + ", .rect = In(GBox_HotKey, {16, 48, 38, kLabelHeight}), .autoSize = true});
   CB_HK_ABC.Create(window_, {.name = "CB_HK_ABC", .rect = In(GBox_HotKey, {56, 45, 41, 21}), .items = Letters(),
                              .onChange = [this](const std::string&) {
                                Setting([this] { settings_.CB_HK_ABCChange(CB_HK_ABC.Selected()); });
                              }});
   L_HK_Aktiv.Create(window_, {.name = "L_HK_Aktiv", .text = "Ist Hotkey registriert: ",
-                              .rect = In(GBox_HotKey, {16, 72, 112, kLabelHeight})});
+                              .rect = In(GBox_HotKey, {16, 72, 112, kLabelHeight}), .autoSize = true});
   I_connected_HK.Create(window_, {.name = "I_connected_HK", .rect = In(GBox_HotKey, {129, 69, 16, 16}),
                                   .draw = [](HDC dc, int size) { DrawGlyph(dc, size, Glyph::Connected); }});
   I_disconnected_HK.Create(window_, {.name = "I_disconnected_HK", .rect = In(GBox_HotKey, {129, 69, 16, 16}),
@@ -194,7 +196,7 @@ void ConfigPages::CreateSettingsPage() {
                                    .onClick = [this] {
                                      Setting([this] { settings_.CB_HKActiveWildClick(CB_HKActiveWild.Checked()); });
                                    }});
-  L_HKWild.Create(window_, {.name = "L_HKWild", .text = "Strg +", .rect = In(GBox_HotKeyWild, {16, 50, 38, kLabelHeight})});
+  L_HKWild.Create(window_, {.name = "L_HKWild", .text = "Strg +", .rect = In(GBox_HotKeyWild, {16, 50, 38, kLabelHeight}), .autoSize = true});
   CB_HK_ABCWild.Create(window_, {.name = "CB_HK_ABCWild", .rect = In(GBox_HotKeyWild, {56, 47, 41, 21}),
                                  .allowTyping = true, .items = Letters(),
                                  .onChange = [this](const std::string& text) {
@@ -202,14 +204,14 @@ void ConfigPages::CreateSettingsPage() {
                                    Setting([this, text] { settings_.CB_HK_ABCWildChange(text); });
                                  }});
   L_HK_AktivWild.Create(window_, {.name = "L_HK_AktivWild", .text = "Ist Hotkey registriert:",
-                                  .rect = In(GBox_HotKeyWild, {16, 80, 112, kLabelHeight})});
+                                  .rect = In(GBox_HotKeyWild, {16, 80, 112, kLabelHeight}), .autoSize = true});
   I_connected_HKWild.Create(window_, {.name = "I_connected_HKWild", .rect = In(GBox_HotKeyWild, {129, 77, 16, 16}),
                                       .draw = [](HDC dc, int size) { DrawGlyph(dc, size, Glyph::Connected); }});
   I_disconnected_HKWild.Create(window_, {.name = "I_disconnected_HKWild", .rect = In(GBox_HotKeyWild, {129, 77, 16, 16}),
                                          .draw = [](HDC dc, int size) { DrawGlyph(dc, size, Glyph::Disconnected); }});
   const Rect wildcard = In(GBox_HotKeyWild, {16, 120, 137, 21});
   L_HotKeyWildZeichen.Create(window_, {.name = "L_HotKeyWildZeichen", .text = "Wildcard oder Zeichenkette:",
-                                       .rect = LabelAbove(wildcard, 145)});
+                                       .rect = LabelAbove(wildcard, 145), .autoSize = true});
   LEdit_HotKeyWildZeichen.Create(window_, {.name = "LEdit_HotKeyWildZeichen", .rect = wildcard,
                                            .maxLength = kWildcardMaxLength, .onTextChanged = [this] {
                                              if (pushing_) return;
@@ -234,7 +236,7 @@ void ConfigPages::ShowPage(int page) {
     if (i != page)
       for (wingui::Control* c : pages_[i]) c->SetVisible(false);
   for (wingui::Control* c : pages_[page]) c->SetVisible(true);
-  if (page == TS_Settings) PushSettings();  // the pictures: exactly one of each pair is visible
+  ShowPictures();
 }
 
 }  // namespace app

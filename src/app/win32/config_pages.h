@@ -97,6 +97,7 @@ class ConfigPages {
   void PushTemplate();
   void PullSettings();
   void PushSettings();
+  void ShowPictures();
   void RefreshTree();
   bool MaskTabShowing() const;
 

@@ -167,7 +167,13 @@ void ConfigPages::PushSettings() {
            &L_HotKeyWildZeichen, &LEdit_HotKeyWildZeichen, &RGroup_HotKeyWild, &RB_vorher, &RB_nachher, &RB_beide})
     c->SetEnabled(view.hotKeyWildActive);
 
+  pushing_ = false;
+  ShowPictures();
+}
+
+void ConfigPages::ShowPictures() {
   // Exactly one picture of each pair is visible while the page shows.
+  const SettingsView& view = settings_.view;
   const bool showing = window_.PC_Config.Selected() == TS_Settings;
   I_connected_IX.SetVisible(showing && view.connected);
   I_disconnected_IX.SetVisible(showing && !view.connected);
@@ -175,7 +181,6 @@ void ConfigPages::PushSettings() {
   I_disconnected_HK.SetVisible(showing && !view.hotKeyRegistered);
   I_connected_HKWild.SetVisible(showing && view.hotKeyWildRegistered);
   I_disconnected_HKWild.SetVisible(showing && !view.hotKeyWildRegistered);
-  pushing_ = false;
 }
 
 }  // namespace app
