@@ -52,11 +52,10 @@ bool AppCore::ResolveConfigDir(bool ask) {
   configDir = config::readConfigPath(seams_.programDir);
   try {
     if (ask || configDir.empty() || !platform::DirectoryExists(configDir)) {
-      // The dialog leaves the directory as it opened on when cancelled ("" when that did not exist).
+      // The dialog opens on the directory only when it exists, and leaves it so when cancelled.
+      if (!platform::DirectoryExists(configDir)) configDir.clear();
       if (seams_.dialogs.SelectDirectory(kSelectDirectoryCaption, configDir) && platform::DirectoryExists(configDir))
         config::saveConfigPath(seams_.programDir, configDir);  // a failed store still uses the folder this run
-      else if (!platform::DirectoryExists(configDir))
-        configDir.clear();
     }
     if (configDir.empty() || !platform::DirectoryExists(configDir)) return false;
     configDir = platform::WithTrailingDelimiter(configDir);

@@ -184,6 +184,8 @@ LRESULT MainWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (taskbarCreated_ && message == taskbarCreated_) {
+    // The new taskbar has no icons; a stale entry of ours goes first.
+    tray_.Remove();
     AddTrayIcon();
     return 0;
   }

@@ -15,6 +15,9 @@ HICON LoadProgramIcon() {
 }
 
 TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryReader()) {
+  if (!setup.makeSearchDialog) setup.makeSearchDialog = CreateSearchDialog;
+  if (!setup.makePasswordPrompt) setup.makePasswordPrompt = CreatePasswordPrompt;
+  if (!setup.makeAboutBox) setup.makeAboutBox = CreateAboutBox;
   if (!setup.shell) ownShell_ = platform::MakeShellOpener();
   if (!setup.makeSoapClient)
     setup.makeSoapClient = [] { return ix::MakeSoapClient(platform::MakeHttpTransport()); };
@@ -35,6 +38,7 @@ TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryR
   });
   main_ = std::make_unique<MainWindow>(*core_, hotkeys_);
   main_->onShowAboutBox = [this] { ShowAboutBox(); };
+  setup_ = std::move(setup);
   configPages_ = std::make_unique<ConfigPages>(*main_, *core_);
   main_->onTemplateSelected = [this] { configPages_->TV_DocsChange(); };
   main_->onSave = [this] { configPages_->MI_SaveClick(); };
@@ -58,9 +62,9 @@ bool TrayProgram::Start() {
   if (!core_->Start()) return false;
   configPages_->Load();
   main_->AddTrayIcon();
-  searchDialog_ = CreateSearchDialog(*core_, main_->Hwnd());
-  passwordPrompt_ = CreatePasswordPrompt(main_->Hwnd());
-  aboutBox_ = CreateAboutBox(main_->Hwnd());
+  searchDialog_ = setup_.makeSearchDialog(*core_, main_->Hwnd());
+  passwordPrompt_ = setup_.makePasswordPrompt(main_->Hwnd());
+  aboutBox_ = setup_.makeAboutBox(main_->Hwnd());
   return true;
 }
 

@@ -26,6 +26,10 @@ struct ProgramSetup {
   platform::ShellOpener* shell = nullptr; // handing addresses to the browser
   std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient;  // the Index server connection
   std::string programDir;                 // the pointer file's folder ("" for the program's own)
+  // The three windows made after the main window ("" function: the program's own).
+  std::function<std::unique_ptr<SearchDialogWindow>(AppCore&, HWND)> makeSearchDialog;
+  std::function<std::unique_ptr<PasswordPromptWindow>(HWND)> makePasswordPrompt;
+  std::function<std::unique_ptr<AboutBoxWindow>(HWND)> makeAboutBox;
 };
 
 class TrayProgram final : public Screens {
@@ -55,6 +59,7 @@ class TrayProgram final : public Screens {
   std::optional<std::size_t> ShowTemplateMenu(const std::vector<TemplateMenuEntry>& entries) override;
 
  private:
+  ProgramSetup setup_;
   platform::SystemClock clock_;
   std::unique_ptr<platform::ShellOpener> ownShell_;
   std::unique_ptr<platform::RegistryReader> registry_;

@@ -30,8 +30,10 @@ bool ForceForegroundWindow(HWND window) {
 
 bool ShiftDown() {
   BYTE state[256] = {};
-  if (!GetKeyboardState(state)) return false;
-  return (state[VK_SHIFT] & 0x80) != 0;
+  if (GetKeyboardState(state) && (state[VK_SHIFT] & 0x80) != 0) return true;
+  // The thread's state follows the keyboard messages it has read; a program that works in the
+  // background reads none, so the key's physical state counts too.
+  return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
 }
 
 HWND FocusOfForegroundWindow() {

@@ -9,7 +9,7 @@ namespace app {
 // when minimised). True when it is the foreground window afterwards.
 bool ForceForegroundWindow(HWND window);
 
-// True while a Shift key is down, from the thread's keyboard state.
+// True while a Shift key is down, from the thread's keyboard state or the key's physical state.
 bool ShiftDown();
 
 // The window with the keyboard focus in the application in front (seen through the input of the

@@ -173,9 +173,15 @@ TEST_F(SettingsPageTest, OnlyTheFirstSaveFailureIsReportedAndCancelStops) {
     dir.MakeDir("lumivoGlobal.xml");
     std::filesystem::remove(platform::PathFromUtf8(dir.Path("A.xml")));
     dir.MakeDir("A.xml");
+    const std::string cBefore = dir.Read("C.xml");
     dialogs.shown.clear();
     dialogs.answers.assign(c.answers.begin(), c.answers.end());
     page->MI_SaveClick();
+    // What was not saved is left as it was.
+    if (!c.lastTemplateSaved) {
+      EXPECT_EQ(dir.Read("C.xml"), cBefore);
+    }
+    EXPECT_TRUE(dir.Exists("B.xml"));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text.rfind(app::kSaveFailedPrefix, 0), 0u);
     EXPECT_EQ(dialogs.shown[0].type, app::BoxType::Confirmation);

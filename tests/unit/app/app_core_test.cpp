@@ -1,0 +1,539 @@
+#include "app/app_core.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app_fakes.h"
+#include "config/config_path.h"
+#include "config/settings.h"
+#include "fake_index_server.h"
+#include "manual_clock.h"
+#include "recording_dialogs.h"
+#include "search_template.h"
+#include "temp_folder.h"
+
+namespace {
+
+using app::BoxType;
+using app::HotkeyId;
+using testing_support::ShownDialog;
+using testing_support::TempFolder;
+
+class AppCoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    port_.maskNames = {{3, "Rechnungen"}, {4, "Vertr\xC3\xA4ge"}};
+    port_.masks["Rechnungen"] = {{"Kunde", "KD"}, {"Ort", "ORT"}, {"Nummer", "NR"}};
+    port_.users["anna"] = ix::UserInfo{5, {}};
+    port_.documentMaskLines = {{"Kunde", "KD"}};
+    MoveClockWhenSleeping();
+  }
+
+  void MoveClockWhenSleeping() {
+    capture_.onSleep = [this](std::chrono::milliseconds d) { clock_.Advance(d); };
+  }
+
+  app::AppCore& Core() {
+    if (!core_)
+      core_ = std::make_unique<app::AppCore>(app::AppSeams{
+          .dialogs = dialogs_,
+          .screens = screens_,
+          .hotkeys = hotkeys_,
+          .capture = capture_,
+          .shell = shell_,
+          .registry = registry_,
+          .clock = clock_,
+          .makeSoapClient = [this] { return std::make_unique<searchtest::FakeSoapClient>(port_); },
+          .accountName = [] { return std::string("anna"); },
+          .programDir = program_.Dir(),
+      });
+    return *core_;
+  }
+
+  void WriteSettings(const std::function<void(config::TGlobalSettings&)>& edit = {}) {
+    config::TGlobalSettings settings(conf_.Path(config::kGlobalSettingsFileName));
+    settings.SetIXUser("ixuser");
+    settings.SetIXPasswort("geheim");
+    settings.SetIXWSDLLocation("http://127.0.0.1:1/");
+    if (edit) edit(settings);
+    std::string error;
+    ASSERT_TRUE(settings.Save(error)) << error;
+  }
+
+  // A template file whose lines 0 and 2 are shown in the dialog.
+  void WriteTemplate(const std::string& fileName, bool isDefault, int maskId = 3) {
+    auto t = searchtest::MakeTemplate(conf_.Dir(), fileName, maskId, {{0, true}, {1, false}, {2, true}});
+    t->SetDefault(isDefault);
+    std::string error;
+    ASSERT_TRUE(t->Save(error)) << error;
+  }
+
+  // A configuration with the settings, a default template "Rechnungen" and "Kunden", started.
+  void StartConfigured(const std::function<void(config::TGlobalSettings&)>& edit = {}) {
+    WriteSettings(edit);
+    WriteTemplate("Kunden", false);
+    WriteTemplate("Rechnungen", true);
+    ASSERT_TRUE(config::saveConfigPath(program_.Dir(), conf_.Dir()));
+    ASSERT_TRUE(Core().Start());
+    hotkeys_.calls.clear();
+  }
+
+  void AddHit(int id, const std::string& url) {
+    port_.objects.push_back(searchtest::Object(id, {{searchtest::kLurRead, 5, searchtest::kTypeUser}}));
+    port_.documentUrls[id] = url;
+  }
+
+  TempFolder program_;
+  TempFolder conf_;
+  testing_support::RecordingDialogs dialogs_;
+  apptest::RecordingScreens screens_;
+  apptest::RecordingHotkeys hotkeys_;
+  apptest::ScriptedCapture capture_;
+  apptest::RecordingShell shell_;
+  apptest::EmptyRegistry registry_;
+  testing_support::ManualClock clock_;
+  searchtest::FakePort port_;
+  std::unique_ptr<app::AppCore> core_;
+};
+
+// --- start-up ----------------------------------------------------------------------------------------
+
+TEST_F(AppCoreTest, FirstStartAsksForTheFolderWritesThePointerFileAndLoadsAFreshConfiguration) {
+  dialogs_.folders.push_back(conf_.Dir());
+  ASSERT_TRUE(Core().Start());
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].kind, ShownDialog::Kind::Folder);
+  EXPECT_EQ(dialogs_.shown[0].text, "Bitte wählen Sie ein Verzeichnis...");
+  EXPECT_EQ(dialogs_.shown[0].directory, "");
+  EXPECT_EQ(config::readConfigPath(program_.Dir()), conf_.Dir());
+  EXPECT_EQ(Core().ConfigDir(), conf_.Dir());
+  ASSERT_NE(Core().Settings(), nullptr);
+  EXPECT_TRUE(Core().Templates().Empty());
+  EXPECT_FALSE(conf_.Exists(config::kGlobalSettingsFileName)) << "nothing is written at start-up";
+}
+
+TEST_F(AppCoreTest, WithoutAUsableFolderTheProgramEndsWithoutAMessage) {
+  struct Case {
+    const char* what;
+    std::string pointer;  // "" for no pointer file
+    std::optional<std::string> answer;
+  } cases[] = {
+      {"no pointer file, dialog cancelled", "", std::nullopt},
+      {"pointer to a missing folder, dialog cancelled", "/nicht/da", std::nullopt},
+      {"dialog answered with a folder that does not exist", "", std::string("/nicht/da/auch")},
+  };
+  for (const Case& c : cases) {
+    TempFolder program;
+    testing_support::RecordingDialogs dialogs;
+    if (!c.pointer.empty()) {
+      ASSERT_TRUE(config::saveConfigPath(program.Dir(), program.Dir() + "weg"));
+    }
+    dialogs.folders.push_back(c.answer);
+    app::AppCore core(app::AppSeams{dialogs, screens_, hotkeys_, capture_, shell_, registry_, clock_,
+                                    [this] { return std::make_unique<searchtest::FakeSoapClient>(port_); },
+                                    [] { return std::string("anna"); }, program.Dir()});
+    EXPECT_FALSE(core.Start()) << c.what;
+    ASSERT_EQ(dialogs.shown.size(), 1u) << c.what;
+    EXPECT_EQ(dialogs.shown[0].kind, ShownDialog::Kind::Folder) << c.what;
+    EXPECT_EQ(dialogs.shown[0].directory, "") << c.what << ": a missing folder is not preselected";
+    EXPECT_EQ(config::readConfigPath(program.Dir()), c.pointer.empty() ? "" : program.Dir() + "weg") << c.what;
+  }
+}
+
+TEST_F(AppCoreTest, StartUpLoadsRegistersTheActiveHotkeysAndLogsIn) {
+  WriteSettings([](config::TGlobalSettings& s) {
+    s.SetHotKeyActive(true);
+    s.SetHotKeyValue("K");
+    s.SetHotKeyActiveWild(true);
+    s.SetHotKeyValueWild(u'W');
+  });
+  WriteTemplate("Rechnungen", true);
+  ASSERT_TRUE(config::saveConfigPath(program_.Dir(), conf_.Dir()));
+  ASSERT_TRUE(Core().Start());
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(hotkeys_.calls, (std::vector<std::string>{"release plain", "register plain K", "release wild",
+                                                      "register wild W"}));
+  EXPECT_TRUE(Core().HotKeyRegistered());
+  EXPECT_TRUE(Core().HotKeyWildRegistered());
+  EXPECT_TRUE(Core().Session().Connected);
+  EXPECT_EQ(Core().Session().MaskNames.size(), 2u);
+  ASSERT_NE(Core().SelectedNode(), nullptr);
+  EXPECT_EQ(Core().SelectedNode()->Caption(), "Rechnungen");
+  EXPECT_TRUE(Core().SearchDialogFree);
+  EXPECT_TRUE(Core().MarkedSearchFree);
+  EXPECT_FALSE(Core().WindowShownOnce);
+}
+
+TEST_F(AppCoreTest, AFailedLoginAtStartUpIsNotReported) {
+  port_.password = "anders";
+  StartConfigured();
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_FALSE(Core().Session().Connected);
+}
+
+TEST_F(AppCoreTest, InactiveHotkeysAreNotRegisteredAndARefusalIsKeptAsStatus) {
+  hotkeys_.refuse = true;
+  WriteSettings([](config::TGlobalSettings& s) { s.SetHotKeyActive(true); });
+  ASSERT_TRUE(config::saveConfigPath(program_.Dir(), conf_.Dir()));
+  ASSERT_TRUE(Core().Start());
+  EXPECT_EQ(hotkeys_.calls, (std::vector<std::string>{"release plain", "register plain D"}));
+  EXPECT_FALSE(Core().HotKeyRegistered());
+  EXPECT_FALSE(Core().HotKeyWildRegistered());
+  EXPECT_TRUE(Core().Settings()->GetHotKeyActive()) << "the setting stays as chosen";
+}
+
+TEST_F(AppCoreTest, AnInvalidScrambleKeyStopsStartUpWithAMessage) {
+  program_.Write("lv_Vistrel.ini", "[SECURITY]\r\nScrambleKey=1,2,3\r\n");
+  EXPECT_FALSE(Core().Start());
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].kind, ShownDialog::Kind::Plain);
+  EXPECT_EQ(dialogs_.shown[0].caption, "Vistrel");
+}
+
+// --- the hotkeys -------------------------------------------------------------------------------------
+
+TEST_F(AppCoreTest, WithoutADefaultTemplateEitherHotkeyReportsIt) {
+  WriteSettings([](config::TGlobalSettings& s) { s.SetHotKeySMMT(true); });
+  WriteTemplate("Kunden", false);
+  ASSERT_TRUE(config::saveConfigPath(program_.Dir(), conf_.Dir()));
+  ASSERT_TRUE(Core().Start());
+  for (HotkeyId hotkey : {HotkeyId::Plain, HotkeyId::Wild, HotkeyId::Plain}) Core().WMHotKey(hotkey);
+  ASSERT_EQ(dialogs_.shown.size(), 3u);
+  for (const ShownDialog& d : dialogs_.shown) {
+    EXPECT_EQ(d.text, "Es wurde keine \"default Suchvorlage\" gesetzt!\"");
+    EXPECT_EQ(d.caption, "Informationen");
+    EXPECT_EQ(d.buttons, app::BoxButtons::Ok);
+  }
+  EXPECT_EQ(capture_.copies, 0);
+}
+
+TEST_F(AppCoreTest, WhatEachHotkeyPressLeadsTo) {
+  struct Case {
+    const char* what;
+    HotkeyId hotkey;
+    bool markedTextMode, showing, dialogFree, markedFree;
+    bool copiesSomething;
+    int copies;
+    std::string opening;  // "", "show" or "marked:TEXT"
+    std::string message;  // the box shown, "" for none
+    bool dialogFreeAfter, markedFreeAfter;
+  } cases[] = {
+      {"plain, marked text", HotkeyId::Plain, true, false, true, true, true, 1, "marked:markiert", "", false, false},
+      {"wildcard", HotkeyId::Wild, false, false, true, true, true, 1, "marked:*markiert*", "", true, false},
+      {"plain, dialog mode", HotkeyId::Plain, false, false, true, true, true, 0, "show", "", false, true},
+      {"plain, dialog mode, dialog busy", HotkeyId::Plain, false, false, false, true, true, 0, "", "", false, true},
+      {"plain, dialog showing", HotkeyId::Plain, true, true, false, true, true, 0, "", "", false, true},
+      {"wildcard, dialog showing", HotkeyId::Wild, true, true, false, true, true, 0, "", "", false, true},
+      {"plain, a marked search under way", HotkeyId::Plain, true, false, true, false, true, 1, "", "", true, false},
+      {"plain, nothing copied: the old text", HotkeyId::Plain, true, false, true, true, false, 1, "marked:alter Text",
+       "", false, false},
+      {"plain, no text", HotkeyId::Plain, true, false, true, true, true, 1, "",
+       "Es kann nur Text zur suche verwendet werden!", true, true},
+      {"wildcard, no text", HotkeyId::Wild, true, false, true, true, true, 1, "",
+       "Es kann nur Text zur suche verwendet werden!\"", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core_.reset();
+    dialogs_.shown.clear();
+    screens_ = apptest::RecordingScreens();
+    capture_ = apptest::ScriptedCapture();
+    MoveClockWhenSleeping();
+    StartConfigured([&](config::TGlobalSettings& s) {
+      s.SetHotKeySMMT(c.markedTextMode);
+      s.SetHotKeyWildcard("*");
+      s.SetHotKeySetWild(2);
+    });
+    if (!c.copiesSomething) capture_.copied.reset();
+    if (std::string(c.message).size()) capture_.copied = app::ClipboardRead{app::ClipboardState::NoText, ""};
+    screens_.showing = c.showing;
+    Core().SearchDialogFree = c.dialogFree;
+    Core().MarkedSearchFree = c.markedFree;
+
+    Core().WMHotKey(c.hotkey);
+
+    EXPECT_EQ(capture_.copies, c.copies);
+    std::string opening;
+    if (!screens_.openings.empty()) {
+      const auto& o = screens_.openings.back();
+      opening = o.kind == "show" ? "show" : "marked:" + o.text;
+      EXPECT_EQ(o.templateFile, conf_.Path("Rechnungen.xml"));
+    }
+    EXPECT_EQ(opening, c.opening);
+    EXPECT_EQ(dialogs_.Texts(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    EXPECT_EQ(screens_.calls, c.showing ? std::vector<std::string>{"front"} : std::vector<std::string>{});
+    EXPECT_EQ(Core().SearchDialogFree, c.dialogFreeAfter);
+    EXPECT_EQ(Core().MarkedSearchFree, c.markedFreeAfter);
+  }
+}
+
+TEST_F(AppCoreTest, TheCaptureWaitsOnlyUntilTheCopyHasLanded) {
+  StartConfigured([](config::TGlobalSettings& s) { s.SetHotKeySMMT(true); });
+  Core().WMHotKey(HotkeyId::Plain);
+  EXPECT_EQ(capture_.sleptMs, 0);
+  core_.reset();
+  capture_ = apptest::ScriptedCapture();
+  capture_.copied.reset();  // the application in front copies nothing
+  MoveClockWhenSleeping();
+  StartConfigured([](config::TGlobalSettings& s) { s.SetHotKeySMMT(true); });
+  Core().WMHotKey(HotkeyId::Wild);
+  EXPECT_EQ(capture_.sleptMs, 400);
+}
+
+TEST_F(AppCoreTest, EverySearchEndSetsTheGuardFlagsAgain) {
+  StartConfigured([](config::TGlobalSettings& s) { s.SetHotKeySMMT(true); });
+  Core().WMHotKey(HotkeyId::Plain);
+  EXPECT_FALSE(Core().SearchDialogFree);
+  EXPECT_FALSE(Core().MarkedSearchFree);
+  Core().SearchDialogClosed();
+  EXPECT_TRUE(Core().SearchDialogFree);
+  EXPECT_TRUE(Core().MarkedSearchFree);
+
+  // A search run sets MarkedSearchFree on every way it ends, also without hits or fields.
+  config::TClassification& t = Core().Templates().DefaultTemplate()->Template();
+  for (const std::vector<search::SearchField>& fields :
+       {std::vector<search::SearchField>{}, std::vector<search::SearchField>{{0, "Kunde", "x"}}}) {
+    Core().MarkedSearchFree = false;
+    Core().RunSearch(t, fields, nullptr);
+    EXPECT_TRUE(Core().MarkedSearchFree);
+  }
+}
+
+TEST_F(AppCoreTest, AnErrorInTheHotkeyHandlerEndsItSilently) {
+  StartConfigured([](config::TGlobalSettings& s) { s.SetHotKeySMMT(false); });
+  screens_.throwOnOpen = "kaputt";
+  Core().WMHotKey(HotkeyId::Plain);
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_FALSE(Core().SearchDialogFree) << "guards already cleared stay cleared";
+}
+
+TEST_F(AppCoreTest, HotkeySettingsReRegister) {
+  StartConfigured([](config::TGlobalSettings& s) { s.SetHotKeyValueWild(u'Q'); });
+  Core().CB_HKActiveClick(true);
+  Core().CB_HK_ABCChange('M');
+  Core().CB_HKActiveClick(false);
+  EXPECT_EQ(hotkeys_.calls, (std::vector<std::string>{"release plain", "register plain D", "release plain",
+                                                      "register plain M", "release plain"}));
+  EXPECT_FALSE(Core().HotKeyRegistered());
+  EXPECT_EQ(Core().Settings()->GetHotKeyValue(), "M");
+  EXPECT_FALSE(Core().Settings()->GetHotKeyActive());
+}
+
+TEST_F(AppCoreTest, TheWildcardLetterBoxTakesOnlyOneOfTheLetters) {
+  StartConfigured([](config::TGlobalSettings& s) {
+    s.SetHotKeyActiveWild(true);
+    s.SetHotKeyValueWild(u'Q');
+  });
+  struct Case {
+    std::string typed;
+    char shown;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"R", 'R', {"release wild", "register wild R"}},
+      {"s", 'S', {"release wild", "register wild S"}},
+      {"1", 'S', {}},
+      {"", 'S', {}},
+      {"AB", 'S', {}},
+      {"\xC3\x84", 'S', {}},  // Ä is no hotkey letter
+  };
+  for (const Case& c : cases) {
+    hotkeys_.calls.clear();
+    EXPECT_EQ(Core().CB_HK_ABCWildChange(c.typed), c.shown) << c.typed;
+    EXPECT_EQ(hotkeys_.calls, c.calls) << c.typed;
+    EXPECT_EQ(Core().Settings()->GetHotKeyValueWild(), static_cast<char16_t>(c.shown)) << c.typed;
+  }
+  EXPECT_TRUE(Core().HotKeyWildRegistered());
+}
+
+TEST_F(AppCoreTest, FormDestroyReleasesBothHotkeys) {
+  StartConfigured();
+  Core().FormDestroy();
+  EXPECT_EQ(hotkeys_.calls, (std::vector<std::string>{"release plain", "release wild"}));
+}
+
+// --- the tray icon -----------------------------------------------------------------------------------
+
+TEST_F(AppCoreTest, WhatAClickOnTheTrayIconDoes) {
+  StartConfigured();
+  Core().TrayIcon_VistrelClick(false);
+  ASSERT_EQ(screens_.openings.size(), 1u);
+  EXPECT_EQ(screens_.openings[0].kind, "show");
+  EXPECT_EQ(screens_.openings[0].templateFile, conf_.Path("Rechnungen.xml"));
+  EXPECT_FALSE(Core().SearchDialogFree);
+
+  Core().TrayIcon_VistrelClick(false);  // the dialog is not free: nothing
+  EXPECT_EQ(screens_.openings.size(), 1u);
+
+  screens_.showing = true;
+  Core().TrayIcon_VistrelClick(false);
+  Core().TrayIcon_VistrelClick(true);  // Shift while the dialog shows: nothing
+  EXPECT_EQ(screens_.calls, std::vector<std::string>{"front"});
+  EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(AppCoreTest, ClicksDoNothingWhileTheSessionIsNotLoggedIn) {
+  port_.password = "anders";
+  StartConfigured();
+  Core().TrayIcon_VistrelClick(false);
+  Core().TrayIcon_VistrelClick(true);
+  EXPECT_TRUE(screens_.openings.empty());
+  EXPECT_TRUE(screens_.calls.empty());
+}
+
+TEST_F(AppCoreTest, TheTemplateMenuListsEveryTemplateInTreeOrderAndOpensItsOwnFile) {
+  WriteSettings();
+  WriteTemplate("A", false);
+  WriteTemplate("A.B", true);
+  WriteTemplate("C & D", false);
+  ASSERT_TRUE(config::saveConfigPath(program_.Dir(), conf_.Dir()));
+  ASSERT_TRUE(Core().Start());
+
+  struct Case {
+    std::size_t choice;
+    std::string file;
+  } cases[] = {{0, "A.xml"}, {1, "A.B.xml"}, {2, "C & D.xml"}};
+  for (const Case& c : cases) {
+    screens_.menuChoice = c.choice;
+    screens_.openings.clear();
+    Core().TrayIcon_VistrelClick(true);
+    ASSERT_EQ(screens_.lastMenu.size(), 3u);
+    EXPECT_EQ(screens_.lastMenu[0].itemName, "Item_65");
+    EXPECT_EQ(screens_.lastMenu[1].itemName, "Item_66");
+    EXPECT_EQ(screens_.lastMenu[2].itemName, "Item_67");
+    EXPECT_EQ(screens_.lastMenu[0].caption, "A");
+    EXPECT_EQ(screens_.lastMenu[1].caption, "B");
+    EXPECT_EQ(screens_.lastMenu[2].caption, "C & D");
+    ASSERT_EQ(screens_.openings.size(), 1u);
+    EXPECT_EQ(screens_.openings[0].templateFile, conf_.Path(c.file));
+    // A template object of its own, read from the file, not the list's.
+    EXPECT_NE(screens_.heldTemplate.get(), &Core().Templates().FindByPath(c.file.substr(0, c.file.size() - 4))->Template());
+  }
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_TRUE(Core().SearchDialogFree) << "a menu entry neither tests nor changes the flag";
+}
+
+TEST_F(AppCoreTest, TemplateMenuProblemsAreReported) {
+  StartConfigured();
+  screens_.menuChoice = 1;  // Rechnungen
+  ASSERT_TRUE(platform::FileExists(conf_.Path("Rechnungen.xml")));
+  std::filesystem::remove(platform::PathFromUtf8(conf_.Path("Rechnungen.xml")));
+  Core().TrayIcon_VistrelClick(true);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].text, "Kine entsprechende Datei für: Rechnungen.xml gefunden!");
+  EXPECT_EQ(dialogs_.shown[0].kind, ShownDialog::Kind::Plain);
+
+  dialogs_.shown.clear();
+  screens_.menuChoice = 0;
+  screens_.throwOnOpen = "kein Fenster";
+  Core().TrayIcon_VistrelClick(true);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].text, "Fehler beim erstellen der Suchmaske: \n\rkein Fenster");
+
+  dialogs_.shown.clear();
+  Core().TrayIcon_VistrelClick(false);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].text, "Es ist ein Fehler aufgetreten. -> OnClickTryIcon \r\nkein Fenster");
+}
+
+TEST_F(AppCoreTest, WithoutASelectedTemplateTheMenuKeepsItsLastEntries) {
+  StartConfigured();
+  Core().TrayIcon_VistrelClick(true);
+  ASSERT_EQ(screens_.lastMenu.size(), 2u);
+  Core().Templates().Remove(*Core().Templates().FindByPath("Kunden"));
+  Core().SelectNode(nullptr);
+  Core().TrayIcon_VistrelClick(true);
+  EXPECT_EQ(screens_.lastMenu.size(), 2u);
+  Core().SelectNode(Core().Templates().FindByPath("Rechnungen"));
+  Core().TrayIcon_VistrelClick(true);
+  EXPECT_EQ(screens_.lastMenu.size(), 1u);
+}
+
+TEST_F(AppCoreTest, ThePasswordGate) {
+  struct Case {
+    std::string configured;
+    std::optional<std::string> entered;
+    bool asked, shown;
+  } cases[] = {
+      {"", std::nullopt, false, true},
+      {"Geheim1", std::string("Geheim1"), true, true},
+      {"Geheim1", std::string("geheim1"), true, false},
+      {"Geheim1", std::string(""), true, false},
+      {"Geheim1", std::nullopt, true, false},  // cancelled
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.configured + "/" + c.entered.value_or("(abgebrochen)"));
+    core_.reset();
+    dialogs_.shown.clear();
+    screens_.calls.clear();
+    StartConfigured([&](config::TGlobalSettings& s) { s.SetAdminPasswort(c.configured); });
+    dialogs_.passwords = {c.entered};
+    Core().KonfigurationClick();
+    EXPECT_EQ(screens_.calls, c.shown ? std::vector<std::string>{"configuration"} : std::vector<std::string>{});
+    std::vector<ShownDialog::Kind> kinds;
+    for (const auto& d : dialogs_.shown) kinds.push_back(d.kind);
+    std::vector<ShownDialog::Kind> expected;
+    if (c.asked) expected.push_back(ShownDialog::Kind::Password);
+    if (!c.shown) expected.push_back(ShownDialog::Kind::Typed);
+    EXPECT_EQ(kinds, expected);
+    if (!c.shown) {
+      EXPECT_EQ(dialogs_.shown.back().text, "Falsches Passwort!");
+      EXPECT_EQ(dialogs_.shown.back().type, BoxType::Error);
+      EXPECT_EQ(dialogs_.shown.back().caption, "Fehler");
+    }
+  }
+}
+
+TEST_F(AppCoreTest, ShowingTheConfigurationFreesTheDialog) {
+  StartConfigured();
+  Core().SearchDialogFree = false;
+  Core().FormShow();
+  EXPECT_TRUE(Core().SearchDialogFree);
+  EXPECT_TRUE(Core().WindowShownOnce);
+}
+
+// --- the search --------------------------------------------------------------------------------------
+
+TEST_F(AppCoreTest, AMarkedTextSearchWithoutWindowOpensTheSingleHit) {
+  StartConfigured();
+  AddHit(8, "https://archiv/doc/8");
+  Core().MarkedSearchFree = false;
+  const search::SearchRunResult result =
+      Core().SearchText(Core().Templates().DefaultTemplate()->Template(), "R-2008-0815", nullptr);
+  EXPECT_EQ(result.outcome, search::SearchOutcome::Document);
+  EXPECT_EQ(shell_.opened, std::vector<std::string>{"https://archiv/doc/8"});
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_TRUE(Core().MarkedSearchFree);
+  ASSERT_TRUE(port_.lastFindInfo.has_value());
+}
+
+TEST_F(AppCoreTest, ATemplateWithoutFieldsIsReported) {
+  StartConfigured();
+  WriteTemplate("Leer", false, 99);  // a mask the server does not know
+  config::TClassification empty(conf_.Path("Leer.xml"));
+  Core().SearchDialogFree = false;
+  Core().MarkedSearchFree = false;
+  const auto result = Core().SearchText(empty, "x", nullptr);
+  EXPECT_EQ(result.outcome, search::SearchOutcome::NoFields);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].text, "Keine Indexfelder in der Suche vorhanden, überprüfen Sie ihre Konfiguration!");
+  EXPECT_EQ(dialogs_.shown[0].caption, "Informationen");
+  EXPECT_TRUE(Core().SearchDialogFree);
+  EXPECT_TRUE(Core().MarkedSearchFree);
+  EXPECT_TRUE(shell_.opened.empty());
+}
+
+TEST_F(AppCoreTest, TheRunsMessagesGoThroughTheDialogSeam) {
+  StartConfigured();
+  AddHit(8, "file:///C:/Archiv/8.pdf");
+  Core().SearchText(Core().Templates().DefaultTemplate()->Template(), "x", nullptr);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].caption, "Informationen");
+  EXPECT_EQ(dialogs_.shown[0].text,
+            "Die Dokumentadresse ist keine Web-Adresse und wird nicht geöffnet: file:///C:/Archiv/8.pdf");
+  EXPECT_TRUE(shell_.opened.empty());
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include "app/capture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "manual_clock.h"
+
+namespace {
+
+using app::ClipboardState;
+using app::HotkeyId;
+using namespace std::chrono_literals;
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+const std::string kEuro = "\xE2\x82\xAC";          // 3 bytes, one character
+const std::string kSmile = "\xF0\x9F\x98\x80";     // 4 bytes, one character (a surrogate pair in UTF-16)
+
+TEST(CaptureTextTest, TrimRemovesBlanksTabsAndLineBreaksAtBothEnds) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"R-2008-0815", "R-2008-0815"},
+      {"R-2008-0815\r\n", "R-2008-0815"},         // a copied spreadsheet cell
+      {"Lindqvist ", "Lindqvist"},                // a double-clicked word with its blank
+      {" \t\r\n M\xC3\xBCller GmbH \n\t", "M\xC3\xBCller GmbH"},
+      {"a \t b", "a \t b"},                       // inside stays
+      {" \r\n\t ", ""},
+      {"", ""},
+      {"\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0"},  // a no-break space is no blank
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::TrimCapturedText(c.in), c.out) << c.in;
+}
+
+TEST(CaptureTextTest, CutCountsCharactersAndNeverSplitsOne) {
+  struct Case {
+    std::string in;
+    size_t limit;
+    std::string out;
+  } cases[] = {
+      {Repeat("a", 200), 125, Repeat("a", 125)},
+      {Repeat("a", 125), 125, Repeat("a", 125)},
+      {Repeat("a", 124), 125, Repeat("a", 124)},
+      {Repeat("\xC3\xA4", 130), 125, Repeat("\xC3\xA4", 125)},  // 250 bytes kept, not 125
+      {Repeat("a", 124) + kSmile + "b", 125, Repeat("a", 124) + kSmile},
+      {Repeat("a", 104) + kEuro + kSmile, 105, Repeat("a", 104) + kEuro},
+      {Repeat(kSmile, 3), 2, kSmile + kSmile},
+      {"abc", 0, ""},
+      {"", 125, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::CutToCharacters(c.in, c.limit), c.out) << c.in.size() << " " << c.limit;
+}
+
+TEST(CaptureTextTest, WhatEachHotkeySearches) {
+  struct Case {
+    HotkeyId hotkey;
+    std::string clipboard, wildcard;
+    int position;
+    std::string expected;
+  } cases[] = {
+      {HotkeyId::Plain, Repeat("x", 200), "*", 2, Repeat("x", 125)},
+      {HotkeyId::Wild, Repeat("x", 200), "*", 2, "*" + Repeat("x", 105) + "*"},
+      {HotkeyId::Wild, "ABC", "%", 0, "%ABC"},
+      {HotkeyId::Wild, "ABC", "%", 1, "ABC%"},
+      {HotkeyId::Wild, "ABC", "%", 2, "%ABC%"},
+      {HotkeyId::Wild, Repeat("y", 110), "", 2, Repeat("y", 105)},
+      {HotkeyId::Wild, "ABC", "%", 7, "ABC"},
+      {HotkeyId::Plain, "ABC", "%", 2, "ABC"},  // the plain hotkey adds no wildcard
+      // Trimmed before the cut: the line break of a cell does not take a character's place.
+      {HotkeyId::Plain, "\r\n" + Repeat("z", 125) + "\r\n", "", 1, Repeat("z", 125)},
+      {HotkeyId::Wild, " R-2008-0815\r\n", "*", 1, "R-2008-0815*"},
+      {HotkeyId::Wild, "", "*", 2, "**"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(app::SearchTextOf(c.hotkey, c.clipboard, c.wildcard, c.position), c.expected) << c.clipboard;
+}
+
+// The application in front, seen from the capture: when the copy lands on the clipboard, how long the
+// clipboard stays open after that, and what is on it before and after. Sleeping moves the clock.
+class ScriptedClipboard final : public app::MarkedTextSource {
+ public:
+  ScriptedClipboard(testing_support::ManualClock& clock) : clock_(clock) {}
+
+  int copyLandsAfterMs = -1;  // -1: the application copies nothing
+  int busyUntilMs = -1;       // the clipboard cannot be opened until then (measured from the keys)
+  ClipboardState newState = ClipboardState::Text;
+  std::string oldText = "alter Text", newText = "markiert";
+
+  std::uint32_t ClipboardSequence() override { return Landed() ? 8 : 7; }
+  void SendCopy() override {
+    keysSentAt_ = clock_.Now();
+    ++copies;
+  }
+
+  app::ClipboardRead ReadClipboard() override {
+    ++reads;
+    if (copies > 0 && busyUntilMs >= 0 && Elapsed() < busyUntilMs) return {ClipboardState::Busy, ""};
+    if (Landed()) return {newState, newState == ClipboardState::Text ? newText : ""};
+    return {ClipboardState::Text, oldText};
+  }
+  void Sleep(std::chrono::milliseconds duration) override { clock_.Advance(duration); }
+
+  int Elapsed() const {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now() - keysSentAt_).count());
+  }
+  int copies = 0;
+  int reads = 0;
+
+ private:
+  bool Landed() const { return copies > 0 && copyLandsAfterMs >= 0 && Elapsed() >= copyLandsAfterMs; }
+  testing_support::ManualClock& clock_;
+  platform::Clock::time_point keysSentAt_{};
+};
+
+TEST(CaptureTest, TheWaitEndsWhenTheCopyHasLandedAndAtTheBoundAtTheLatest) {
+  struct Case {
+    const char* what;
+    int landsAfter, busyUntil;
+    std::chrono::milliseconds bound;
+    ClipboardState state;
+    std::string text;
+    int elapsed;
+  } cases[] = {
+      {"copy lands at once", 0, -1, 300ms, ClipboardState::Text, "markiert", 0},
+      {"copy lands after 12 ms", 12, -1, 300ms, ClipboardState::Text, "markiert", 12},
+      {"the copying program holds the clipboard a while", 5, 40, 300ms, ClipboardState::Text, "markiert", 40},
+      {"nothing copied: the old text after the full plain wait", -1, -1, 300ms, ClipboardState::Text, "alter Text", 300},
+      {"nothing copied: the old text after the full wildcard wait", -1, -1, 400ms, ClipboardState::Text, "alter Text",
+       400},
+      {"the clipboard stays busy past the bound", 5, 1000, 300ms, ClipboardState::Busy, "", 300},
+      {"the copy holds no text", 3, -1, 300ms, ClipboardState::NoText, "", 3},
+      {"copy lands just at the bound", 300, -1, 300ms, ClipboardState::Text, "markiert", 300},
+  };
+  for (const Case& c : cases) {
+    testing_support::ManualClock clock;
+    ScriptedClipboard clipboard(clock);
+    clipboard.copyLandsAfterMs = c.landsAfter;
+    clipboard.busyUntilMs = c.busyUntil;
+    clipboard.newState = c.state == ClipboardState::NoText ? ClipboardState::NoText : ClipboardState::Text;
+    const app::ClipboardRead read = app::CaptureMarkedText(clipboard, clock, c.bound);
+    EXPECT_EQ(read.state, c.state) << c.what;
+    EXPECT_EQ(read.text, c.text) << c.what;
+    EXPECT_EQ(clipboard.Elapsed(), c.elapsed) << c.what;
+    EXPECT_EQ(clipboard.copies, 1) << c.what;
+  }
+}
+
+TEST(CaptureTest, TheClipboardIsNotOpenedBeforeItChanged) {
+  testing_support::ManualClock clock;
+  ScriptedClipboard clipboard(clock);
+  clipboard.copyLandsAfterMs = 50;
+  app::CaptureMarkedText(clipboard, clock, app::kPlainCaptureWait);
+  EXPECT_EQ(clipboard.reads, 1);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// Helpers of the tests that drive the program's real windows in-process under Wine: acting while a
+// modal loop (a box, a menu, a shell dialog) runs, finding the thread's windows, reading their texts.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "wingui/window.h"
+
+namespace win32test {
+
+// Calls `step` every 30 ms from inside whatever message loop runs (timers are dispatched by modal loops
+// too) until it returns true or about 10 s have passed. Returns at once; the loop to run is the caller's.
+void ActWhenReady(std::function<bool()> step);
+
+// Handles what waits in the queue, again and again for `ms` milliseconds.
+void Pump(int ms = 50);
+
+// The thread's top-level windows of a class ("#32770" dialogs, "#32768" menus), visible ones only.
+std::vector<HWND> ThreadWindows(const wchar_t* className);
+// Visible popup menus of any thread of this process (menus live in their own window class).
+HWND OpenMenuWindow();
+
+std::string WindowText(HWND hwnd);
+std::string ClassOf(HWND hwnd);
+// The texts of a window's children of a class (all descendants), in z-order.
+std::vector<std::string> ChildTexts(HWND parent, const wchar_t* className);
+// The first child of a class whose text is `text`.
+HWND FindChild(HWND parent, const wchar_t* className, const std::string& text);
+// The item texts of a menu.
+std::vector<std::string> MenuItems(HMENU menu);
+
+}  // namespace win32test

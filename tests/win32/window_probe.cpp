@@ -1,0 +1,85 @@
+// vistrel-window-probe: what the end-to-end scripts need to see of other programs' windows under Wine,
+// where X tools see only the top-level frames.
+//   vistrel-window-probe list              every visible top-level window on one line:
+//                                          "class|title|child texts..." (CR and LF written as \r and \n)
+//   vistrel-window-probe press TITLE TEXT  presses the button with the text TEXT in the window TITLE
+// Window and control texts can be read and buttons pressed across processes; menus cannot.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace {
+
+std::string Text(HWND hwnd) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(hwnd, text, 1024);
+  return platform::WideToUtf8(text);
+}
+
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (char c : text) line += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+  return line;
+}
+
+std::string ClassOf(HWND hwnd) {
+  wchar_t name[128] = {};
+  GetClassNameW(hwnd, name, 128);
+  return platform::WideToUtf8(name);
+}
+
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM param) {
+  reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+  return TRUE;
+}
+
+BOOL CALLBACK CollectTop(HWND hwnd, LPARAM param) {
+  if (IsWindowVisible(hwnd)) reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+  return TRUE;
+}
+
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> children;
+  EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&children));
+  return children;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::vector<HWND> tops;
+  EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&tops));
+  const std::string command = argc > 1 ? platform::WideToUtf8(argv[1]) : "";
+  if (command == "list") {
+    _setmode(_fileno(stdout), _O_BINARY);  // UTF-8 bytes and line ends as they are
+    for (HWND top : tops) {
+      std::string line = ClassOf(top) + "|" + OneLine(Text(top));
+      for (HWND child : Children(top))
+        if (IsWindowVisible(child) && !Text(child).empty()) line += "|" + OneLine(Text(child));
+      std::printf("%s\n", line.c_str());
+    }
+    return 0;
+  }
+  if (command == "press" && argc == 4) {
+    const std::string title = platform::WideToUtf8(argv[2]);
+    const std::string text = platform::WideToUtf8(argv[3]);
+    for (HWND top : tops)
+      if (Text(top) == title)
+        for (HWND child : Children(top))
+          if (ClassOf(child) == "Button" && Text(child) == text) {
+            PostMessageW(child, BM_CLICK, 0, 0);
+            return 0;
+          }
+    std::fprintf(stderr, "no button \"%s\" in a window \"%s\"\n", text.c_str(), title.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "usage: vistrel-window-probe list | press TITLE TEXT\n");
+  return 2;
+}

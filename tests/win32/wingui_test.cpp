@@ -1,0 +1,128 @@
+// The control layer under Wine: creation at the window's DPI, callbacks, the guard, tab order, anchors,
+// dialog keys and modal showing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "win32_test_support.h"
+#include "wingui/controls.h"
+#include "wingui/window.h"
+
+namespace {
+
+using wingui::Rect;
+
+class TestWindow final : public wingui::Window {
+ public:
+  TestWindow() {
+    Create({.className = L"VistrelTestWindow", .title = "Test", .clientSize96 = {300, 200}});
+    edit.Create(*this, {.name = "E_Text", .rect = {8, 8, 121, 21}, .anchors = wingui::AnchorLeft | wingui::AnchorTop |
+                                                                                    wingui::AnchorRight,
+                        .onTextChanged = [this] { ++changes; }});
+    check.Create(*this, {.name = "CB_Check", .text = "Prüfen", .rect = {8, 40, 100, 17}, .onClick = [this] { ++checks; }});
+    ok.Create(*this, {.name = "B_OK", .text = "OK", .rect = {131, 10, 75, 25},
+                      .anchors = wingui::AnchorTop | wingui::AnchorRight, .isDefault = true,
+                      .onClick = [this] { ++clicks; }});
+    broken.Create(*this, {.name = "B_Broken", .text = "kaputt", .rect = {131, 40, 75, 25},
+                          .onClick = [this] {
+                            ++clicks;
+                            throw std::runtime_error("escapes the handler");
+                          }});
+  }
+  wingui::Edit edit;
+  wingui::CheckBox check;
+  wingui::Button ok;
+  wingui::Button broken;
+  int changes = 0, checks = 0, clicks = 0;
+};
+
+std::vector<std::string> Names(const std::vector<wingui::Control*>& controls) {
+  std::vector<std::string> names;
+  for (const auto* c : controls) names.push_back(c->Name());
+  return names;
+}
+
+TEST(WinguiTest, TheProcessRunsAtTheExpectedDpi) {
+  TestWindow w;
+  const char* expected = std::getenv("VISTREL_EXPECT_DPI");
+  EXPECT_EQ(w.Dpi(), expected ? static_cast<unsigned>(std::atoi(expected)) : 96u);
+}
+
+TEST(WinguiTest, ControlsArePlacedAtTheWindowsDpi) {
+  TestWindow w;
+  EXPECT_EQ(w.ClientSizePx(), (wingui::Size{w.Scale(300), w.Scale(200)}));
+  EXPECT_EQ(w.ok.RectPx(), wingui::ScaleForDpi(Rect{131, 10, 75, 25}, w.Dpi()));
+  EXPECT_EQ(w.edit.RectPx(), wingui::ScaleForDpi(Rect{8, 8, 121, 21}, w.Dpi()));
+  EXPECT_EQ(w.check.Text(), "Prüfen");
+}
+
+TEST(WinguiTest, AnchorsFollowTheWindowsSize) {
+  TestWindow w;
+  w.SetClientSize96({400, 200});
+  EXPECT_EQ(w.ok.RectPx().x, w.Scale(131) + (w.Scale(400) - w.Scale(300)));  // moves with the right edge
+  EXPECT_EQ(w.edit.RectPx().w, w.Scale(121) + (w.Scale(400) - w.Scale(300)));  // widens
+  EXPECT_EQ(w.broken.RectPx().x, w.Scale(131));  // anchored left: stays
+}
+
+TEST(WinguiTest, CallbacksRunAndWhatEscapesThemIsDiscarded) {
+  TestWindow w;
+  w.ok.Click();
+  EXPECT_EQ(w.clicks, 1);
+  w.broken.Click();  // the exception must not reach Wine's dispatcher or end the test
+  EXPECT_EQ(w.clicks, 2);
+  w.ok.Click();
+  EXPECT_EQ(w.clicks, 3);
+  w.edit.SetText("abc");
+  EXPECT_EQ(w.changes, 1);
+  SendMessageW(w.check.Hwnd(), BM_CLICK, 0, 0);
+  EXPECT_EQ(w.checks, 1);
+  EXPECT_TRUE(w.check.Checked());
+  w.check.SetChecked(false);
+  EXPECT_EQ(w.checks, 1) << "setting the mark in code runs no handler";
+}
+
+TEST(WinguiTest, TabOrderIsCreationOrderUntilSet) {
+  TestWindow w;
+  EXPECT_EQ(Names(w.ControlsInTabOrder()), (std::vector<std::string>{"E_Text", "CB_Check", "B_OK", "B_Broken"}));
+  w.SetTabOrder(w.ok, 0);
+  EXPECT_EQ(Names(w.ControlsInTabOrder()), (std::vector<std::string>{"B_OK", "E_Text", "CB_Check", "B_Broken"}));
+  w.SetTabOrder(w.ok, 2);
+  EXPECT_EQ(Names(w.ControlsInTabOrder()), (std::vector<std::string>{"E_Text", "CB_Check", "B_OK", "B_Broken"}));
+  EXPECT_EQ(w.FindControl("B_OK"), &w.ok);
+  EXPECT_EQ(w.FindControl(w.edit.Id()), &w.edit);
+  EXPECT_EQ(w.FindControl("MyName_3"), nullptr);
+}
+
+TEST(WinguiTest, EnterPressesTheDefaultButtonAndTabMovesTheFocus) {
+  TestWindow w;
+  w.Show();
+  w.edit.Focus();
+  MSG enter{w.edit.Hwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  wingui::DispatchOne(enter);
+  EXPECT_EQ(w.clicks, 1);
+  MSG tab{w.edit.Hwnd(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  wingui::DispatchOne(tab);
+  EXPECT_TRUE(w.check.HasFocus());
+}
+
+TEST(WinguiTest, AModalShowingEndsWithItsResultAndHidesTheWindow) {
+  TestWindow w;
+  win32test::ActWhenReady([&] {
+    if (!w.IsVisible()) return false;
+    w.EndModal(IDOK);
+    return true;
+  });
+  EXPECT_EQ(w.ShowModal(), IDOK);
+  EXPECT_FALSE(w.IsVisible());
+
+  win32test::ActWhenReady([&] {
+    if (!w.IsVisible()) return false;
+    PostMessageW(w.Hwnd(), WM_CLOSE, 0, 0);
+    return true;
+  });
+  EXPECT_EQ(w.ShowModal(), IDCANCEL);
+}
+
+}  // namespace
