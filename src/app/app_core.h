@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/capture.h"
@@ -104,6 +105,10 @@ class AppCore {
 
   // --- state ----------------------------------------------------------------------------------------
   const std::string& ConfigDir() const { return configuration_.ConfigDir; }
+  // Puts a directory back in use (the settings page keeps the old one when no new one could be chosen).
+  void SetConfigDir(std::string dir) { configuration_.ConfigDir = std::move(dir); }
+  // The dialog seam the core shows its boxes through; the configuration window's handlers use it too.
+  Dialogs& DialogSeam() { return seams_.dialogs; }
   config::TGlobalSettings* Settings() const { return configuration_.Settings.get(); }
   ix::TElo& Session() { return *session_; }
   TemplateList& Templates() { return configuration_.Templates; }

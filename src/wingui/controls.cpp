@@ -193,7 +193,7 @@ bool Label::Create(Window& parent, LabelArgs args) {
   onClick = std::move(args.onClick);
   alignRight_ = args.alignRight;
   autoSize_ = args.autoSize;
-  const DWORD style = SS_NOTIFY | SS_NOPREFIX | (args.alignRight ? SS_RIGHT : SS_LEFT);
+  const DWORD style = SS_NOTIFY | (args.showAccelerator ? 0 : SS_NOPREFIX) | (args.alignRight ? SS_RIGHT : SS_LEFT);
   if (!CreateControl(parent, WC_STATICW, style, 0, {args.name, args.rect, args.anchors, args.id}, args.text))
     return false;
   if (autoSize_) FitToText();

@@ -162,6 +162,7 @@ struct LabelArgs {
   int id = 0;
   bool alignRight = false;  // with autoSize: the right edge stays put
   bool autoSize = false;    // the width follows the text
+  bool showAccelerator = false;  // "&" underlines the next letter; Alt + that letter focuses the next control
   std::function<void()> onClick{};
 };
 

@@ -64,6 +64,7 @@ bool MainWindow::Create(HICON icon) {
                          .onSelectionChanged = [this] {
                            const HTREEITEM item = TV_Docs.Selected();
                            core_.SelectNode(item ? reinterpret_cast<TemplateNode*>(TV_Docs.DataOf(item)) : nullptr);
+                           if (onTemplateSelected) onTemplateSelected();
                          }});
   // The tree is followed by a 2-pixel splitter, the tabs fill the rest.
   PC_Config.Create(*this, {.name = "PC_Config",
@@ -164,7 +165,7 @@ void MainWindow::OnCommand(int id, int) {
       if (onShowAboutBox) onShowAboutBox();
       break;
     case MI_Save:
-      // Saving the settings and templates comes with the settings page.
+      if (onSave) onSave();
       break;
     default:
       break;

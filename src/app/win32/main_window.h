@@ -49,6 +49,10 @@ class MainWindow final : public wingui::Window {
   void End();
 
   std::function<void()> onShowAboutBox;
+  // The configuration window's pages: the tree's selection changed (the core knows the new node), and
+  // "Einstellungen speichern".
+  std::function<void()> onTemplateSelected;
+  std::function<void()> onSave;
   // Whether destroying the window ends the thread's message loop (tests keep theirs running).
   bool endsMessageLoop = true;
 

@@ -39,23 +39,28 @@ TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryR
   main_ = std::make_unique<MainWindow>(*core_, hotkeys_);
   main_->onShowAboutBox = [this] { ShowAboutBox(); };
   setup_ = std::move(setup);
+  configPages_ = std::make_unique<ConfigPages>(*main_, *core_);
+  main_->onTemplateSelected = [this] { configPages_->TV_DocsChange(); };
+  main_->onSave = [this] { configPages_->MI_SaveClick(); };
 }
 
 TrayProgram::~TrayProgram() {
   aboutBox_.reset();
   passwordPrompt_.reset();
   searchDialog_.reset();
+  configPages_.reset();
   if (main_->Hwnd()) main_->Destroy();
 }
 
 bool TrayProgram::Start() {
   icon_ = LoadProgramIcon();
   if (!main_->Create(icon_)) return false;
+  configPages_->Create();
   win32Dialogs_.SetOwner(main_->Hwnd());
   win32Capture_.SetClipboardOwner(main_->Hwnd());
   hotkeys_.SetWindow(main_->Hwnd());
   if (!core_->Start()) return false;
-  main_->FillTemplateTree();
+  configPages_->Load();
   main_->AddTrayIcon();
   searchDialog_ = setup_.makeSearchDialog(*core_, main_->Hwnd());
   passwordPrompt_ = setup_.makePasswordPrompt(main_->Hwnd());

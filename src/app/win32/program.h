@@ -10,6 +10,7 @@
 
 #include "app/app_core.h"
 #include "app/win32/capture_win32.h"
+#include "app/win32/config_pages.h"
 #include "app/win32/dialogs_win32.h"
 #include "app/win32/hotkeys_win32.h"
 #include "app/win32/main_window.h"
@@ -46,6 +47,7 @@ class TrayProgram final : public Screens {
   MainWindow& Main() { return *main_; }
   Win32Hotkeys& Hotkeys() { return hotkeys_; }
   SearchDialogWindow* SearchDialog() { return searchDialog_.get(); }
+  ConfigPages& Pages() { return *configPages_; }
 
   // Screens
   bool SearchDialogShowing() const override;
@@ -66,6 +68,7 @@ class TrayProgram final : public Screens {
   Win32Hotkeys hotkeys_;
   std::unique_ptr<AppCore> core_;
   std::unique_ptr<MainWindow> main_;
+  std::unique_ptr<ConfigPages> configPages_;
   std::unique_ptr<SearchDialogWindow> searchDialog_;
   std::unique_ptr<PasswordPromptWindow> passwordPrompt_;
   std::unique_ptr<AboutBoxWindow> aboutBox_;

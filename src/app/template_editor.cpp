@@ -1,0 +1,192 @@
+#include "app/template_editor.h"
+
+#include <memory>
+
+#include "app/app_core.h"
+#include "config/classification.h"
+#include "platform/files.h"
+
+namespace app {
+
+config::TClassification* TemplateEditor::SelectedTemplate() const {
+  TemplateNode* node = core_.SelectedNode();
+  return node ? &node->Template() : nullptr;
+}
+
+void TemplateEditor::FillMaskNames() {
+  ix::TElo& session = core_.Session();
+  std::string ignored;
+  session.LoadMaskNames(ignored);
+  for (const ix::TMaskEntry& entry : session.MaskNames) view.maskNames.push_back(entry.Name);
+}
+
+void TemplateEditor::TV_DocsChange(TemplateNode* node, bool maskTabActive) {
+  core_.SelectNode(node);
+  if (maskTabActive) view.focus = TemplatePagesView::Focus::MaskBox;
+  ShowSelectedTemplate(maskTabActive);
+}
+
+void TemplateEditor::ShowSelectedTemplate(bool focusMaskBox) {
+  config::TClassification* searchTemplate = SelectedTemplate();
+  if (core_.TreeUpdating || !searchTemplate) return;
+  if (focusMaskBox) view.focus = TemplatePagesView::Focus::MaskBox;
+  view.name = searchTemplate->GetName();
+  const int id = searchTemplate->GetMask()->GetMaskId();
+  const ix::TarrMaskEntry& masks = core_.Session().MaskNames;
+  for (size_t i = 0; i < masks.size(); ++i)
+    if (masks[i].Id == id && static_cast<int>(i) < static_cast<int>(view.maskNames.size()))
+      view.maskIndex = static_cast<int>(i);
+  ShowMaskLines(*searchTemplate);
+}
+
+void TemplateEditor::ShowMaskLines(config::TClassification& searchTemplate) {
+  view.fields.clear();
+  ix::TElo& session = core_.Session();
+  std::string error;
+  if (session.MaskNames.empty()) {
+    session.LoadMaskNames(error);
+    if (!error.empty()) {
+      dialogs_.ShowMessage(error);
+      return;
+    }
+  }
+  const bool hasSelection = view.maskIndex >= 0 && view.maskIndex < static_cast<int>(view.maskNames.size());
+  const std::string name = hasSelection ? view.maskNames[static_cast<size_t>(view.maskIndex)] : std::string();
+  session.LoadMaskLines(name, error);
+  if (!error.empty()) {
+    dialogs_.ShowMessage(error);
+    return;
+  }
+  const config::TMask& mask = *searchTemplate.GetMask();
+  for (size_t k = 0; k < session.MaskLines.size(); ++k) {
+    const config::TMaskLine* line = mask.GetLine(static_cast<int>(k));
+    view.fields.push_back({session.MaskLines[k].first, line && line->GetShowInMask()});
+  }
+}
+
+void TemplateEditor::NewTemplate() {
+  const std::string name = view.name;
+  if (name.empty()) {
+    view.focus = TemplatePagesView::Focus::Name;
+    dialogs_.ShowMessage(kNewTemplateNoNameMessage);
+    return;
+  }
+  TemplateNode* selected = core_.SelectedNode();
+  TemplateNode* parent = selected ? selected->Parent() : nullptr;
+  const std::string file = core_.ConfigDir() + (parent ? NodePath(parent) + "." : std::string()) + name + ".xml";
+  if (platform::FileExists(file)) {
+    dialogs_.ShowMessage(kFileExistsMessage);
+    view.focus = TemplatePagesView::Focus::Name;
+    return;
+  }
+  auto searchTemplate = std::make_unique<config::TClassification>(file);
+  TemplateList& list = core_.Templates();
+  TemplateNode& node = parent ? list.AddChild(*parent, name, std::move(searchTemplate))
+                              : list.AddTopLevel(name, std::move(searchTemplate));
+  node.ImageIndex = -1;
+  view.treeChanged = true;
+  // Selecting the new node shows it (the button sits on the "Suchvorlage" tab).
+  TV_DocsChange(&node, false);
+}
+
+void TemplateEditor::B_RenameClick() {
+  TemplateNode* node = core_.SelectedNode();
+  if (!node) return;
+  const std::string name = view.name;
+  if (name.empty()) {
+    view.focus = TemplatePagesView::Focus::Name;
+    dialogs_.ShowMessage(kRenameNoNameMessage);
+    return;
+  }
+  const std::string prefix = NodePath(node->Parent());
+  const std::string file = core_.ConfigDir() + (prefix.empty() ? std::string() : prefix + ".") + name + ".xml";
+  if (platform::FileExists(file)) {
+    dialogs_.ShowMessage(kFileExistsMessage);
+    view.focus = TemplatePagesView::Focus::Name;
+    return;
+  }
+  std::string error;
+  if (node->Template().Rename(name, prefix, error)) {
+    core_.Templates().SetCaption(*node, name);
+    view.treeChanged = true;
+  } else {
+    dialogs_.ShowMessage(kRenameFailedPrefix + error);
+    view.name = node->Template().GetName();
+  }
+}
+
+void TemplateEditor::B_DeleteClick() {
+  TemplateNode* node = core_.SelectedNode();
+  if (!node) return;
+  const std::string question = "Der Eintrag " + node->Caption() + " wird gelöscht!\r\nSind Sie sicher?";
+  if (dialogs_.MessageDlg(question, BoxType::Confirmation, BoxButtons::YesNo) != BoxAnswer::Yes) return;
+  std::string error;
+  if (!node->Template().Delete(error)) {
+    dialogs_.ShowMessage(error);
+    return;
+  }
+  core_.TreeUpdating = true;
+  TemplateNode* next = node->Parent();
+  if (!next) {
+    const auto& siblings = core_.Templates().TopLevel();
+    for (size_t i = 0; i < siblings.size(); ++i) {
+      if (siblings[i].get() != node) continue;
+      if (i + 1 < siblings.size())
+        next = siblings[i + 1].get();
+      else if (i > 0)
+        next = siblings[i - 1].get();
+    }
+  }
+  core_.SelectNode(nullptr);
+  core_.Templates().Remove(*node);
+  core_.SelectNode(next);
+  view.treeChanged = true;
+  core_.TreeUpdating = false;
+  ShowSelectedTemplate();
+}
+
+void TemplateEditor::B_SetDefaultClick() {
+  TemplateNode* selected = core_.SelectedNode();
+  if (!selected) return;
+  const bool makeDefault = !selected->Template().IsDefault();
+  for (TemplateNode* node : core_.Templates().InTreeOrder()) {
+    const bool isDefault = node == selected && makeDefault;
+    node->ImageIndex = isDefault ? 0 : -1;
+    node->Template().SetDefault(isDefault);
+  }
+  view.treeChanged = true;
+}
+
+void TemplateEditor::CB_MaskeChange(int index) {
+  config::TClassification* searchTemplate = SelectedTemplate();
+  if (!searchTemplate) return;
+  view.maskIndex = index;
+  ShowMaskLines(*searchTemplate);
+  const ix::TarrMaskEntry& masks = core_.Session().MaskNames;
+  if (index >= 0 && index < static_cast<int>(masks.size()))
+    searchTemplate->GetMask()->SetMaskId(masks[static_cast<size_t>(index)].Id);
+  const int count = static_cast<int>(view.fields.size());
+  if (count == 0) return;
+  config::TMask& mask = *searchTemplate->GetMask();
+  // The old choice of fields belongs to the old mask: it is cleared on screen and in the template, so that
+  // the search dialog offers what the list shows.
+  for (int k = 0; k < count && k < config::TMask::kLineCount; ++k) {
+    if (config::TMaskLine* line = mask.GetLine(k)) {
+      view.fields[static_cast<size_t>(k)].checked = false;
+      line->SetShowInMask(false);
+    }
+  }
+  for (int k = count; k < config::TMask::kLineCount; ++k) mask.RemoveLine(k);
+}
+
+void TemplateEditor::CListBox_MaskeClickCheck(int position, bool checked) {
+  if (position >= 0 && position < static_cast<int>(view.fields.size()))
+    view.fields[static_cast<size_t>(position)].checked = checked;
+  config::TClassification* searchTemplate = SelectedTemplate();
+  if (!searchTemplate || position < 0 || position >= config::TMask::kLineCount) return;
+  config::TMask& mask = *searchTemplate->GetMask();
+  if (!mask.GetLine(position)) mask.AddLine(position);
+  mask.GetLine(position)->SetShowInMask(checked);
+}
+
+}  // namespace app

@@ -1,0 +1,426 @@
+// The configuration window's pages, driven in-process with messages: texts, places at the display's DPI,
+// tab order, enabled states, "Connect..." against the demo Index server, and the hotkeys.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/win32/program.h"
+#include "config/config_path.h"
+#include "config/settings.h"
+#include "platform/text.h"
+#include "recording_dialogs.h"
+#include "temp_folder.h"
+#include "wingui/window.h"
+
+namespace {
+
+using wingui::Rect;
+
+// Visible on its page (the window itself may be hidden).
+bool Shown(const wingui::Control& c) { return (GetWindowLongPtrW(c.Hwnd(), GWL_STYLE) & WS_VISIBLE) != 0; }
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+class ConfigWindowWin32Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config::saveConfigPath(program_.Dir(), config_.Dir());
+    {
+      config::TGlobalSettings settings(config_.Path("lumivoGlobal.xml"));
+      settings.SetIXUser("ixdemo");
+      if (withPassword_) settings.SetIXPasswort("Demo-Kennwort-2008");
+      settings.SetIXWSDLLocation(Env("DEMO_IX_BASE"));
+      std::string error;
+      ASSERT_TRUE(settings.Save(error)) << error;
+    }
+    for (const char* name : {"Rechnungen", "Rechnungen.Alt", "Akten"}) {
+      config::TClassification t(config_.Path(std::string(name) + ".xml"));
+      std::string error;
+      ASSERT_TRUE(t.Save(error)) << error;
+    }
+  }
+
+  void Start() {
+    app::ProgramSetup setup;
+    setup.dialogs = &dialogs_;
+    setup.programDir = program_.Dir();
+    program = std::make_unique<app::TrayProgram>(setup);
+    ASSERT_TRUE(program->Start());
+    program->Main().endsMessageLoop = false;
+    wingui::PumpPendingMessages();
+    // Without a server (or a password) start-up reports the failed mask list; the tests look at what follows.
+    dialogs_.shown.clear();
+  }
+
+  void TearDown() override {
+    program.reset();
+    wingui::PumpPendingMessages();
+  }
+
+  app::ConfigPages& Pages() { return program->Pages(); }
+  app::MainWindow& Main() { return program->Main(); }
+
+  void SelectTab(int index) {
+    TabCtrl_SetCurSel(Main().PC_Config.Hwnd(), index);
+    NMHDR header{Main().PC_Config.Hwnd(), static_cast<UINT_PTR>(Main().PC_Config.Id()), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(Main().Hwnd(), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+  }
+
+  void Click(const wingui::Control& button) {
+    SendMessageW(button.Hwnd(), BM_CLICK, 0, 0);
+    wingui::PumpPendingMessages();
+  }
+
+  // The names of the visible tab stops, in the order Tab visits them.
+  std::vector<std::string> TabStops() {
+    std::vector<std::string> names;
+    for (wingui::Control* c : Main().ControlsInTabOrder())
+      if (Shown(*c) && (GetWindowLongPtrW(c->Hwnd(), GWL_STYLE) & WS_TABSTOP)) names.push_back(c->Name());
+    return names;
+  }
+
+  bool withPassword_ = true;
+  testing_support::TempFolder config_, program_;
+  testing_support::RecordingDialogs dialogs_;
+  std::unique_ptr<app::TrayProgram> program;
+};
+
+struct Placed {
+  const char* name;
+  const char* text;
+  Rect rect;  // relative to the tab's page
+};
+
+TEST_F(ConfigWindowWin32Test, TextsAndPlacesAtTheDisplaysDpi) {
+  Start();
+  const unsigned expectedDpi = static_cast<unsigned>(std::atoi(Env("VISTREL_EXPECT_DPI").c_str()));
+  if (expectedDpi) {
+    ASSERT_EQ(Main().Dpi(), expectedDpi);
+  }
+  const Placed controls[] = {
+      {"E_Name", "Akten", {8, 26, 145, 21}},
+      {"L_Name", "Be&zeichnung", {8, 8, 145, 13}},
+      {"B_Rename", "um&benennen", {8, 53, 145, 25}},
+      {"B_newParent", "&neue Suchvorlage", {8, 90, 145, 25}},
+      {"B_Delete", "Eintrag &löschen", {8, 178, 145, 25}},
+      {"B_SetDefault", "default &Suchvorlage", {184, 24, 145, 25}},
+      {"L_Maske", "Ablagemaske", {11, 23, 80, 13}},
+      {"CListBox_Maske", "", {11, 47, 342, 402}},
+      {"E_ConfigDir", nullptr, {12, 24, 416, 21}},
+      {"L_ConfigDir", "&Verzeichnis für die Konfigurationsdateien", {12, 8, 300, 13}},
+      {"B_ConfigDir", "...", {427, 24, 21, 21}},
+      {"GBox_IX", "Indexserver", {12, 51, 416, 187}},
+      {"E_IXUser", "ixdemo", {12 + 16, 51 + 38, 377, 21}},
+      {"Label2", "IX Passwort", {12 + 16, 51 + 66, 200, 13}},
+      {"I_connected_IX", "", {12 + 298, 51 + 155, 16, 16}},
+      {"I_disconnected_IX", "", {12 + 298, 51 + 155, 16, 16}},
+      {"B_IXConnection", "Connect...", {12 + 320, 51 + 146, 75, 25}},
+      {"GBox_AdminPasswort", "Passwort für die Konfiguration", {172, 244, 257, 190}},
+      {"E_PasswortWiederholen", "", {172 + 9, 244 + 80, 232, 21}},
+      {"B_PasswortAendern", "Passwort ändern", {172 + 9, 244 + 147, 121, 25}},
+      {"GBox_DocMax", "Dokumente", {13, 244, 153, 85}},
+      {"L_max", "Maximales Suchergebnis:", {13 + 16, 244 + 29, 130, 13}},
+      {"SEdit_MaxDoc", "1", {13 + 16, 244 + 48, 121 - 17, 22}},
+      {"GBox_HotKey", "Hotkey", {434, 51, 167, 122}},
+      {"CB_HKActive", "Hotkey Aktiv", {434 + 16, 51 + 22, 140, 17}},
+      {"L_HK", "Strg + ", {434 + 16, 51 + 48, 38, 13}},
+      {"L_HK_Aktiv", "Ist Hotkey registriert: ", {434 + 16, 51 + 72, 112, 13}},
+      {"I_connected_HK", "", {434 + 129, 51 + 69, 16, 16}},
+      {"CB_HK_SMMT", "Suche mit markiertem Text", {434 + 16, 51 + 91, 148, 17}},
+      {"GBox_HotKeyWild", "HotKey + Wildcard", {434, 179, 167, 255}},
+      {"L_HKWild", "Strg +", {434 + 16, 179 + 50, 38, 13}},
+      {"L_HK_AktivWild", "Ist Hotkey registriert:", {434 + 16, 179 + 80, 112, 13}},
+      {"LEdit_HotKeyWildZeichen", "", {434 + 16, 179 + 120, 137, 21}},
+      {"L_HotKeyWildZeichen", "Wildcard oder Zeichenkette:", {434 + 16, 179 + 104, 145, 13}},
+      {"RGroup_HotKeyWild", "Einfügen", {434 + 16, 179 + 147, 137, 94}},
+  };
+  const Rect origin96 = Main().FindControl("E_Name")->Rect96();
+  const int pageX = origin96.x - 8, pageY = origin96.y - 26;
+  // The page lies inside the tab control's page area.
+  RECT area{};
+  GetClientRect(Main().PC_Config.Hwnd(), &area);
+  SendMessageW(Main().PC_Config.Hwnd(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  const Rect tab = Main().PC_Config.RectPx();
+  EXPECT_NEAR(Main().Scale(pageX), tab.x + area.left, 1);
+  EXPECT_NEAR(Main().Scale(pageY), tab.y + area.top, 1);
+  for (const Placed& p : controls) {
+    SCOPED_TRACE(p.name);
+    wingui::Control* c = Main().FindControl(p.name);
+    ASSERT_NE(c, nullptr);
+    if (p.text) {
+      EXPECT_EQ(c->Text(), p.text);
+    }
+    const Rect designed{pageX + p.rect.x, pageY + p.rect.y, p.rect.w, p.rect.h};
+    const Rect px = c->RectPx();
+    const Rect expected = wingui::ScaleForDpi(designed, Main().Dpi());
+    EXPECT_EQ(px.x, expected.x);
+    EXPECT_EQ(px.y, expected.y);
+    // Labels take the width of their text, as on a form.
+    const bool label = std::string(p.name).rfind("L_", 0) == 0 || std::string(p.name) == "Label2";
+    if (label) {
+      EXPECT_GT(px.w, Main().Scale(20));
+      EXPECT_GE(px.h, Main().Scale(p.rect.h));
+    } else {
+      EXPECT_EQ(c->Rect96(), designed);
+      EXPECT_EQ(px.w, expected.w);
+      EXPECT_EQ(px.h, expected.h);
+    }
+  }
+  // Combo boxes: the closed box starts at its place and is about as high as designed.
+  for (const char* name : {"CB_Maske", "CB_HK_ABC", "CB_HK_ABCWild"}) {
+    SCOPED_TRACE(name);
+    const Rect px = Main().FindControl(name)->RectPx();
+    const Rect designed = Main().FindControl(name)->Rect96();
+    EXPECT_EQ(px.x, Main().Scale(designed.x));
+    EXPECT_EQ(px.y, Main().Scale(designed.y));
+    EXPECT_NEAR(px.h, Main().Scale(21), Main().Scale(4));
+  }
+  EXPECT_EQ(Main().PC_Config.TabText(0), "Suchvorlage");
+  EXPECT_EQ(Main().PC_Config.TabText(1), "Suchmaske");
+  EXPECT_EQ(Main().PC_Config.TabText(2), "Einstellungen");
+}
+
+TEST_F(ConfigWindowWin32Test, EachTabShowsItsControlsInTabOrder) {
+  Start();
+  Main().Show();
+  EXPECT_EQ(TabStops(), (std::vector<std::string>{"TV_Docs", "E_Name", "B_Rename", "B_newParent", "B_Delete",
+                                                  "B_SetDefault", "PC_Config"}));
+  SelectTab(app::ConfigPages::TS_Mask);
+  EXPECT_EQ(TabStops(), (std::vector<std::string>{"TV_Docs", "CB_Maske", "CListBox_Maske", "PC_Config"}));
+  SelectTab(app::ConfigPages::TS_Settings);
+  EXPECT_EQ(TabStops(),
+            (std::vector<std::string>{"TV_Docs", "E_ConfigDir", "B_ConfigDir", "E_IXUser", "E_IXPasswort",
+                                      "E_IXWSDLLocation", "B_IXConnection", "E_NeuesPasswort", "E_PasswortWiederholen",
+                                      "E_AltesPasswort", "B_PasswortAendern", "SEdit_MaxDoc", "CB_HKActive",
+                                      "CB_HK_ABC", "CB_HK_SMMT", "CB_HKActiveWild", "CB_HK_ABCWild",
+                                      "LEdit_HotKeyWildZeichen", "RGroup_HotKeyWild_1", "PC_Config"}));
+  // Exactly one picture of each pair.
+  EXPECT_NE(Shown(Pages().I_connected_IX), Shown(Pages().I_disconnected_IX));
+  EXPECT_NE(Shown(Pages().I_connected_HK), Shown(Pages().I_disconnected_HK));
+  EXPECT_NE(Shown(Pages().I_connected_HKWild), Shown(Pages().I_disconnected_HKWild));
+  Main().Hide();
+}
+
+TEST_F(ConfigWindowWin32Test, InactiveHotkeysDisableTheirControls) {
+  Start();
+  SelectTab(app::ConfigPages::TS_Settings);
+  app::ConfigPages& p = Pages();
+  EXPECT_FALSE(p.CB_HKActive.Checked());
+  for (wingui::Control* c : std::vector<wingui::Control*>{&p.L_HK, &p.CB_HK_ABC, &p.L_HK_Aktiv, &p.CB_HK_SMMT,
+                                                          &p.L_HKWild, &p.CB_HK_ABCWild, &p.LEdit_HotKeyWildZeichen,
+                                                          &p.RB_nachher})
+    EXPECT_FALSE(c->Enabled()) << c->Name();
+  EXPECT_TRUE(Shown(p.I_disconnected_HK));
+  EXPECT_FALSE(Shown(p.I_connected_HK));
+  EXPECT_TRUE(p.RB_nachher.Checked());
+  EXPECT_EQ(p.CB_HK_ABC.Text(), "D");
+  Click(p.CB_HKActiveWild);
+  EXPECT_TRUE(p.CB_HK_ABCWild.Enabled());
+  EXPECT_TRUE(p.LEdit_HotKeyWildZeichen.Enabled());
+  EXPECT_TRUE(p.RB_vorher.Enabled());
+  Click(p.CB_HKActiveWild);
+  EXPECT_FALSE(p.RB_vorher.Enabled());
+}
+
+TEST_F(ConfigWindowWin32Test, AHotkeyCheckedOnThePageIsRegisteredAndReleasedWhenUnchecked) {
+  Start();
+  SelectTab(app::ConfigPages::TS_Settings);
+  app::ConfigPages& p = Pages();
+  p.CB_HK_ABC.Select('Q' - 'A');
+  SendMessageW(Main().Hwnd(), WM_COMMAND, MAKEWPARAM(p.CB_HK_ABC.Id(), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(p.CB_HK_ABC.Hwnd()));
+  Click(p.CB_HKActive);
+  EXPECT_TRUE(Shown(p.I_connected_HK));
+  // Another registration of Ctrl+Q is refused while ours holds it.
+  EXPECT_FALSE(RegisterHotKey(nullptr, 0xB001, MOD_CONTROL, 'Q'));
+  Click(p.CB_HKActive);
+  EXPECT_TRUE(Shown(p.I_disconnected_HK));
+  EXPECT_TRUE(RegisterHotKey(nullptr, 0xB001, MOD_CONTROL, 'Q'));
+  UnregisterHotKey(nullptr, 0xB001);
+  // A letter another program holds: the not-registered picture, the letter is kept.
+  ASSERT_TRUE(RegisterHotKey(nullptr, 0xB002, MOD_CONTROL, 'W'));
+  Click(p.CB_HKActive);
+  p.CB_HK_ABC.Select('W' - 'A');
+  SendMessageW(Main().Hwnd(), WM_COMMAND, MAKEWPARAM(p.CB_HK_ABC.Id(), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(p.CB_HK_ABC.Hwnd()));
+  EXPECT_TRUE(Shown(p.I_disconnected_HK));
+  EXPECT_EQ(program->Core().Settings()->GetHotKeyValue(), "W");
+  UnregisterHotKey(nullptr, 0xB002);
+  Click(p.CB_HKActive);
+}
+
+TEST_F(ConfigWindowWin32Test, TypedWildcardLetterThatIsNoLetterPutsThePreviousOneBack) {
+  Start();
+  SelectTab(app::ConfigPages::TS_Settings);
+  app::ConfigPages& p = Pages();
+  Click(p.CB_HKActiveWild);
+  ASSERT_TRUE(Shown(p.I_connected_HKWild));
+  p.CB_HK_ABCWild.SetText("7");
+  SendMessageW(Main().Hwnd(), WM_COMMAND, MAKEWPARAM(p.CB_HK_ABCWild.Id(), CBN_EDITCHANGE),
+               reinterpret_cast<LPARAM>(p.CB_HK_ABCWild.Hwnd()));
+  EXPECT_EQ(p.CB_HK_ABCWild.Text(), "D");
+  EXPECT_TRUE(Shown(p.I_connected_HKWild));
+  EXPECT_FALSE(RegisterHotKey(nullptr, 0xB003, MOD_CONTROL, 'D'));
+  Click(p.CB_HKActiveWild);
+}
+
+class ConnectTest : public ConfigWindowWin32Test {
+ protected:
+  ConnectTest() { withPassword_ = false; }
+};
+
+TEST_F(ConnectTest, ConnectAgainstTheDemoIndexServerRefillsTheMaskBox) {
+  if (Env("DEMO_IX_BASE").empty()) GTEST_SKIP() << "started without the demo Index server";
+  Start();
+  app::ConfigPages& p = Pages();
+  EXPECT_FALSE(program->Core().Session().Connected);  // no password yet
+  EXPECT_EQ(p.CB_Maske.Count(), 0);
+  SelectTab(app::ConfigPages::TS_Settings);
+  EXPECT_TRUE(Shown(p.I_disconnected_IX));
+  p.E_IXPasswort.SetText("Demo-Kennwort-2008");
+  Click(p.B_IXConnection);
+  EXPECT_TRUE(Shown(p.I_connected_IX));
+  EXPECT_FALSE(Shown(p.I_disconnected_IX));
+  std::vector<std::string> expected;
+  for (const ix::TMaskEntry& m : program->Core().Session().MaskNames) expected.push_back(m.Name);
+  ASSERT_EQ(expected.size(), 9u);
+  EXPECT_EQ(expected.front(), "Aktenvermerk");
+  EXPECT_EQ(expected.back(), "Ärzte");
+  EXPECT_EQ(p.CB_Maske.Items(), expected);
+  EXPECT_EQ(p.CB_Maske.Selected(), -1);
+  EXPECT_EQ(program->Core().Settings()->GetIXPasswort(), "Demo-Kennwort-2008");
+  EXPECT_TRUE(dialogs_.shown.empty());
+
+  // Choosing a mask lists its fields; a checked field goes into the template.
+  SelectTab(app::ConfigPages::TS_Mask);
+  p.CB_Maske.Select(static_cast<int>(std::find(expected.begin(), expected.end(), "Rechnung") - expected.begin()));
+  SendMessageW(Main().Hwnd(), WM_COMMAND, MAKEWPARAM(p.CB_Maske.Id(), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(p.CB_Maske.Hwnd()));
+  ASSERT_GT(p.CListBox_Maske.Count(), 1);
+  p.CListBox_Maske.SetChecked(1, true);
+  wingui::PumpPendingMessages();
+  config::TClassification& selected = program->Core().SelectedNode()->Template();
+  ASSERT_NE(selected.GetMask()->GetLine(1), nullptr);
+  EXPECT_TRUE(selected.GetMask()->GetLine(1)->GetShowInMask());
+
+  // A wrong password: only the picture changes.
+  SelectTab(app::ConfigPages::TS_Settings);
+  p.E_IXPasswort.SetText("falsch");
+  Click(p.B_IXConnection);
+  EXPECT_TRUE(Shown(p.I_disconnected_IX));
+  EXPECT_EQ(p.CB_Maske.Count(), 9);
+  EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(ConfigWindowWin32Test, TreeShowsTheTemplatesAndFollowsTheButtons) {
+  Start();
+  app::ConfigPages& p = Pages();
+  const HWND tree = Main().TV_Docs.Hwnd();
+  EXPECT_EQ(TreeView_GetCount(tree), 3u);
+  EXPECT_EQ(p.E_Name.Text(), "Akten");
+  p.E_Name.SetText("Neu");
+  Click(p.B_newParent);
+  EXPECT_EQ(TreeView_GetCount(tree), 4u);
+  EXPECT_EQ(p.E_Name.Text(), "Neu");
+  EXPECT_EQ(app::NodePath(program->Core().SelectedNode()), "Neu");
+  Click(p.B_SetDefault);
+  TVITEMW item{};
+  item.mask = TVIF_IMAGE;
+  item.hItem = TreeView_GetSelection(tree);
+  SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(item.iImage, 0);
+  p.E_Name.SetText("Umbenannt");
+  Click(p.B_Rename);
+  EXPECT_TRUE(config_.Exists("Umbenannt.xml"));
+  dialogs_.answers = {app::BoxAnswer::Yes};
+  Click(p.B_Delete);
+  EXPECT_FALSE(config_.Exists("Umbenannt.xml"));
+  EXPECT_EQ(TreeView_GetCount(tree), 3u);
+  // "Einstellungen speichern"
+  SendMessageW(Main().Hwnd(), WM_COMMAND, app::MainWindow::MI_Save, 0);
+  EXPECT_TRUE(config_.Exists("lumivoGlobal.xml"));
+  for (const auto& shown : dialogs_.shown)
+    if (shown.kind == testing_support::ShownDialog::Kind::Typed) {
+      EXPECT_EQ(shown.type, app::BoxType::Confirmation);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the window's client area as a 24-bit BMP file.
+void SaveClientBitmap(HWND window, const std::string& path) {
+  RECT client{};
+  GetClientRect(window, &client);
+  HDC screen = GetDC(window);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof(info);
+  info.biWidth = client.right;
+  info.biHeight = client.bottom;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  const int stride = (client.right * 3 + 3) & ~3;
+  std::vector<char> pixels(static_cast<size_t>(stride) * static_cast<size_t>(client.bottom));
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(client.bottom), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
+            DIB_RGB_COLORS);
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(file) + sizeof(info);
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+  FILE* out = _wfopen(platform::Utf8ToWide(path).c_str(), L"wb");
+  ASSERT_NE(out, nullptr);
+  fwrite(&file, sizeof(file), 1, out);
+  fwrite(&info, sizeof(info), 1, out);
+  fwrite(pixels.data(), 1, pixels.size(), out);
+  fclose(out);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(window, screen);
+}
+
+// Pictures of the three tabs for the documentation, when VISTREL_SCREENSHOT_DIR names a folder.
+TEST_F(ConnectTest, ScreenshotsOfTheThreeTabs) {
+  const std::string folder = Env("VISTREL_SCREENSHOT_DIR");
+  if (folder.empty()) GTEST_SKIP() << "no screenshot folder given";
+  Start();
+  app::ConfigPages& p = Pages();
+  Main().Show();
+  SetForegroundWindow(Main().Hwnd());
+  p.E_IXPasswort.SetText("Demo-Kennwort-2008");
+  SelectTab(app::ConfigPages::TS_Settings);
+  Click(p.B_IXConnection);
+  Click(p.CB_HKActive);
+  SelectTab(app::ConfigPages::TS_Mask);
+  p.CB_Maske.Select(5);
+  SendMessageW(Main().Hwnd(), WM_COMMAND, MAKEWPARAM(p.CB_Maske.Id(), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(p.CB_Maske.Hwnd()));
+  if (p.CListBox_Maske.Count() > 1) p.CListBox_Maske.SetChecked(1, true);
+  SelectTab(app::ConfigPages::TS_DocTypes);
+  Click(p.B_SetDefault);
+  const std::string dpi = std::to_string(Main().Dpi());
+  const char* names[] = {"suchvorlage", "suchmaske", "einstellungen"};
+  for (int tab = 0; tab < 3; ++tab) {
+    SelectTab(tab);
+    RedrawWindow(Main().Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    for (int i = 0; i < 20; ++i) {
+      wingui::PumpPendingMessages();
+      Sleep(25);
+    }
+    SaveClientBitmap(Main().Hwnd(), folder + "\\config-" + names[tab] + "-" + dpi + ".bmp");
+  }
+  Main().Hide();
+}
+
+}  // namespace
