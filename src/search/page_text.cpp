@@ -13,6 +13,8 @@ std::string EscapeHtml(std::string_view text) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
+      case '\r': out += "&#13;"; break;
+      case '\n': out += "&#10;"; break;
       default: out.push_back(c);
     }
   }
@@ -39,6 +41,23 @@ bool IsWebAddress(std::string_view address) {
     return address.size() >= prefix.size() && platform::EqualsIgnoreAsciiCase(address.substr(0, prefix.size()), prefix);
   };
   return startsWith("http://") || startsWith("https://");
+}
+
+std::string EncodeAddress(std::string_view address) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(address.size());
+  for (const char ch : address) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c == 0x7F || c == '"') {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
 }
 
 }  // namespace search

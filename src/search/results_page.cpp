@@ -86,11 +86,12 @@ void AddDetailEntry(std::vector<std::string>& lines, const std::string& address,
   });
 }
 
-// The address of the hit's document: the first version's address when it is a web address, else "".
+// The address of the hit's document as it is linked: the first version's address when it is a web
+// address, else "".
 std::string DocumentAddress(const ix::EditInfo& editInfo) {
   if (!editInfo.document || editInfo.document->docs.empty()) return std::string();
   const std::string& url = editInfo.document->docs.front().url;
-  return IsWebAddress(url) ? url : std::string();
+  return IsWebAddress(url) ? EncodeAddress(url) : std::string();
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ using SearchedField = std::pair<std::string, std::string>;
 
 std::vector<std::string> NoHitPageLines();
 
-// The hit list page. `addresses` holds one entry per hit: the document's web address, or "" for a hit
+// The hit list page. `addresses` holds one entry per hit: the document's web address as it is linked
+// (EncodeAddress), or "" for a hit
 // that has no document version or whose address is not a web address (such a hit is left out).
 // `labelSource` names the index fields by their position.
 std::vector<std::string> HitListPageLines(const std::vector<ix::Sord>& hits, const std::vector<std::string>& addresses,

@@ -49,8 +49,9 @@ void OpenSingleHit(ix::TElo& session, const ix::Sord& hit, const SearchRunHooks&
     result.message = kNotWebMessage + url;
   } else {
     result.outcome = SearchOutcome::Document;
-    hooks.openInBrowser(url);
-    result.opened = url;
+    const std::string address = EncodeAddress(url);
+    hooks.openInBrowser(address);
+    result.opened = address;
   }
 }
 

@@ -10,6 +10,25 @@ TEST(EscapeHtml, WritesTheFourMarkupCharactersAsEntities) {
   EXPECT_EQ(search::EscapeHtml("M\xC3\xBCller"), "M\xC3\xBCller");
 }
 
+TEST(EscapeHtml, LineBreaksNeverSplitAPageLine) {
+  EXPECT_EQ(search::EscapeHtml("a\r\nb\nc\rd\te"), "a&#13;&#10;b&#10;c&#13;d\te");
+}
+
+TEST(EncodeAddress, BlanksControlCharactersAndQuotesArePercentEncoded) {
+  const struct {
+    std::string address, encoded;
+  } cases[] = {
+      {"http://x.example/ --help", "http://x.example/%20--help"},
+      {"http://x.example/a\r\nSet-Cookie: x", "http://x.example/a%0D%0ASet-Cookie:%20x"},
+      {"https://x.example/\x1b[2J\x7f\t", "https://x.example/%1B[2J%7F%09"},
+      {std::string("http://x.example/\0x", 19), "http://x.example/%00x"},
+      {"http://x.example/\" --new-window \"", "http://x.example/%22%20--new-window%20%22"},
+      {"http://x.example/doc?id=1&a=%20b#t", "http://x.example/doc?id=1&a=%20b#t"},  // "%" stays: no double encoding
+      {"http://x.example/Gr\xC3\xBC\xC3\x9F" "e", "http://x.example/Gr\xC3\xBC\xC3\x9F" "e"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(search::EncodeAddress(c.address), c.encoded) << c.encoded;
+}
+
 TEST(MakeDatefromISODate, TakesDayMonthAndYearAndLeavesOutWhatIsMissing) {
   const struct {
     const char* iso;

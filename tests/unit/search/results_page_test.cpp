@@ -70,6 +70,51 @@ TEST(ResultsPage, TheHitListPageIsExactlyTheFixture) {
   EXPECT_EQ(checkedOut, (std::vector<std::string>{"11", "12", "13", "14"}));
 }
 
+// The page a search writes whose every server text, template name and field holds `lineBreak`.
+std::string PageWithLineBreaks(const std::string& lineBreak, const TempFolder& folder) {
+  searchtest::FakeSession fake;
+  ix::Sord first = searchtest::Object(1), second = searchtest::Object(2);
+  first.name_ = "Zeile 1" + lineBreak + "Zeile 2";
+  first.IDateIso = "2008" + lineBreak + "1106";
+  first.objKeys = {Key("Wert" + lineBreak + "Umbruch"), Key("last")};
+  fake.port.documentUrls = {{1, "http://archiv/doc 1" + lineBreak + "<script>"}, {2, "http://archiv/2"}};
+  fake.port.documentMaskLines = {{"Feld" + lineBreak + "0", "F0"}};
+  std::string error;
+  EXPECT_TRUE(fake.session->Login(error)) << error;
+  search::WriteHitListPage(folder.Dir(), {first, second}, "Vorlage" + lineBreak + "zwei",
+                           {{"Feld" + lineBreak, "Text" + lineBreak}}, *fake.session);
+  return folder.Read("VistrelIndex.html");
+}
+
+size_t LineCount(const std::string& page) {
+  size_t lines = 0;
+  for (size_t i = 0; i < page.size(); ++i) {
+    if (page[i] == '\n') {
+      EXPECT_TRUE(i > 0 && page[i - 1] == '\r') << "a line feed of its own at " << i;
+      ++lines;
+    } else if (page[i] == '\r') {
+      EXPECT_TRUE(i + 1 < page.size() && page[i + 1] == '\n') << "a carriage return of its own at " << i;
+    }
+  }
+  return lines;
+}
+
+TEST(ResultsPage, ServerTextsNeverSplitThePagesLinesAndAddressesAreEncoded) {
+  TempFolder plain, crlf, cr, lf;
+  const size_t lines = LineCount(PageWithLineBreaks(" ", plain));
+  EXPECT_EQ(LineCount(PageWithLineBreaks("\r", cr)), lines);
+  EXPECT_EQ(LineCount(PageWithLineBreaks("\n", lf)), lines);
+  const std::string page = PageWithLineBreaks("\r\n", crlf);
+  EXPECT_EQ(LineCount(page), lines);
+  EXPECT_NE(page.find("<a href=\"http://archiv/doc%201%0D%0A&lt;script&gt;\">"), std::string::npos);
+  EXPECT_NE(page.find("<td><H2>Zeile 1&#13;&#10;Zeile 2</H2></td>"), std::string::npos);
+  EXPECT_NE(page.find("<tr><td><H4>Feld&#13;&#10;0</H4></td><td><H4>Wert&#13;&#10;Umbruch</H4></td></tr>"),
+            std::string::npos);
+  EXPECT_NE(page.find("Es wurde mit der Suchvorlage \"Vorlage&#13;&#10;zwei\""), std::string::npos);
+  EXPECT_NE(plain.Read("VistrelIndex.html").find("<a href=\"http://archiv/doc%201%20&lt;script&gt;\">"),
+            std::string::npos);
+}
+
 TEST(ResultsPage, TheLabelsComeFromTheLastHitsDocument) {
   ix::Sord hit = searchtest::Object(1);
   hit.objKeys = {Key("v0"), Key("v1"), Key("last")};

@@ -128,6 +128,14 @@ TEST_F(SearchRunTest, AMaximumOfOneOpensTheFirstDocumentDirectly) {
   EXPECT_FALSE(platform::FileExists(folder_.Dir() + "VistrelIndex.html"));
 }
 
+TEST_F(SearchRunTest, AnAddressIsOpenedWithBlanksAndControlCharactersEncoded) {
+  AddObject(8, "http://x.example/doc 8 --help\r\n\x1b");
+  const auto result = Run(TwoFields());
+  EXPECT_EQ(result.outcome, SearchOutcome::Document);
+  EXPECT_EQ(opened_, std::vector<std::string>{"http://x.example/doc%208%20--help%0D%0A%1B"});
+  EXPECT_EQ(result.opened, opened_.front());
+}
+
 TEST_F(SearchRunTest, OneHitWithoutADocumentOpensAndShowsNothing) {
   AddObject(8, "");
   const auto result = Run(TwoFields());
