@@ -86,12 +86,13 @@ TEST_F(CliTest, TemplatesPrintsTheTreeAndMovesOrphansAsStartUpDoes) {
 
 TEST_F(CliTest, NamesFromOutsideCannotControlTheTerminal) {
   config_.Write("Rechnung\x1b]0;gehackt\x07.xml", TemplateFile(true));
-  config_.Write("lumivoGlobal.xml", "<lv_Vistrel><IXUser>anna\x1b[2J</IXUser></lv_Vistrel>");
+  // ESC cannot stand in a settings file (such a file reads as malformed), but the one-character CSI can.
+  config_.Write("lumivoGlobal.xml", "<lv_Vistrel><IXUser>anna\xC2\x9B" "2J</IXUser></lv_Vistrel>");
   Result r = Cli({"--config", config_.Dir(), "templates"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "Rechnung\\x1b]0;gehackt\\x07 (default)\n");
   r = Cli({"--config", config_.Dir(), "settings"});
-  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "IXUser=anna\\x1b[2J");
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "IXUser=anna\\u009b2J");
   r = Cli({"--config", config_.Dir(), "search", "--bogus\x1b[2J", "x"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
