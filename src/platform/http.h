@@ -33,7 +33,7 @@ struct HttpResponse {
   int status = 0;
   std::string contentType;
   std::string body;
-  std::string location;  // the Location header as the server sent it ("" when none); never followed here
+  std::string location;  // the Location header's value without surrounding blanks ("" when none); never followed
 };
 
 // Bounds of every request: a dead or hostile server costs seconds, never the program.
