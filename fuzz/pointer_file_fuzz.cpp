@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string directory = "/srv/vistrel/Konfiguration";
   FUZZ_CHECK(config::saveConfigPath(folder.Dir(), directory), "the configuration directory cannot be saved");
-  FUZZ_CHECK(config::readConfigPath(folder.Dir()) == directory, "the saved configuration directory reads back otherwise");
+  FUZZ_CHECK(config::readConfigPath(folder.Dir()) == directory,
+             "the saved configuration directory reads back otherwise");
   return 0;
 }
