@@ -1,7 +1,8 @@
 #pragma once
 // The controls the program uses, each created from its own argument struct (designated initialisers),
 // with a rectangle at 96 DPI, UTF-8 texts and std::function callbacks. Callbacks run under the window's
-// guard. A control object owns its window; destroying the object removes the control.
+// guard. A control object owns its window; destroying the object removes the control. A control never
+// outlives the window it was created in (make it a member of that window, or of something it owns).
 #include <windows.h>
 #include <commctrl.h>
 
