@@ -49,7 +49,7 @@ class Control {
   bool HasFocus() const;
 
   // A font of the control's own instead of the window's.
-  void SetFont(const FontSpec& spec);
+  void SetFont(const FontSpec& wanted);
   // Text colour of a label or check box (CLR_INVALID: the system's window-text colour).
   void SetTextColor(COLORREF color);
   COLORREF TextColor() const { return textColor_; }
