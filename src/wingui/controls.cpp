@@ -93,8 +93,8 @@ bool Control::Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
 void Control::Focus() { SetFocus(hwnd_); }
 bool Control::HasFocus() const { return GetFocus() == hwnd_; }
 
-void Control::SetFont(const FontSpec& spec) {
-  fontSpec_ = spec;
+void Control::SetFont(const FontSpec& wanted) {
+  fontSpec_ = wanted;
   ApplyFont();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The controls the program uses, each created from its own argument struct (designated initialisers),
 // with a rectangle at 96 DPI, UTF-8 texts and std::function callbacks. Callbacks run under the window's
-// guard. A control object owns its window; destroying the object removes the control.
+// guard. A control object owns its window; destroying the object removes the control. A control never
+// outlives the window it was created in (make it a member of that window, or of something it owns).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -48,7 +49,7 @@ class Control {
   bool HasFocus() const;
 
   // A font of the control's own instead of the window's.
-  void SetFont(const FontSpec& spec);
+  void SetFont(const FontSpec& wanted);
   // Text colour of a label or check box (CLR_INVALID: the system's window-text colour).
   void SetTextColor(COLORREF color);
   COLORREF TextColor() const { return textColor_; }

@@ -6,13 +6,13 @@
 
 namespace wingui {
 
-Font::Font(const FontSpec& spec, unsigned dpi) {
+Font::Font(const FontSpec& wanted, unsigned dpi) {
   LOGFONTW lf{};
-  lf.lfHeight = ScaleForDpi(spec.height96, dpi);
-  lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfHeight = ScaleForDpi(wanted.height96, dpi);
+  lf.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfQuality = CLEARTYPE_QUALITY;
-  lstrcpynW(lf.lfFaceName, spec.face, LF_FACESIZE);
+  lstrcpynW(lf.lfFaceName, wanted.face, LF_FACESIZE);
   font_ = CreateFontIndirectW(&lf);
 }
 

@@ -15,7 +15,7 @@ struct FontSpec {
 class Font {
  public:
   Font() = default;
-  Font(const FontSpec& spec, unsigned dpi);
+  Font(const FontSpec& wanted, unsigned dpi);
   ~Font();
   Font(Font&& other) noexcept;
   Font& operator=(Font&& other) noexcept;

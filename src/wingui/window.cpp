@@ -285,6 +285,8 @@ LRESULT CALLBACK Window::StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, L
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     self->hwnd_ = nullptr;
+    // The children are gone with the window; their handles may be reused by windows made later.
+    for (Control* c : self->controls_) c->hwnd_ = nullptr;
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
   LRESULT result = 0;
