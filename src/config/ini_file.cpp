@@ -34,8 +34,11 @@ bool Entry(std::string_view line, std::string_view& key, std::string_view& value
   return true;
 }
 
+// Byte-order marks at the start are dropped, also repeated ones: a mark left in the first line would hide
+// the section header there until a save writes the line back and the mark becomes the file's own.
 std::string DecodeBytes(std::string_view bytes) {
-  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  while (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) bytes.remove_prefix(kUtf8Mark.size());
   if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
     const bool bigEndian = bytes[0] == '\xFE';
     std::u16string units;
@@ -43,7 +46,9 @@ std::string DecodeBytes(std::string_view bytes) {
       const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
       units.push_back(static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a)));
     }
-    return platform::Utf16ToUtf8(units);
+    size_t marks = 0;
+    while (marks < units.size() && units[marks] == u'\xFEFF') ++marks;
+    return platform::Utf16ToUtf8(units.substr(marks));
   }
   return Utf8OrWindows1252(bytes);
 }

@@ -99,6 +99,27 @@ TEST_F(PointerFileTest, ReadsUtf16WithByteOrderMark) {
   EXPECT_EQ(config::readConfigPath(folder_.Dir()), "X:\\\xC3\xA4");
 }
 
+TEST_F(PointerFileTest, RepeatedByteOrderMarksHideNoSectionAndLoseNoSavedDirectory) {
+  std::string utf16Twice = "\xFF\xFE\xFF\xFE";
+  for (const char c : std::string("[GENERAL]\r\nConfigDir=C:\\Alt\r\n")) {
+    utf16Twice.push_back(c);
+    utf16Twice.push_back('\0');
+  }
+  const std::string files[] = {
+      utf16Twice,
+      "\xEF\xBB\xBF\xEF\xBB\xBF[GENERAL]\r\nConfigDir=C:\\Alt\r\n",
+      "\xEF\xBB\xBF\xFF\xFE",
+  };
+  for (const std::string& bytes : files) {
+    Ini(bytes);
+    if (bytes.size() > 8) {
+      EXPECT_EQ(config::readConfigPath(folder_.Dir()), "C:\\Alt");
+    }
+    ASSERT_TRUE(config::saveConfigPath(folder_.Dir(), "D:\\Neu"));
+    EXPECT_EQ(config::readConfigPath(folder_.Dir()), "D:\\Neu") << folder_.Read("lv_Vistrel.ini");
+  }
+}
+
 TEST_F(PointerFileTest, SaveConfigPathCreatesTheFile) {
   // The folder is given without its trailing delimiter, as the program's own folder may be.
   std::string folder = folder_.Dir();
