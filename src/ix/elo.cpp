@@ -17,19 +17,18 @@ constexpr const char* kClientText = "lumivo for Velbrook";
 TElo::TElo(std::unique_ptr<ix::SoapClient> soapClient, const platform::Clock& clock)
     : SoapClient(std::move(soapClient)), clock_(clock) {
   TicketExpiry = clock_.Now();
-  IXPort = &SoapClient->Port();
+  try {
+    IXPort = &SoapClient->Port();
+  } catch (...) {
+    // Asked again at the login.
+  }
 }
 
 TElo::~TElo() = default;
 
-const ClientInfo& TElo::SessionInfo() const {
-  if (!SessionClientInfo) throw IxError("Es besteht keine Sitzung mit dem Indexserver");
-  return *SessionClientInfo;
-}
-
-const IXServicePortC& TElo::Constants() const {
-  if (!IXConstants) throw IxError("Die Konstanten des Indexservers fehlen");
-  return *IXConstants;
+SessionParts TElo::Parts() const {
+  if (!IXPort || !SessionClientInfo || !IXConstants) throw IxError(kNoSessionText);
+  return SessionParts{*IXPort, *SessionClientInfo, *IXConstants};
 }
 
 bool TElo::Login(std::string& ErrorText) {
@@ -51,6 +50,7 @@ bool TElo::Login(std::string& ErrorText) {
     SessionClientInfo->language = "de";
     SessionClientInfo->country = "DE";
 
+    if (!IXPort) IXPort = &SoapClient->Port();
     IXLoginResult = IXPort->login(*SessionClientInfo, UserName, Password, kClientText, "");
     TicketLifetime = IXLoginResult->ticketLifetime;
     TicketExpiry = clock_.Now() + std::chrono::seconds(TicketLifetime);
@@ -70,7 +70,7 @@ bool TElo::Login(std::string& ErrorText) {
 }
 
 void TElo::Logout() {
-  if (Connected && SessionClientInfo) {
+  if (Connected && IXPort && SessionClientInfo) {
     try {
       IXPort->logout(*SessionClientInfo);
     } catch (const std::exception&) {
@@ -84,7 +84,8 @@ void TElo::Logout() {
 void TElo::KeepAlive() {
   if (!Connected) return;
   try {
-    IXPort->alive(SessionInfo());
+    const SessionParts session = Parts();
+    session.port.alive(session.clientInfo);
     TicketExpiry = clock_.Now() + std::chrono::seconds(TicketLifetime);
   } catch (const std::exception&) {
     try {
@@ -108,7 +109,9 @@ void TElo::LoadMaskNames(std::string& ErrorText) {
   MaskNames.clear();
   try {
     if (!RenewOrLogin(ErrorText)) return;
-    const EditInfo info = IXPort->createSord(SessionInfo(), "", "", Constants().Select("EDIT_INFO", "mbBasicData"));
+    const SessionParts session = Parts();
+    const EditInfo info =
+        session.port.createSord(session.clientInfo, "", "", session.constants.Select("EDIT_INFO", "mbBasicData"));
     TarrMaskEntry masks;
     masks.reserve(info.maskNames.size());
     for (const MaskName& m : info.maskNames) masks.push_back(TMaskEntry{m.name_, m.id});
@@ -127,9 +130,10 @@ void TElo::LoadMaskLines(const std::string& MaskTitle, std::string& ErrorText) {
     if (!RenewOrLogin(ErrorText)) return;
     // A failure here leaves its text in ErrorText even when the lines load afterwards.
     if (MaskNames.empty()) LoadMaskNames(ErrorText);
-    const IXServicePortC& constants = Constants();
-    const DocMask mask =
-        IXPort->checkoutDocMask(SessionInfo(), MaskTitle, constants.Select("DOC_MASK", "mbAll"), constants.Select("LOCK", "NO"));
+    const SessionParts session = Parts();
+    const DocMask mask = session.port.checkoutDocMask(session.clientInfo, MaskTitle,
+                                                      session.constants.Select("DOC_MASK", "mbAll"),
+                                                      session.constants.Select("LOCK", "NO"));
     for (const std::optional<DocMaskLine>& line : mask.lines)
       MaskLines.emplace_back(line ? line->name_ : std::string(), line ? line->key : std::string());
   } catch (const std::exception& e) {
@@ -143,15 +147,17 @@ void TElo::LoadUserGroups(const std::string& LookupName, std::vector<std::string
   GroupIds.clear();
   KeyIds.clear();
   try {
-    const IXServicePortC& constants = Constants();
-    const std::vector<UserInfo> users = IXPort->checkoutUsers(
-        SessionInfo(), {LookupName}, constants.Select("CHECKOUT_USERS", "BY_IDS"), constants.Select("LOCK", "NO"));
+    const SessionParts session = Parts();
+    const IXServicePortC& constants = session.constants;
+    const std::vector<UserInfo> users = session.port.checkoutUsers(
+        session.clientInfo, {LookupName}, constants.Select("CHECKOUT_USERS", "BY_IDS"), constants.Select("LOCK", "NO"));
     if (users.empty()) return;
     UserId = users.front().id;
     for (int key : users.front().keylist) KeyIds.insert(std::to_string(key));
     const std::vector<UserInfo> groups =
-        IXPort->checkoutUsers(SessionInfo(), {std::to_string(UserId)},
-                              constants.Select("CHECKOUT_USERS", "GROUPS_OF_MEMBER_RECURSIVE"), constants.Select("LOCK", "NO"));
+        session.port.checkoutUsers(session.clientInfo, {std::to_string(UserId)},
+                                   constants.Select("CHECKOUT_USERS", "GROUPS_OF_MEMBER_RECURSIVE"),
+                                   constants.Select("LOCK", "NO"));
     for (const UserInfo& group : groups) {
       GroupIds.push_back(std::to_string(group.id));
       for (int key : group.keylist) KeyIds.insert(std::to_string(key));

@@ -27,8 +27,20 @@ using TarrMaskEntry = std::vector<TMaskEntry>;
 // Text compare that orders access-key ids as the session lists them (as text: "10" before "9").
 using KeyIdList = std::set<std::string>;
 
+// What every call of an open session passes: the port, the server's client information and its constants.
+struct SessionParts {
+  IXServicePortIF& port;
+  const ClientInfo& clientInfo;
+  const IXServicePortC& constants;
+};
+
+// What a session without them (never logged in, logged out) throws from TElo::Parts().
+inline constexpr const char* kNoSessionText = "Keine Sitzung mit dem Indexserver";
+
 class TElo {
  public:
+  // Makes no server call and does not fail: a client that cannot give its port yet is asked again at the
+  // login, where that failure is the login's.
   TElo(std::unique_ptr<ix::SoapClient> soapClient, const platform::Clock& clock);
   TElo(const TElo&) = delete;
   TElo& operator=(const TElo&) = delete;
@@ -44,8 +56,11 @@ class TElo {
   FindInfo BuildFindInfo(const config::TClassification& Template) const;
   // The clock the session reads its ticket's expiry by.
   const platform::Clock& SessionClock() const { return clock_; }
+  // The port, client information and constants of the session; IxError kNoSessionText when one is missing.
+  SessionParts Parts() const;
 
-  std::unique_ptr<ix::SoapClient> SoapClient;
+  // Never replaced, so IXPort (which points into it) stays valid for the session's lifetime.
+  const std::unique_ptr<ix::SoapClient> SoapClient;
   bool Connected = false;
   int TicketLifetime = 600;
   platform::Clock::time_point TicketExpiry;
@@ -53,16 +68,13 @@ class TElo {
   std::string WSDLLocation;
   std::string UserName;
   std::string Password;
-  IXServicePortIF* IXPort = nullptr;
+  IXServicePortIF* IXPort = nullptr;  // SoapClient's port; nullptr until the client could give it
   std::optional<IXServicePortC> IXConstants;
   std::optional<ClientInfo> SessionClientInfo;
   TarrMaskEntry MaskNames;
   std::vector<std::pair<std::string, std::string>> MaskLines;  // (name, key) per line of the last loaded mask
 
  private:
-  // The open session's client information and constants; IxError when there are none.
-  const ClientInfo& SessionInfo() const;
-  const IXServicePortC& Constants() const;
   // The list loads' first step: an open session is kept alive, a closed one logged in (its failure text
   // in ErrorText). True when a session is open afterwards.
   bool RenewOrLogin(std::string& ErrorText);

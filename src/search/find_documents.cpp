@@ -8,11 +8,6 @@ namespace search {
 
 namespace {
 
-const ix::ClientInfo& ClientInfoOf(const ix::TElo& session) {
-  if (!session.SessionClientInfo) throw ix::IxError("Keine Sitzung mit dem Indexserver");
-  return *session.SessionClientInfo;
-}
-
 std::vector<ix::Sord> FindVisible(ix::TElo& session, const config::TClassification& searchTemplate,
                                   const FindOptions& options, const SearchDeadline& deadline) {
   std::vector<ix::Sord> hits;
@@ -21,7 +16,7 @@ std::vector<ix::Sord> FindVisible(ix::TElo& session, const config::TClassificati
     if (deadline.Passed()) throw ix::DeadlineExceeded();
     throw FindFailed(loginError.empty() ? "Die Anmeldung am Indexserver ist fehlgeschlagen" : loginError);
   }
-  if (!session.IXPort || !session.IXConstants) throw ix::IxError("Keine Sitzung mit dem Indexserver");
+  const ix::SessionParts loggedIn = session.Parts();
 
   // The maximum is read afresh each time it is asked; no page is fetched whose hits could not be taken.
   const auto maximumReached = [&] { return static_cast<int>(hits.size()) >= options.maxFindDoc(); };
@@ -29,9 +24,9 @@ std::vector<ix::Sord> FindVisible(ix::TElo& session, const config::TClassificati
 
   RightsFilter filter(session, options.accountName());
   const ix::FindInfo request = session.BuildFindInfo(searchTemplate);
-  const ix::Selector sordZ = session.IXConstants->Select("SORD", "mbAllIndex");
+  const ix::Selector sordZ = loggedIn.constants.Select("SORD", "mbAllIndex");
 
-  ix::FindResult page = session.IXPort->findFirstSords(ClientInfoOf(session), request, kFindPageSize, sordZ);
+  ix::FindResult page = loggedIn.port.findFirstSords(loggedIn.clientInfo, request, kFindPageSize, sordZ);
   if (page.sords.empty()) return hits;
   const std::string searchId = page.searchId;
 
@@ -40,7 +35,9 @@ std::vector<ix::Sord> FindVisible(ix::TElo& session, const config::TClassificati
   for (int pageNumber = 0;; ++pageNumber) {
     if (pageNumber >= 1) {
       session.KeepAlive();
-      page = session.IXPort->findNextSords(ClientInfoOf(session), searchId, delivered, kFindPageSize, sordZ);
+      // The keep-alive may have logged in again: the parts are asked for afresh.
+      const ix::SessionParts parts = session.Parts();
+      page = parts.port.findNextSords(parts.clientInfo, searchId, delivered, kFindPageSize, sordZ);
     }
     delivered += static_cast<int>(page.sords.size());  // nil items included
     for (const std::optional<ix::Sord>& sord : page.sords) {

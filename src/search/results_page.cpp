@@ -121,7 +121,7 @@ std::vector<std::string> HitListPageLines(const std::vector<ix::Sord>& hits, con
       std::string("<th align=\"left\"><a href=\"") + EscapeHtml(brand::kBrandWebAddress) +
           "\"><img src=\"lumivo.jpg\" alt=\"" + EscapeHtml(brand::kBrandNameAndSlogan) + "\" border=\"0\"></a></th>",
       "<th align=\"center\">",
-      "<H1 align=\"center\">\xC3\x9C" "bersicht der gefundenen Dokumente</H1>",
+      "<H1 align=\"center\">Übersicht der gefundenen Dokumente</H1>",
       "<H2 align=\"center\">Es wurde mit der Suchvorlage \"" + EscapeHtml(templateName) + "\"</H2>",
   });
   for (const auto& [label, text] : fields)
@@ -170,17 +170,15 @@ std::string WriteHitListPage(const std::string& configDir, const std::vector<ix:
                              const std::string& templateName, const std::vector<SearchedField>& fields,
                              ix::TElo& session) {
   WriteLogoFiles(configDir);
-  if (!session.IXPort || !session.SessionClientInfo || !session.IXConstants)
-    throw ix::IxError("Keine Sitzung mit dem Indexserver");
-  const ix::Selector& editInfoZ = session.IXConstants->Select("EDIT_INFO", "mbAll");
-  const ix::Selector& lockZ = session.IXConstants->Select("LOCK", "NO");
+  const ix::SessionParts parts = session.Parts();
+  const ix::Selector& editInfoZ = parts.constants.Select("EDIT_INFO", "mbAll");
+  const ix::Selector& lockZ = parts.constants.Select("LOCK", "NO");
 
   std::vector<std::string> addresses;
   addresses.reserve(hits.size());
   std::optional<ix::EditInfo> labelSource;
   for (const ix::Sord& hit : hits) {
-    labelSource = session.IXPort->checkoutDoc(*session.SessionClientInfo, std::to_string(hit.id), std::string(),
-                                              editInfoZ, lockZ);
+    labelSource = parts.port.checkoutDoc(parts.clientInfo, std::to_string(hit.id), std::string(), editInfoZ, lockZ);
     addresses.push_back(DocumentAddress(*labelSource));
   }
   return WritePage(configDir, HitListPageLines(hits, addresses, labelSource, templateName, fields));

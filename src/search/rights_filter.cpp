@@ -10,8 +10,7 @@ RightsFilter::RightsFilter(ix::TElo& session, std::string accountName)
 
 void RightsFilter::ReadConstants() {
   if (haveConstants_) return;
-  if (!session_.IXConstants) throw ix::IxError("Die Konstanten des Indexservers fehlen");
-  const ix::IXServicePortC& c = *session_.IXConstants;
+  const ix::IXServicePortC& c = session_.Parts().constants;
   lurRead_ = c.Int("ACCESS", "LUR_READ");
   typeUser_ = c.Int("ACL_ITEM", "TYPE_USER");
   typeGroup_ = c.Int("ACL_ITEM", "TYPE_GROUP");

@@ -14,7 +14,7 @@ constexpr const char* kNoFieldsMessage = "Keine Suchkriterien vorhanden!";
 constexpr const char* kTemplateErrorPrefix = "Es ist ein Fehler aufgetreten. -> B_SuchenClick ";
 constexpr const char* kBrowserErrorPrefix = "Es ist ein Fehler beim Browser aufruf aufgetreten.";
 constexpr const char* kSearchFailedPrefix = "Die Suche ist fehlgeschlagen:";
-constexpr const char* kNotWebMessage = "Die Dokumentadresse ist keine Web-Adresse und wird nicht ge\xC3\xB6" "ffnet: ";
+constexpr const char* kNotWebMessage = "Die Dokumentadresse ist keine Web-Adresse und wird nicht geöffnet: ";
 
 // Values from an earlier run never reach this request: every line starts empty, then each field sets the
 // line of its tag. Returns the template's name for the results page.
@@ -33,12 +33,10 @@ std::string PutFieldsIntoTemplate(config::TClassification& searchTemplate, const
 }
 
 void OpenSingleHit(ix::TElo& session, const ix::Sord& hit, const SearchRunHooks& hooks, SearchRunResult& result) {
-  if (!session.IXPort || !session.SessionClientInfo || !session.IXConstants)
-    throw ix::IxError("Keine Sitzung mit dem Indexserver");
+  const ix::SessionParts parts = session.Parts();
   const ix::EditInfo editInfo =
-      session.IXPort->checkoutDoc(*session.SessionClientInfo, std::to_string(hit.id), std::string(),
-                                  session.IXConstants->Select("EDIT_INFO", "mbDocument"),
-                                  session.IXConstants->Select("LOCK", "NO"));
+      parts.port.checkoutDoc(parts.clientInfo, std::to_string(hit.id), std::string(),
+                             parts.constants.Select("EDIT_INFO", "mbDocument"), parts.constants.Select("LOCK", "NO"));
   const std::string url =
       editInfo.document && !editInfo.document->docs.empty() ? editInfo.document->docs.front().url : std::string();
   if (url.empty()) {

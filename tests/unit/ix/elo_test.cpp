@@ -1,6 +1,8 @@
 // The session: login with its logout rule and WSDL address, keep-alive, the two lists, the user lookup.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "fake_port.h"
 #include "ix/elo.h"
 
@@ -385,5 +387,62 @@ TEST_F(EloTest, DestructionMakesNoCall) {
   }
   EXPECT_TRUE(port_.calls.empty());
 }
+
+TEST_F(EloTest, PartsAreThereOnlyWhileASessionIsOpen) {
+  const auto expectNoSession = [this](const char* when) {
+    try {
+      elo_.Parts();
+      ADD_FAILURE() << when << ": parts without a session";
+    } catch (const ix::IxError& e) {
+      EXPECT_STREQ(e.what(), "Keine Sitzung mit dem Indexserver") << when;
+    }
+  };
+  expectNoSession("before the login");
+  LoggedIn();
+  const ix::SessionParts parts = elo_.Parts();
+  EXPECT_EQ(&parts.port, &port_);
+  EXPECT_EQ(parts.clientInfo.ticket, "T1");
+  EXPECT_EQ(parts.constants.Int("ACCESS", "LUR_READ"), 4097);
+  elo_.Logout();
+  expectNoSession("after the logout");
+}
+
+// A client whose port is not there until `ready` (one that has to load something first).
+class LatePortClient final : public ix::SoapClient {
+ public:
+  explicit LatePortClient(FakePort& port) : inner_(port) {}
+  bool ready = false;
+  void SetWSDLLocation(const std::string& address) override { inner_.SetWSDLLocation(address); }
+  void SetPort(const std::string& portName) override { inner_.SetPort(portName); }
+  void SetService(const std::string& serviceName) override { inner_.SetService(serviceName); }
+  ix::IXServicePortIF& Port() override {
+    if (!ready) throw ix::IxError("Der Port des Indexservers ist nicht bekannt");
+    return inner_.Port();
+  }
+  void SetDeadline(std::optional<platform::Deadline> deadline) override { inner_.SetDeadline(deadline); }
+
+ private:
+  ixtest::FakeSoapClient inner_;
+};
+
+TEST_F(EloTest, AClientWithoutItsPortFailsTheLoginNotTheConstruction) {
+  auto client = std::make_unique<LatePortClient>(port_);
+  LatePortClient& late = *client;
+  std::unique_ptr<ix::TElo> elo;
+  ASSERT_NO_THROW(elo = std::make_unique<ix::TElo>(std::move(client), clock_));
+  EXPECT_EQ(elo->IXPort, nullptr);
+  std::string error;
+  EXPECT_FALSE(elo->Login(error));
+  EXPECT_EQ(error, "Der Port des Indexservers ist nicht bekannt");
+  EXPECT_FALSE(elo->Connected);
+  EXPECT_EQ(port_.logins, 0);
+
+  late.ready = true;
+  EXPECT_TRUE(elo->Login(error)) << error;
+  EXPECT_EQ(elo->IXPort, &port_);
+}
+
+// IXPort points into the SOAP client: the session's client can never be swapped for another.
+static_assert(!std::is_assignable_v<decltype((std::declval<ix::TElo&>().SoapClient)), std::unique_ptr<ix::SoapClient>>);
 
 }  // namespace
