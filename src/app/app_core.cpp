@@ -7,8 +7,6 @@
 #include "app/decisions.h"
 #include "config/config_path.h"
 #include "platform/files.h"
-#include "search/browser.h"
-#include "search/find_documents.h"
 
 namespace app {
 
@@ -21,9 +19,9 @@ std::shared_ptr<config::TClassification> Unowned(config::TClassification& search
 
 }  // namespace
 
-AppCore::AppCore(AppSeams seams) : seams_(std::move(seams)) {
-  session_ = std::make_unique<ix::TElo>(seams_.makeSoapClient(), seams_.clock);
-}
+AppCore::AppCore(AppSeams seams)
+    : seams_(std::move(seams)),
+      search_(SearchSeams{seams_.shell, seams_.registry, seams_.clock, seams_.makeSoapClient, seams_.accountName}) {}
 
 AppCore::~AppCore() = default;
 
@@ -32,8 +30,8 @@ bool AppCore::Start() {
   MarkedSearchFree = true;
   WindowShownOnce = false;
   TreeUpdating = false;
-  configuration_.ConfigDir.clear();
-  configuration_.Settings.reset();
+  Config().ConfigDir.clear();
+  Config().Settings.reset();
 
   std::string error;
   if (!config::readScrambleKey(seams_.programDir, key_, error)) {
@@ -42,16 +40,13 @@ bool AppCore::Start() {
   }
   if (!ResolveConfigDir(false)) return false;
   // Filling the storage-mask list logs the session in; its errors are not reported here.
-  try {
-    std::string ignored;
-    session_->LoadMaskNames(ignored);
-  } catch (...) {
-  }
+  std::string ignored;
+  search_.Connect(ignored);
   return true;
 }
 
 bool AppCore::ResolveConfigDir(bool ask) {
-  std::string& configDir = configuration_.ConfigDir;
+  std::string& configDir = Config().ConfigDir;
   configDir = config::readConfigPath(seams_.programDir);
   try {
     if (ask || configDir.empty() || !platform::DirectoryExists(configDir)) {
@@ -71,20 +66,17 @@ bool AppCore::ResolveConfigDir(bool ask) {
 }
 
 bool AppCore::LoadConfiguration() {
-  const std::string configDir = configuration_.ConfigDir;
+  const std::string configDir = Config().ConfigDir;
   std::string error;
-  if (!app::LoadConfiguration(configDir, key_, configuration_, error)) {
+  if (!search_.Load(configDir, key_, error) || !search_.ConfigureSession(error)) {
     seams_.dialogs.ShowMessage(error);
     return false;
   }
-  configuration_.ConfigDir = configDir;
-  config::TGlobalSettings& settings = *configuration_.Settings;
-  session_->UserName = settings.GetIXUser();
-  session_->Password = settings.GetIXPasswort();
-  session_->WSDLLocation = settings.GetIXWSDLLocation();
+  Config().ConfigDir = configDir;
+  const config::TGlobalSettings& settings = *Config().Settings;
   if (settings.GetHotKeyActive()) CB_HKActiveClick(true);
   if (settings.GetHotKeyActiveWild()) CB_HKActiveWildClick(true);
-  const std::vector<TemplateNode*> nodes = configuration_.Templates.InTreeOrder();
+  const std::vector<TemplateNode*> nodes = Config().Templates.InTreeOrder();
   selectedNode_ = nodes.empty() ? nullptr : nodes.front();
   return true;
 }
@@ -109,7 +101,7 @@ void AppCore::ReleaseHotkey(HotkeyId hotkey) {
 }
 
 void AppCore::CB_HKActiveClick(bool checked) {
-  config::TGlobalSettings& settings = *configuration_.Settings;
+  config::TGlobalSettings& settings = *Config().Settings;
   if (checked) {
     settings.SetHotKeyActive(true);
     ReleaseHotkey(HotkeyId::Plain);
@@ -122,7 +114,7 @@ void AppCore::CB_HKActiveClick(bool checked) {
 }
 
 void AppCore::CB_HKActiveWildClick(bool checked) {
-  config::TGlobalSettings& settings = *configuration_.Settings;
+  config::TGlobalSettings& settings = *Config().Settings;
   if (checked) {
     settings.SetHotKeyActiveWild(true);
     ReleaseHotkey(HotkeyId::Wild);
@@ -136,12 +128,12 @@ void AppCore::CB_HKActiveWildClick(bool checked) {
 
 void AppCore::CB_HK_ABCChange(char letter) {
   ReleaseHotkey(HotkeyId::Plain);
-  configuration_.Settings->SetHotKeyValue(std::string(1, letter));
+  Config().Settings->SetHotKeyValue(std::string(1, letter));
   RegisterHotkey(HotkeyId::Plain, letter);
 }
 
 char AppCore::CB_HK_ABCWildChange(const std::string& text) {
-  config::TGlobalSettings& settings = *configuration_.Settings;
+  config::TGlobalSettings& settings = *Config().Settings;
   const bool isLetter = text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0])) &&
                         static_cast<unsigned char>(text[0]) < 0x80;
   if (!isLetter) return static_cast<char>(settings.GetHotKeyValueWild());
@@ -156,8 +148,8 @@ char AppCore::CB_HK_ABCWildChange(const std::string& text) {
 
 void AppCore::WMHotKey(HotkeyId hotkey) {
   try {
-    TemplateNode* defaultNode = configuration_.Templates.DefaultTemplate();
-    const config::TGlobalSettings& settings = *configuration_.Settings;
+    TemplateNode* defaultNode = Config().Templates.DefaultTemplate();
+    const config::TGlobalSettings& settings = *Config().Settings;
     const HotkeyState state{defaultNode != nullptr, seams_.screens.SearchDialogShowing(), settings.GetHotKeySMMT(),
                             SearchDialogFree};
     switch (DecideHotkey(hotkey, state)) {
@@ -206,8 +198,8 @@ void AppCore::OpenSearchDialog(TemplateNode& node) {
 
 void AppCore::TrayIcon_VistrelClick(bool shiftDown) {
   try {
-    TemplateNode* defaultNode = configuration_.Templates.DefaultTemplate();
-    const TrayState state{session_->Connected, shiftDown, seams_.screens.SearchDialogShowing(), defaultNode != nullptr,
+    TemplateNode* defaultNode = Config().Templates.DefaultTemplate();
+    const TrayState state{Session().Connected, shiftDown, seams_.screens.SearchDialogShowing(), defaultNode != nullptr,
                           SearchDialogFree};
     switch (DecideTrayClick(state)) {
       case TrayAction::Nothing:
@@ -222,7 +214,7 @@ void AppCore::TrayIcon_VistrelClick(bool shiftDown) {
         break;
     }
     // Without a selected template the menu keeps the entries of its last build.
-    if (selectedNode_) templateMenu_ = TemplateMenuEntries(configuration_.Templates);
+    if (selectedNode_) templateMenu_ = TemplateMenuEntries(Config().Templates);
     if (templateMenu_.empty()) return;
     const std::optional<std::size_t> chosen = seams_.screens.ShowTemplateMenu(templateMenu_);
     if (chosen) TemplateMenuItemClick(*chosen);
@@ -235,7 +227,7 @@ void AppCore::TemplateMenuItemClick(std::size_t entry) {
   try {
     if (entry >= templateMenu_.size()) return;
     const std::string path = templateMenu_[entry].nodePath;
-    const std::string file = platform::WithTrailingDelimiter(configuration_.ConfigDir) + path + ".xml";
+    const std::string file = platform::WithTrailingDelimiter(Config().ConfigDir) + path + ".xml";
     if (!platform::FileExists(file)) {
       seams_.dialogs.ShowMessage("Kine entsprechende Datei für: " + path + ".xml gefunden!");
       return;
@@ -248,7 +240,7 @@ void AppCore::TemplateMenuItemClick(std::size_t entry) {
 }
 
 void AppCore::KonfigurationClick() {
-  const std::string password = configuration_.Settings ? configuration_.Settings->GetAdminPasswort() : "";
+  const std::string password = Config().Settings ? Config().Settings->GetAdminPasswort() : "";
   if (password.empty()) {
     seams_.screens.ShowConfigurationWindow();
     return;
@@ -275,27 +267,23 @@ void AppCore::FormDestroy() {
 // --- the search --------------------------------------------------------------------------------------
 
 std::vector<search::SearchField> AppCore::BuildSearchFields(config::TClassification& searchTemplate) {
-  return search::BuildSearchFields(*session_, searchTemplate);
+  return search_.BuildSearchFields(searchTemplate);
 }
 
 search::SearchRunResult AppCore::RunSearch(config::TClassification& searchTemplate,
                                            const std::vector<search::SearchField>& fields,
                                            platform::WindowHandle owner) {
-  search::SearchRunHooks hooks;
-  hooks.openInBrowser = [this, owner](const std::string& address) {
-    search::OpenInBrowser(address, seams_.shell, seams_.registry, owner);
-  };
-  hooks.releaseMarkedSearch = [this] { MarkedSearchFree = true; };
-  const config::TGlobalSettings* settings = configuration_.Settings.get();
-  const search::FindOptions find{[settings] { return settings ? settings->GetMaxFindDoc() : 0; },
-                                 seams_.accountName};
   search::SearchRunResult result;
   try {
-    result = search::RunSearch(*session_, searchTemplate, fields, find, configuration_.ConfigDir, hooks);
+    result = search_.Run(searchTemplate, fields, BrowserHandOff{.owner = owner});
   } catch (...) {
     MarkedSearchFree = true;  // however the run ends, the next marked-text search may start
     throw;
   }
+  return Finished(result);
+}
+
+search::SearchRunResult AppCore::Finished(const search::SearchRunResult& result) {
   MarkedSearchFree = true;
   switch (result.messageKind) {
     case search::MessageKind::Plain:
@@ -321,18 +309,17 @@ void AppCore::SearchDialogClosed() {
 
 search::SearchRunResult AppCore::SearchText(config::TClassification& searchTemplate, const std::string& text,
                                             platform::WindowHandle owner) {
-  std::vector<search::SearchField> fields = BuildSearchFields(searchTemplate);
-  if (fields.empty()) {
-    ReportNoFields();
-    SearchDialogClosed();
-    search::SearchRunResult result;
-    result.outcome = search::SearchOutcome::NoFields;
-    result.messageKind = search::MessageKind::Information;
-    result.message = kNoFieldsMessage;
-    return result;
+  search::SearchRunResult result;
+  try {
+    result = search_.SearchText(searchTemplate, text, BrowserHandOff{.owner = owner});
+  } catch (...) {
+    MarkedSearchFree = true;
+    throw;
   }
-  for (search::SearchField& field : fields) field.text = text;
-  return RunSearch(searchTemplate, fields, owner);
+  if (result.outcome != search::SearchOutcome::NoFields) return Finished(result);
+  ReportNoFields();
+  SearchDialogClosed();
+  return result;
 }
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "app/dialogs.h"
 #include "app/hotkeys.h"
 #include "app/screens.h"
+#include "app/search_core.h"
 #include "app/template_menu.h"
 #include "config/secure.h"
 #include "ix/elo.h"
@@ -99,19 +100,20 @@ class AppCore {
   // The dialog closed (or did not open): both guard flags are set again.
   void SearchDialogClosed();
 
-  // A marked-text search without a window: `text` in every field of the template, then RunSearch.
+  // A marked-text search without a window: `text` in every field of the template, then as RunSearch; a
+  // template without fields is reported as the dialog reports it.
   search::SearchRunResult SearchText(config::TClassification& searchTemplate, const std::string& text,
                                      platform::WindowHandle owner);
 
   // --- state ----------------------------------------------------------------------------------------
-  const std::string& ConfigDir() const { return configuration_.ConfigDir; }
+  const std::string& ConfigDir() const { return search_.Config().ConfigDir; }
   // Puts a directory back in use (the settings page keeps the old one when no new one could be chosen).
-  void SetConfigDir(std::string dir) { configuration_.ConfigDir = std::move(dir); }
+  void SetConfigDir(std::string dir) { search_.Config().ConfigDir = std::move(dir); }
   // The dialog seam the core shows its boxes through; the configuration window's handlers use it too.
   Dialogs& DialogSeam() { return seams_.dialogs; }
-  config::TGlobalSettings* Settings() const { return configuration_.Settings.get(); }
-  ix::TElo& Session() { return *session_; }
-  TemplateList& Templates() { return configuration_.Templates; }
+  config::TGlobalSettings* Settings() const { return search_.Config().Settings.get(); }
+  ix::TElo& Session() { return search_.Session(); }
+  TemplateList& Templates() { return search_.Config().Templates; }
   // The template list's selected node (the first one after start-up); nullptr when none is selected.
   TemplateNode* SelectedNode() const { return selectedNode_; }
   void SelectNode(TemplateNode* node) { selectedNode_ = node; }
@@ -128,11 +130,13 @@ class AppCore {
   void RegisterHotkey(HotkeyId hotkey, char letter);
   void ReleaseHotkey(HotkeyId hotkey);
   void OpenSearchDialog(TemplateNode& node);
+  // The end of a run: marked-text searches may start again, the run's message is shown.
+  search::SearchRunResult Finished(const search::SearchRunResult& result);
+  Configuration& Config() { return search_.Config(); }
 
   AppSeams seams_;
   config::ScrambleKey key_ = config::ScrambleKey::BuiltIn();
-  Configuration configuration_;
-  std::unique_ptr<ix::TElo> session_;
+  SearchCore search_;
   TemplateNode* selectedNode_ = nullptr;
   std::vector<TemplateMenuEntry> templateMenu_;
   bool hotKeyRegistered_ = false;
@@ -143,8 +147,6 @@ class AppCore {
 inline constexpr const char* kNoDefaultTemplateMessage = "Es wurde keine \"default Suchvorlage\" gesetzt!\"";
 inline constexpr const char* kNoTextMessage = "Es kann nur Text zur suche verwendet werden!";
 inline constexpr const char* kNoTextWildMessage = "Es kann nur Text zur suche verwendet werden!\"";
-inline constexpr const char* kNoFieldsMessage =
-    "Keine Indexfelder in der Suche vorhanden, überprüfen Sie ihre Konfiguration!";
 inline constexpr const char* kWrongPasswordMessage = "Falsches Passwort!";
 inline constexpr const char* kTrayClickErrorPrefix = "Es ist ein Fehler aufgetreten. -> OnClickTryIcon \r\n";
 inline constexpr const char* kTemplateMenuErrorPrefix = "Fehler beim erstellen der Suchmaske: \n\r";

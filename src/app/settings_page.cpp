@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "app/app_core.h"
+#include "app/configure_session.h"
 #include "app/template_editor.h"
 #include "app/template_list.h"
 
@@ -77,10 +78,8 @@ void SettingsPage::B_IXConnectionClick() {
   settings->SetIXPasswort(view.ixPasswort);
   settings->SetIXWSDLLocation(view.ixWsdlLocation);
   ix::TElo& session = core_.Session();
-  session.UserName = settings->GetIXUser();
-  session.Password = settings->GetIXPasswort();
-  session.WSDLLocation = settings->GetIXWSDLLocation();
   std::string ignored;
+  if (!ConfigureSession(session, *settings, ignored)) return;
   session.Login(ignored);
   if (session.Connected) {
     session.KeepAlive();

@@ -2,6 +2,7 @@
 // order the session keeps them, one per line as "<id><TAB><name>".
 #include <ostream>
 
+#include "app/configure_session.h"
 #include "cli/commands.h"
 #include "cli/terminal_text.h"
 #include "ix/elo.h"
@@ -19,17 +20,12 @@ int RunMasks(CliContext& context, const Arguments& args) {
   const auto settings = LoadSettings(context);
   platform::SystemClock clock;
   ix::TElo session(ix::MakeSoapClient(platform::MakeHttpTransport()), clock);
-  try {
-    session.WSDLLocation = settings->GetIXWSDLLocation();
-    session.UserName = settings->GetIXUser();
-    session.Password = settings->GetIXPasswort();
-  } catch (const config::DocumentError& e) {
-    context.Err << "Die Einstellungen in " << Printable(settings->FilePath())
-                << " k\xC3\xB6nnen nicht gelesen werden: " << Printable(e.what()) << "\n";
+  std::string error;
+  if (!app::ConfigureSession(session, *settings, error)) {
+    context.Err << Printable(error) << "\n";
     return kExitFailure;
   }
   // Logs in first, as the session does for the mask list; a failed login leaves its message here.
-  std::string error;
   session.LoadMaskNames(error);
   if (!error.empty()) {
     context.Err << Printable(error) << "\n";

@@ -1,27 +1,22 @@
 // vistrel-cli search: what a marked-text search runs, with TEXT in every field of the template that the
 // search dialog shows; the result goes to the browser unless --no-open is given.
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "app/search_core.h"
 #include "cli/commands.h"
 #include "cli/terminal_text.h"
-#include "ix/elo.h"
 #include "ix/soap_client.h"
 #include "platform/account.h"
 #include "platform/clock.h"
 #include "platform/http.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
-#include "search/browser.h"
-#include "search/search_fields.h"
-#include "search/search_run.h"
 
 namespace cli {
 
 namespace {
-
-constexpr const char* kNoFieldsMessage =
-    "Keine Indexfelder in der Suche vorhanden, \xC3\xBC" "berpr\xC3\xBC" "fen Sie ihre Konfiguration!";
 
 struct SearchCall {
   std::string templatePath;
@@ -46,7 +41,7 @@ bool ParseSearchCall(const Arguments& args, SearchCall& call, std::ostream& err)
       call.templatePath = arg.substr(11);
       call.templateGiven = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      err << "Unbekannte Option f\xC3\xBCr search: " << Printable(arg) << "\n";
+      err << "Unbekannte Option für search: " << Printable(arg) << "\n";
       return false;
     } else if (!textGiven) {
       call.text = arg;
@@ -66,10 +61,19 @@ int RunSearch(CliContext& context, const Arguments& args) {
   SearchCall call;
   if (!ParseSearchCall(args, call, context.Err)) return kExitUsage;
 
-  app::Configuration configuration;
-  if (!LoadConfiguration(context, configuration)) return kExitUsage;
-  const app::TemplateNode* node = call.templateGiven ? configuration.Templates.FindByPath(call.templatePath)
-                                                     : configuration.Templates.DefaultTemplate();
+  const auto shell = platform::MakeShellOpener();
+  const auto registry = platform::MakeRegistryReader();
+  platform::SystemClock clock;
+  app::SearchCore core(app::SearchSeams{
+      .shell = *shell,
+      .registry = *registry,
+      .clock = clock,
+      .makeSoapClient = [] { return ix::MakeSoapClient(platform::MakeHttpTransport()); },
+      .accountName = [] { return platform::CurrentAccountName(); },
+  });
+  if (!LoadConfiguration(context, core.Config())) return kExitUsage;
+  const app::TemplateNode* node =
+      core.FindTemplate(call.templateGiven ? std::optional<std::string>(call.templatePath) : std::nullopt);
   if (!node) {
     if (call.templateGiven)
       context.Err << "Die Suchvorlage \"" << Printable(call.templatePath) << "\" gibt es nicht.\n";
@@ -77,37 +81,17 @@ int RunSearch(CliContext& context, const Arguments& args) {
       context.Err << "Es ist keine Standard-Suchvorlage festgelegt.\n";
     return kExitFailure;
   }
-  config::TClassification& searchTemplate = node->Template();
-  const config::TGlobalSettings& settings = *configuration.Settings;
 
   // The session as the tray program holds it after start-up: configured, with the archive's masks.
-  platform::SystemClock clock;
-  ix::TElo session(ix::MakeSoapClient(platform::MakeHttpTransport()), clock);
-  session.WSDLLocation = settings.GetIXWSDLLocation();
-  session.UserName = settings.GetIXUser();
-  session.Password = settings.GetIXPasswort();
   std::string connectionError;
-  session.LoadMaskNames(connectionError);
-
-  std::vector<search::SearchField> fields = search::BuildSearchFields(session, searchTemplate);
-  if (fields.empty()) {
-    if (!connectionError.empty()) context.Err << "Indexserver: " << Printable(connectionError) << "\n";
-    context.Err << kNoFieldsMessage << "\n";
+  if (!core.ConfigureSession(connectionError)) {
+    context.Err << Printable(connectionError) << "\n";
     return kExitFailure;
   }
-  for (search::SearchField& field : fields) field.text = call.text;
+  core.Connect(connectionError);
 
-  const auto shell = platform::MakeShellOpener();
-  const auto registry = platform::MakeRegistryReader();
-  search::SearchRunHooks hooks;
-  hooks.openInBrowser = [&](const std::string& address) {
-    if (call.open) search::OpenInBrowser(address, *shell, *registry, nullptr);
-  };
-  const search::FindOptions find{[&settings] { return settings.GetMaxFindDoc(); },
-                                 [] { return platform::CurrentAccountName(); }};
   const search::SearchRunResult result =
-      search::RunSearch(session, searchTemplate, fields, find, context.ConfigDir, hooks);
-
+      core.SearchText(node->Template(), call.text, app::BrowserHandOff{.open = call.open});
   switch (result.outcome) {
     case search::SearchOutcome::Document:
       context.Out << "Dokument: " << Printable(result.opened) << "\n";
@@ -120,9 +104,12 @@ int RunSearch(CliContext& context, const Arguments& args) {
       context.Out << PrintableMessage(result.message) << "\n";
       return kExitOk;
     case search::SearchOutcome::DocumentWithoutVersion:
-      context.Out << "Der Treffer hat keine Dokumentversion; es wurde nichts ge\xC3\xB6" "ffnet.\n";
+      context.Out << "Der Treffer hat keine Dokumentversion; es wurde nichts geöffnet.\n";
       return kExitOk;
     case search::SearchOutcome::NoFields:
+      // Why the template has no field: often the login the fields needed.
+      if (!connectionError.empty()) context.Err << "Indexserver: " << Printable(connectionError) << "\n";
+      break;
     case search::SearchOutcome::TemplateError:
     case search::SearchOutcome::BrowserError:
     case search::SearchOutcome::SearchFailed:

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/configure_session.h"
 #include "cli/commands.h"
 #include "cli/terminal_text.h"
 #include "platform/text.h"
@@ -41,8 +42,7 @@ int RunSettings(CliContext& context, const Arguments& args) {
         {"HotKeyWildcard", s.GetHotKeyWildcard()},
     };
   } catch (const config::DocumentError& e) {
-    context.Err << "Die Einstellungen in " << Printable(settings->FilePath())
-                << " k\xC3\xB6nnen nicht gelesen werden: " << Printable(e.what()) << "\n";
+    context.Err << Printable(app::UnreadableSettingsMessage(*settings, e.what())) << "\n";
     return kExitFailure;
   }
   for (const auto& [name, value] : lines) context.Out << name << "=" << Printable(value) << "\n";

@@ -143,6 +143,20 @@ TEST_F(AppCoreTest, WithoutAUsableFolderTheProgramEndsWithoutAMessage) {
   }
 }
 
+TEST_F(AppCoreTest, SettingsThatCannotGiveTheConnectionEndTheStartWithAMessageNamingTheFile) {
+  conf_.Write(config::kGlobalSettingsFileName, "<lv_Vistrel><IXPasswort><x/></IXPasswort></lv_Vistrel>");
+  ASSERT_TRUE(config::saveConfigPath(program_.Dir(), conf_.Dir()));
+  EXPECT_FALSE(Core().Start());
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].kind, ShownDialog::Kind::Plain);
+  EXPECT_EQ(dialogs_.shown[0].text.rfind("Die Einstellungen in " + conf_.Path(config::kGlobalSettingsFileName) +
+                                             " können nicht gelesen werden: ",
+                                         0),
+            0u)
+      << dialogs_.shown[0].text;
+  EXPECT_TRUE(port_.calls.empty()) << "no login with a half-read connection";
+}
+
 TEST_F(AppCoreTest, StartUpLoadsRegistersTheActiveHotkeysAndLogsIn) {
   WriteSettings([](config::TGlobalSettings& s) {
     s.SetHotKeyActive(true);

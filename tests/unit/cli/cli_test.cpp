@@ -150,6 +150,23 @@ TEST_F(CliTest, UnreadablePasswordElementFailsWithAMessage) {
   EXPECT_NE(r.err.find("AdminPasswort"), std::string::npos) << r.err;
 }
 
+TEST_F(CliTest, ASettingsFileThatCannotGiveTheConnectionStopsEveryCommandThatLogsIn) {
+  config_.Write("lumivoGlobal.xml", "<lv_Vistrel><IXPasswort><x/></IXPasswort></lv_Vistrel>");
+  config_.Write("Rechnungen.xml", TemplateFile(true));
+  const std::string expected =
+      "Die Einstellungen in " + config_.Path("lumivoGlobal.xml") + " können nicht gelesen werden: ";
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"masks"},
+                                                  std::vector<std::string>{"search", "--no-open", "R-1"}}) {
+    std::vector<std::string> args{"--config", config_.Dir()};
+    args.insert(args.end(), command.begin(), command.end());
+    const Result r = Cli(args);
+    EXPECT_EQ(r.exitCode, 1) << command[0];
+    EXPECT_EQ(r.out, "") << command[0];
+    EXPECT_EQ(r.err.rfind(expected, 0), 0u) << command[0] << ": " << r.err;
+    EXPECT_NE(r.err.find("IXPasswort"), std::string::npos) << command[0] << ": " << r.err;
+  }
+}
+
 TEST_F(CliTest, UsageErrorsExitWithTwoAndTheUsage) {
   const std::vector<std::vector<std::string>> calls = {
       {},

@@ -1,0 +1,69 @@
+#include "app/search_core.h"
+
+#include <exception>
+#include <utility>
+
+#include "app/configure_session.h"
+#include "search/browser.h"
+#include "search/find_documents.h"
+
+namespace app {
+
+SearchCore::SearchCore(SearchSeams seams)
+    : seams_(std::move(seams)), session_(std::make_unique<ix::TElo>(seams_.makeSoapClient(), seams_.clock)) {}
+
+SearchCore::~SearchCore() = default;
+
+bool SearchCore::Load(const std::string& configDir, const config::ScrambleKey& key, std::string& error) {
+  return app::LoadConfiguration(configDir, key, configuration_, error);
+}
+
+bool SearchCore::ConfigureSession(std::string& error) {
+  return app::ConfigureSession(*session_, *configuration_.Settings, error);
+}
+
+void SearchCore::Connect(std::string& error) {
+  error.clear();
+  try {
+    session_->LoadMaskNames(error);
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+  }
+}
+
+TemplateNode* SearchCore::FindTemplate(const std::optional<std::string>& path) {
+  return path ? configuration_.Templates.FindByPath(*path) : configuration_.Templates.DefaultTemplate();
+}
+
+std::vector<search::SearchField> SearchCore::BuildSearchFields(config::TClassification& searchTemplate) {
+  return search::BuildSearchFields(*session_, searchTemplate);
+}
+
+search::SearchRunResult SearchCore::Run(config::TClassification& searchTemplate,
+                                        const std::vector<search::SearchField>& fields, const BrowserHandOff& browser) {
+  search::SearchRunHooks hooks;
+  hooks.openInBrowser = [this, browser](const std::string& address) {
+    if (browser.open) search::OpenInBrowser(address, seams_.shell, seams_.registry, browser.owner);
+  };
+  const config::TGlobalSettings* settings = configuration_.Settings.get();
+  const search::FindOptions find{[settings] { return settings ? settings->GetMaxFindDoc() : 0; },
+                                 seams_.accountName};
+  return search::RunSearch(*session_, searchTemplate, fields, find, configuration_.ConfigDir, hooks);
+}
+
+search::SearchRunResult SearchCore::SearchText(config::TClassification& searchTemplate, const std::string& text,
+                                               const BrowserHandOff& browser) {
+  std::vector<search::SearchField> fields = BuildSearchFields(searchTemplate);
+  if (fields.empty()) {
+    search::SearchRunResult result;
+    result.outcome = search::SearchOutcome::NoFields;
+    result.messageKind = search::MessageKind::Information;
+    result.message = kNoFieldsMessage;
+    return result;
+  }
+  for (search::SearchField& field : fields) field.text = text;
+  return Run(searchTemplate, fields, browser);
+}
+
+}  // namespace app
