@@ -14,25 +14,13 @@
 #include "app/template_editor.h"
 #include "config/classification.h"
 #include "config/config_path.h"
+#include "app_fakes.h"
 #include "fake_index_server.h"
 #include "manual_clock.h"
 #include "recording_dialogs.h"
 #include "temp_folder.h"
 
 namespace configtest {
-
-class NoScreens final : public app::Screens {
- public:
-  bool SearchDialogShowing() const override { return false; }
-  void BringSearchDialogToFront() override {}
-  void ShowSearchDialog(std::shared_ptr<config::TClassification>) override {}
-  void SearchMarkedText(std::shared_ptr<config::TClassification>, const std::string&) override {}
-  void ShowConfigurationWindow() override {}
-  void ShowAboutBox() override {}
-  std::optional<std::size_t> ShowTemplateMenu(const std::vector<app::TemplateMenuEntry>&) override {
-    return std::nullopt;
-  }
-};
 
 // Hotkeys as a system-wide table: a letter taken by "another program" cannot be registered.
 class FakeHotkeys final : public app::HotkeyRegistrar {
@@ -47,27 +35,6 @@ class FakeHotkeys final : public app::HotkeyRegistrar {
     return true;
   }
   void Release(app::HotkeyId hotkey) override { registered.erase(hotkey); }
-};
-
-class NoCapture final : public app::MarkedTextSource {
- public:
-  std::uint32_t ClipboardSequence() override { return 0; }
-  void SendCopy() override {}
-  app::ClipboardRead ReadClipboard() override { return {}; }
-  void Sleep(std::chrono::milliseconds) override {}
-};
-
-class NoShell final : public platform::ShellOpener {
- public:
-  bool Open(const std::string&, const std::string&, platform::WindowHandle) override { return true; }
-};
-
-class NoRegistry final : public platform::RegistryReader {
- public:
-  bool KeyExists(platform::RegistryRoot, const std::string&) const override { return false; }
-  std::optional<std::string> ReadDefaultValue(platform::RegistryRoot, const std::string&) const override {
-    return std::nullopt;
-  }
 };
 
 // Mask ids of the fake archive: "Akte" 7 (2 fields), "Rechnung" 3 (3 fields).
@@ -133,11 +100,11 @@ class ConfigWindowTest : public ::testing::Test {
   searchtest::FakePort port;
   testing_support::ManualClock clock;
   testing_support::RecordingDialogs dialogs;
-  NoScreens screens;
+  apptest::RecordingScreens screens;
   FakeHotkeys hotkeys;
-  NoCapture capture;
-  NoShell shell;
-  NoRegistry registry;
+  apptest::ScriptedCapture capture;
+  apptest::RecordingShell shell;
+  apptest::EmptyRegistry registry;
   std::unique_ptr<app::AppCore> core;
   std::unique_ptr<app::TemplateEditor> editor;
   std::unique_ptr<app::SettingsPage> page;
