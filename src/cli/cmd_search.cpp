@@ -1,5 +1,6 @@
-// vistrel-cli search: what a marked-text search runs, with TEXT in every field of the template that the
-// search dialog shows; the result goes to the browser unless --no-open is given.
+// vistrel-cli search: the tray program's marked-text search (app::SearchCore), with TEXT in every field of
+// the template that the search dialog shows; the result goes to the browser unless --no-open is given. This
+// file only reads the call and prints the outcome.
 #include <optional>
 #include <ostream>
 #include <string>
