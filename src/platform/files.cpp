@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <system_error>
@@ -51,21 +51,6 @@ std::string WithTrailingDelimiter(std::string path) {
 std::string FolderOf(const std::string& path) {
   const auto pos = path.find_last_of(kPathDelimiter == '/' ? std::string_view("/") : std::string_view("\\/"));
   return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
-}
-
-bool ReadWholeFile(const std::string& path, std::string& data, std::string& error) {
-  error = "Die Datei " + path + " kann nicht gelesen werden";
-  if (DirectoryExists(path)) return false;
-  try {
-    std::ifstream in(PathFromUtf8(path), std::ios::binary);
-    if (!in) return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-  } catch (const std::exception&) {
-    return false;  // the stream library reports some read failures by throwing
-  }
-  error.clear();
-  return true;
 }
 
 namespace {
@@ -158,6 +143,10 @@ bool ReadRegularFile(const std::string& path, std::uintmax_t maxBytes, std::stri
   }
   error.clear();
   return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& data, std::string& error) {
+  return ReadRegularFile(path, std::numeric_limits<std::uintmax_t>::max(), data, error);
 }
 
 bool IsRegularFileNotLink(const std::string& path) {

@@ -25,7 +25,7 @@ std::string WithTrailingDelimiter(std::string path);
 // The folder part of a path, with its trailing delimiter ("" when the path has no folder).
 std::string FolderOf(const std::string& path);
 
-// Reads a whole file. False with a message when it cannot be read.
+// Reads a whole regular file (as ReadRegularFile, without a bound). False with a message when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& data, std::string& error);
 
 // Reads a whole regular file of at most `maxBytes`. Anything else is refused without waiting: a folder, a
