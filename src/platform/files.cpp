@@ -11,6 +11,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,6 +121,71 @@ bool ReadOpenFile(int fd, std::uintmax_t maxBytes, std::string& data) {
 #endif
 
 }  // namespace
+
+bool ListDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries, std::string& error) {
+  entries.clear();
+  error.clear();
+  const std::string prefix = WithTrailingDelimiter(folder);
+#ifdef _WIN32
+  WIN32_FIND_DATAW found{};
+  HANDLE h = FindFirstFileExW(Utf8ToWide(prefix + "*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                              FIND_FIRST_EX_LARGE_FETCH);
+  if (h == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_FILE_NOT_FOUND && DirectoryExists(folder)) return true;  // a drive's empty root
+    error = LastSystemError();
+    return false;
+  }
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    DirectoryEntry entry{WideToUtf8(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      const DWORD target = GetFileAttributesW(Utf8ToWide(prefix + entry.name).c_str());
+      if (target == INVALID_FILE_ATTRIBUTES) continue;
+      entry.isDirectory = (target & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    }
+    entries.push_back(std::move(entry));
+  } while (FindNextFileW(h, &found));
+  const DWORD end = GetLastError();
+  FindClose(h);
+  if (end != ERROR_NO_MORE_FILES) {
+    SetLastError(end);
+    error = LastSystemError();
+    entries.clear();
+    return false;
+  }
+  return true;
+#else
+  DIR* dir = opendir(prefix.c_str());
+  if (!dir) {
+    error = LastSystemError();
+    return false;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* d = readdir(dir);
+    if (!d) break;
+    const std::string_view name = d->d_name;
+    if (name == "." || name == "..") continue;
+    DirectoryEntry entry{std::string(name), d->d_type == DT_DIR};
+    if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+      struct stat target {};
+      if (stat((prefix + entry.name).c_str(), &target) != 0) continue;
+      entry.isDirectory = S_ISDIR(target.st_mode);
+    }
+    entries.push_back(std::move(entry));
+  }
+  const int failure = errno;
+  closedir(dir);
+  if (failure != 0) {
+    errno = failure;
+    error = LastSystemError();
+    entries.clear();
+    return false;
+  }
+  return true;
+#endif
+}
 
 bool ReadRegularFile(const std::string& path, std::uintmax_t maxBytes, std::string& data, std::string& error) {
   data.clear();
