@@ -236,14 +236,17 @@ bool TreeView::Create(Window& parent, TreeViewArgs args) {
                        "");
 }
 
-HTREEITEM TreeView::Add(HTREEITEM parent, std::string_view text, LPARAM data) {
-  std::wstring wide = platform::Utf8ToWide(text);
+HTREEITEM TreeView::Add(HTREEITEM parent, const TreeItem& item) {
+  std::wstring wide = platform::Utf8ToWide(item.text);
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent ? parent : TVI_ROOT;
   insert.hInsertAfter = TVI_LAST;
-  insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+  insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
   insert.item.pszText = wide.data();
-  insert.item.lParam = data;
+  insert.item.lParam = item.data;
+  insert.item.iImage = insert.item.iSelectedImage = item.image;
+  insert.item.stateMask = TVIS_EXPANDED;
+  insert.item.state = item.expanded ? TVIS_EXPANDED : 0;
   return reinterpret_cast<HTREEITEM>(SendMessageW(Hwnd(), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
@@ -265,8 +268,9 @@ LPARAM TreeView::DataOf(HTREEITEM item) const {
   return tv.lParam;
 }
 
-void TreeView::Expand(HTREEITEM item) {
-  SendMessageW(Hwnd(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+void TreeView::SetRedraw(bool on) {
+  SendMessageW(Hwnd(), WM_SETREDRAW, on ? TRUE : FALSE, 0);
+  if (on) InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
 LRESULT TreeView::OnNotify(NMHDR* header) {
