@@ -74,6 +74,8 @@ class Control {
  private:
   friend class Window;
   void Place();
+  Rect PlacedPx() const;  // where rect96_ puts the control in its window now, in pixels
+  void RememberRect96(const Rect& rect);
   void ApplyFont();
   static LRESULT CALLBACK FilterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR data);
