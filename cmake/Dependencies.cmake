@@ -10,6 +10,11 @@ if(WIN32 OR VISTREL_FUZZ)
   add_library(pugixml STATIC "${_pugi_dir}/src/pugixml.cpp")
   target_include_directories(pugixml SYSTEM PUBLIC "${_pugi_dir}/src")
   add_library(pugixml::pugixml ALIAS pugixml)
+  if(WIN32)
+    # Without its std::istream/std::ostream overloads, which nothing here uses: they pull the stream
+    # classes into the exe.
+    target_compile_definitions(pugixml PUBLIC PUGIXML_NO_STL)
+  endif()
 else()
   find_package(pugixml REQUIRED)
   if(NOT TARGET pugixml::pugixml)
@@ -24,5 +29,9 @@ endif()
 if(WIN32)
   # One self-contained exe: no MinGW runtime DLLs next to it.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # A small exe: each function and datum in a section of its own, so that the linker drops whatever
+  # nothing calls; optimised for size, as start-up waits for files and windows, not for the processor.
+  add_compile_options(-ffunction-sections -fdata-sections $<$<CONFIG:Release>:-Os>)
+  add_link_options(-Wl,--gc-sections)
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 endif()

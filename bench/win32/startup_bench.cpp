@@ -1,6 +1,7 @@
 // Start-up benchmark: from the program object to the tray icon with 1,000 search templates, the login
-// left out (no Index server address is configured, so the login fails without a request). Measured in-process, so Wine's own process
-// start is not counted. Run it through bench/run-tray-bench.
+// left out (no Index server address is configured, so the login fails without a request). Measured
+// in-process, so Wine's own process start is not counted. Arguments: the number of templates (1000) and
+// of rounds (7). Run it through bench/run-tray-bench.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,6 +39,7 @@ class QuietDialogs final : public app::Dialogs {
 
 int main(int argc, char** argv) {
   const int templates = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
   const std::filesystem::path base = std::filesystem::temp_directory_path() / "vistrel-startup-bench";
   std::filesystem::remove_all(base);
   std::filesystem::create_directories(base / "conf");
@@ -68,7 +71,7 @@ int main(int argc, char** argv) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   QuietDialogs dialogs;
   std::vector<double> ms;
-  for (int round = 0; round < 7; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     const auto start = std::chrono::steady_clock::now();
     app::ProgramSetup setup;
     setup.dialogs = &dialogs;

@@ -30,29 +30,23 @@ bool HasTemplateExtension(std::string_view fileName) {
 #endif
 }
 
-std::string ReadError(const std::string& configDir, const std::error_code& ec) {
-  return "Das Verzeichnis " + configDir + " kann nicht gelesen werden: " + ec.message();
-}
-
 }  // namespace
 
 bool ListTemplateNames(const std::string& configDir, std::vector<std::string>& names, std::string& error) {
   names.clear();
-  std::error_code ec;
-  fs::directory_iterator it(platform::PathFromUtf8(configDir), ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::error_code typeError;
-    if (it->is_directory(typeError)) continue;
-    const std::string fileName = platform::PathToUtf8(it->path().filename());
-    if (!HasTemplateExtension(fileName) || platform::EqualsIgnoreAsciiCase(fileName, config::kGlobalSettingsFileName))
-      continue;
-    if (!platform::FileExists(platform::PathToUtf8(it->path()))) continue;
-    names.push_back(fileName.substr(0, fileName.size() - kExtension.size()));
-  }
-  if (ec) {
-    names.clear();
-    error = ReadError(configDir, ec);
+  // One reading of the folder says which entries are files: no look at each file of its own.
+  std::vector<platform::DirectoryEntry> entries;
+  std::string reason;
+  if (!platform::ListDirectory(configDir, entries, reason)) {
+    error = "Das Verzeichnis " + configDir + " kann nicht gelesen werden: " + reason;
     return false;
+  }
+  for (const platform::DirectoryEntry& entry : entries) {
+    const std::string& fileName = entry.name;
+    if (entry.isDirectory || !HasTemplateExtension(fileName) ||
+        platform::EqualsIgnoreAsciiCase(fileName, config::kGlobalSettingsFileName))
+      continue;
+    names.push_back(fileName.substr(0, fileName.size() - kExtension.size()));
   }
   std::sort(names.begin(), names.end(), TemplateNameLess());
   return true;

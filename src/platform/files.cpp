@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <system_error>
@@ -11,6 +11,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,21 +52,6 @@ std::string WithTrailingDelimiter(std::string path) {
 std::string FolderOf(const std::string& path) {
   const auto pos = path.find_last_of(kPathDelimiter == '/' ? std::string_view("/") : std::string_view("\\/"));
   return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
-}
-
-bool ReadWholeFile(const std::string& path, std::string& data, std::string& error) {
-  error = "Die Datei " + path + " kann nicht gelesen werden";
-  if (DirectoryExists(path)) return false;
-  try {
-    std::ifstream in(PathFromUtf8(path), std::ios::binary);
-    if (!in) return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-  } catch (const std::exception&) {
-    return false;  // the stream library reports some read failures by throwing
-  }
-  error.clear();
-  return true;
 }
 
 namespace {
@@ -136,6 +122,71 @@ bool ReadOpenFile(int fd, std::uintmax_t maxBytes, std::string& data) {
 
 }  // namespace
 
+bool ListDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries, std::string& error) {
+  entries.clear();
+  error.clear();
+  const std::string prefix = WithTrailingDelimiter(folder);
+#ifdef _WIN32
+  WIN32_FIND_DATAW found{};
+  HANDLE h = FindFirstFileExW(Utf8ToWide(prefix + "*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                              FIND_FIRST_EX_LARGE_FETCH);
+  if (h == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_FILE_NOT_FOUND && DirectoryExists(folder)) return true;  // a drive's empty root
+    error = LastSystemError();
+    return false;
+  }
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    DirectoryEntry entry{WideToUtf8(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      const DWORD target = GetFileAttributesW(Utf8ToWide(prefix + entry.name).c_str());
+      if (target == INVALID_FILE_ATTRIBUTES) continue;
+      entry.isDirectory = (target & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    }
+    entries.push_back(std::move(entry));
+  } while (FindNextFileW(h, &found));
+  const DWORD end = GetLastError();
+  FindClose(h);
+  if (end != ERROR_NO_MORE_FILES) {
+    SetLastError(end);
+    error = LastSystemError();
+    entries.clear();
+    return false;
+  }
+  return true;
+#else
+  DIR* dir = opendir(prefix.c_str());
+  if (!dir) {
+    error = LastSystemError();
+    return false;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* d = readdir(dir);
+    if (!d) break;
+    const std::string_view name = d->d_name;
+    if (name == "." || name == "..") continue;
+    DirectoryEntry entry{std::string(name), d->d_type == DT_DIR};
+    if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+      struct stat target {};
+      if (stat((prefix + entry.name).c_str(), &target) != 0) continue;
+      entry.isDirectory = S_ISDIR(target.st_mode);
+    }
+    entries.push_back(std::move(entry));
+  }
+  const int failure = errno;
+  closedir(dir);
+  if (failure != 0) {
+    errno = failure;
+    error = LastSystemError();
+    entries.clear();
+    return false;
+  }
+  return true;
+#endif
+}
+
 bool ReadRegularFile(const std::string& path, std::uintmax_t maxBytes, std::string& data, std::string& error) {
   data.clear();
   error = "Die Datei " + path + " kann nicht gelesen werden";
@@ -158,6 +209,10 @@ bool ReadRegularFile(const std::string& path, std::uintmax_t maxBytes, std::stri
   }
   error.clear();
   return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& data, std::string& error) {
+  return ReadRegularFile(path, std::numeric_limits<std::uintmax_t>::max(), data, error);
 }
 
 bool IsRegularFileNotLink(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -19,13 +20,25 @@ std::string PathToUtf8(const std::filesystem::path& path);
 bool FileExists(const std::string& path);       // a regular file (or anything that is not a directory)
 bool DirectoryExists(const std::string& path);
 
+// An entry of a folder. A link counts as what it leads to.
+struct DirectoryEntry {
+  std::string name;          // the entry's own name, without the folder
+  bool isDirectory = false;  // a folder (FileExists is true for every other entry)
+};
+
+// The entries of a folder, without "." and "..", in the order the file system gives them, from one reading
+// of the folder: only an entry that is a link (or whose type the file system does not say) costs a look of
+// its own. A link that leads nowhere is left out. False with the system's reason when the folder cannot be
+// read.
+bool ListDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries, std::string& error);
+
 // The path with a path delimiter appended when it does not end in one ("" stays "").
 std::string WithTrailingDelimiter(std::string path);
 
 // The folder part of a path, with its trailing delimiter ("" when the path has no folder).
 std::string FolderOf(const std::string& path);
 
-// Reads a whole file. False with a message when it cannot be read.
+// Reads a whole regular file (as ReadRegularFile, without a bound). False with a message when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& data, std::string& error);
 
 // Reads a whole regular file of at most `maxBytes`. Anything else is refused without waiting: a folder, a

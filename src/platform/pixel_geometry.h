@@ -17,7 +17,7 @@ struct PixelRect {
 };
 
 // `value` designed at 96 DPI, at `dpi`, rounded to the nearest pixel (halves away from zero).
-inline int ScaleForDpi(int value, int dpi) {
+constexpr int ScaleForDpi(int value, int dpi) {
   const long long scaled = static_cast<long long>(value) * dpi;
   const long long half = kDesignDpi / 2;
   return static_cast<int>(scaled >= 0 ? (scaled + half) / kDesignDpi : -((-scaled + half) / kDesignDpi));

@@ -27,8 +27,11 @@ bool Control::CreateControl(Window& parent, const wchar_t* windowClass, DWORD st
   name_ = placement.name;
   id_ = placement.id ? placement.id : parent.NextControlId();
   anchors_ = placement.anchors;
+  RememberRect96(placement.rect);
+  // Created in its place: no move afterwards.
+  const Rect px = PlacedPx();
   const std::wstring wide = platform::Utf8ToWide(text);
-  hwnd_ = CreateWindowExW(exStyle, windowClass, wide.c_str(), style | WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+  hwnd_ = CreateWindowExW(exStyle, windowClass, wide.c_str(), style | WS_CHILD | WS_VISIBLE, px.x, px.y, px.w, px.h,
                           parent.Hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
                           GetModuleHandleW(nullptr), nullptr);
   if (!hwnd_) return false;
@@ -36,20 +39,22 @@ bool Control::CreateControl(Window& parent, const wchar_t* windowClass, DWORD st
   SetWindowPos(hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   parent.Add(this);
   ApplyFont();
-  SetRect96(placement.rect);
   return true;
 }
 
-void Control::SetRect96(const Rect& rect) {
+void Control::RememberRect96(const Rect& rect) {
   rect96_ = rect;
   const Size client = parent_->ClientSizePx();
   const unsigned dpi = parent_->Dpi();
   designClient96_ = {UnscaleFromDpi(client.w, dpi), UnscaleFromDpi(client.h, dpi)};
+}
+
+void Control::SetRect96(const Rect& rect) {
+  RememberRect96(rect);
   Place();
 }
 
-void Control::Place() {
-  if (!hwnd_) return;
+Rect Control::PlacedPx() const {
   const unsigned dpi = parent_->Dpi();
   Rect px = ScaleForDpi(rect96_, dpi);
   const Size client = parent_->ClientSizePx();
@@ -67,7 +72,15 @@ void Control::Place() {
     else
       px.y += dy;
   }
-  SetWindowPos(hwnd_, nullptr, px.x, px.y, std::max(0, px.w), std::max(0, px.h), SWP_NOZORDER | SWP_NOACTIVATE);
+  px.w = std::max(0, px.w);
+  px.h = std::max(0, px.h);
+  return px;
+}
+
+void Control::Place() {
+  if (!hwnd_) return;
+  const Rect px = PlacedPx();
+  SetWindowPos(hwnd_, nullptr, px.x, px.y, px.w, px.h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Rect Control::RectPx() const {
@@ -104,7 +117,8 @@ void Control::ApplyFont() {
     font_ = Font(*fontSpec_, parent_->Dpi());
     font = font_.Handle();
   }
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  // A control that is not on the screen (its window is still hidden while it is built) is not drawn now.
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(hwnd_));
 }
 
 void Control::SetTextColor(COLORREF color) {
@@ -236,14 +250,17 @@ bool TreeView::Create(Window& parent, TreeViewArgs args) {
                        "");
 }
 
-HTREEITEM TreeView::Add(HTREEITEM parent, std::string_view text, LPARAM data) {
-  std::wstring wide = platform::Utf8ToWide(text);
+HTREEITEM TreeView::Add(HTREEITEM parent, const TreeItem& item) {
+  std::wstring wide = platform::Utf8ToWide(item.text);
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent ? parent : TVI_ROOT;
   insert.hInsertAfter = TVI_LAST;
-  insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+  insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
   insert.item.pszText = wide.data();
-  insert.item.lParam = data;
+  insert.item.lParam = item.data;
+  insert.item.iImage = insert.item.iSelectedImage = item.image;
+  insert.item.stateMask = TVIS_EXPANDED;
+  insert.item.state = item.expanded ? TVIS_EXPANDED : 0;
   return reinterpret_cast<HTREEITEM>(SendMessageW(Hwnd(), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
@@ -265,8 +282,9 @@ LPARAM TreeView::DataOf(HTREEITEM item) const {
   return tv.lParam;
 }
 
-void TreeView::Expand(HTREEITEM item) {
-  SendMessageW(Hwnd(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+void TreeView::SetRedraw(bool on) {
+  SendMessageW(Hwnd(), WM_SETREDRAW, on ? TRUE : FALSE, 0);
+  if (on) InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
 LRESULT TreeView::OnNotify(NMHDR* header) {

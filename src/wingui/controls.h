@@ -74,6 +74,8 @@ class Control {
  private:
   friend class Window;
   void Place();
+  Rect PlacedPx() const;  // where rect96_ puts the control in its window now, in pixels
+  void RememberRect96(const Rect& rect);
   void ApplyFont();
   static LRESULT CALLBACK FilterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR data);
@@ -191,16 +193,26 @@ struct TreeViewArgs {
   std::function<void()> onSelectionChanged{};
 };
 
+// An item as it is added to a tree: its text, an integer of the caller's, its picture (an index into the
+// tree's image list, or I_IMAGENONE) and whether its children show.
+struct TreeItem {
+  std::string_view text{};
+  LPARAM data = 0;
+  int image = I_IMAGENONE;
+  bool expanded = false;
+};
+
 // A read-only tree whose items carry an integer of the caller's.
 class TreeView : public Control {
  public:
   bool Create(Window& parent, TreeViewArgs args);
-  HTREEITEM Add(HTREEITEM parent, std::string_view text, LPARAM data);
+  HTREEITEM Add(HTREEITEM parent, const TreeItem& item);
   void Clear();
   void Select(HTREEITEM item);
   HTREEITEM Selected() const;
   LPARAM DataOf(HTREEITEM item) const;
-  void Expand(HTREEITEM item);
+  // Off while many items change, so that the tree is not drawn for each; on again draws it once.
+  void SetRedraw(bool on);
   std::function<void()> onSelectionChanged;
 
  protected:

@@ -1,9 +1,11 @@
 #pragma once
 // Rectangles at 96 DPI and their scaling to a window's DPI. Every position and size the windows are
 // designed with is given at 96 DPI; the layer scales it to the monitor the window is on.
+#include "platform/pixel_geometry.h"
+
 namespace wingui {
 
-inline constexpr unsigned kDesignDpi = 96;
+inline constexpr unsigned kDesignDpi = platform::kDesignDpi;
 
 struct Size {
   int w = 0;
@@ -19,12 +21,7 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-// value * dpi / 96, rounded half away from zero (as MulDiv does).
-constexpr int ScaleForDpi(int value, unsigned dpi) {
-  const long long scaled = static_cast<long long>(value) * dpi;
-  const long long half = kDesignDpi / 2;
-  return static_cast<int>(scaled >= 0 ? (scaled + half) / kDesignDpi : -((-scaled + half) / kDesignDpi));
-}
+constexpr int ScaleForDpi(int value, unsigned dpi) { return platform::ScaleForDpi(value, static_cast<int>(dpi)); }
 
 constexpr Rect ScaleForDpi(const Rect& r, unsigned dpi) {
   return {ScaleForDpi(r.x, dpi), ScaleForDpi(r.y, dpi), ScaleForDpi(r.w, dpi), ScaleForDpi(r.h, dpi)};

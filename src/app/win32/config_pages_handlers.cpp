@@ -1,6 +1,6 @@
 // The configuration window's handlers: the user's input is copied into the editor's and the settings
 // page's views, the handler runs, and the views are shown again.
-#include <map>
+#include <unordered_map>
 
 #include "app/app_core.h"
 #include "app/win32/config_pages.h"
@@ -102,7 +102,7 @@ void ConfigPages::RefreshTree() {
     }
   };
   // The nodes the user opened stay open.
-  std::map<const TemplateNode*, bool> expanded;
+  std::unordered_map<const TemplateNode*, bool> expanded;
   forEach([&](HTREEITEM item) {
     expanded[reinterpret_cast<const TemplateNode*>(tree.DataOf(item))] =
         (TreeView_GetItemState(hwnd, item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
@@ -112,14 +112,6 @@ void ConfigPages::RefreshTree() {
     if (it != expanded.end()) node->Expanded = it->second;
   }
   window_.FillTemplateTree();
-  forEach([&](HTREEITEM item) {
-    const auto* node = reinterpret_cast<const TemplateNode*>(tree.DataOf(item));
-    TVITEMW tv{};
-    tv.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    tv.hItem = item;
-    tv.iImage = tv.iSelectedImage = node && node->ImageIndex == 0 ? 0 : I_IMAGENONE;
-    SendMessageW(hwnd, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-  });
   if (HTREEITEM selected = tree.Selected()) TreeView_EnsureVisible(hwnd, selected);
 }
 

@@ -1,6 +1,6 @@
 #include "app/win32/main_window.h"
 
-#include <map>
+#include <unordered_map>
 #include <string>
 
 #include "app/app_core.h"
@@ -78,19 +78,23 @@ bool MainWindow::Create(HICON icon) {
 bool MainWindow::AddTrayIcon() { return tray_.Add(Hwnd(), kTrayMessage, icon_, L"Vistrel"); }
 
 void MainWindow::FillTemplateTree() {
+  TV_Docs.SetRedraw(false);
   TV_Docs.Clear();
-  std::map<const TemplateNode*, HTREEITEM> items;
+  std::unordered_map<const TemplateNode*, HTREEITEM> items;
   HTREEITEM selected = nullptr;
   for (TemplateNode* node : core_.Templates().InTreeOrder()) {
     const auto parent = items.find(node->Parent());
-    const HTREEITEM item =
-        TV_Docs.Add(parent == items.end() ? nullptr : parent->second, node->Caption(), reinterpret_cast<LPARAM>(node));
+    // Each item is added with its picture and opened state: no further message per item.
+    const HTREEITEM item = TV_Docs.Add(parent == items.end() ? nullptr : parent->second,
+                                       {.text = node->Caption(),
+                                        .data = reinterpret_cast<LPARAM>(node),
+                                        .image = node->ImageIndex == 0 ? 0 : I_IMAGENONE,
+                                        .expanded = node->Expanded});
     items[node] = item;
     if (node == core_.SelectedNode()) selected = item;
   }
-  for (const auto& [node, item] : items)
-    if (node->Expanded) TV_Docs.Expand(item);
   if (selected) TV_Docs.Select(selected);
+  TV_Docs.SetRedraw(true);
 }
 
 void MainWindow::ShowConfiguration() {

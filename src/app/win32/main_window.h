@@ -39,7 +39,8 @@ class MainWindow final : public wingui::Window {
   bool AddTrayIcon();
   const TrayIcon& Tray() const { return tray_; }
 
-  // Fills the template tree from the core's template list and selects the core's selected node.
+  // Fills the template tree from the core's template list (each node with its default mark and opened
+  // state) and selects the core's selected node.
   void FillTemplateTree();
   // Shows the configuration window, centred on its monitor's work area, in front.
   void ShowConfiguration();

@@ -1,22 +1,13 @@
 #include "screens/win32/glyph_image_list.h"
 
-#include <cstring>
+#include "screens/win32/pixel_bitmap.h"
 
 namespace screens::win32 {
 
 HIMAGELIST CreateGlyphImageList(ButtonGlyph glyph, int size) {
   const RasterPixels picture = RenderButtonGlyph(glyph, size);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = size;
-  info.bmiHeader.biHeight = -size;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap || !bits) return nullptr;
-  std::memcpy(bits, picture.pixels.data(), picture.pixels.size() * sizeof(picture.pixels[0]));
+  HBITMAP bitmap = CreatePixelBitmap(picture.width, picture.height, picture.pixels);
+  if (!bitmap) return nullptr;
   HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32, 1, 0);
   if (list) ImageList_Add(list, bitmap, nullptr);
   DeleteObject(bitmap);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -132,6 +134,51 @@ TEST_F(FilesTest, UnicodeNamesWork) {
   EXPECT_TRUE(platform::FileExists(name));
   EXPECT_FALSE(platform::DirectoryExists(name));
   EXPECT_TRUE(platform::DirectoryExists(platform::PathToUtf8(dir_)));
+}
+
+// Every entry of the folder with its kind, sorted by name: "name/" for a folder.
+std::vector<std::string> Listed(const std::string& folder) {
+  std::vector<platform::DirectoryEntry> entries{{"stale", false}};
+  std::string error;
+  EXPECT_TRUE(platform::ListDirectory(folder, entries, error)) << error;
+  EXPECT_TRUE(error.empty()) << error;
+  std::vector<std::string> names;
+  for (const platform::DirectoryEntry& e : entries) names.push_back(e.name + (e.isDirectory ? "/" : ""));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FilesTest, ListDirectoryGivesEachEntryWithItsKind) {
+  folder_.Write("a.xml", "x");
+  folder_.Write("\xC3\x84rzte.xml", "x");
+  folder_.MakeDir("sub.xml");
+  folder_.Write("sub.xml/inner.xml", "x");
+#ifndef _WIN32
+  fs::create_symlink(dir_ / "a.xml", dir_ / "to-file.xml");
+  fs::create_symlink(dir_ / "sub.xml", dir_ / "to-folder.xml");
+  fs::create_symlink(dir_ / "missing.xml", dir_ / "dangling.xml");
+  ASSERT_EQ(mkfifo(Path("pipe.xml").c_str(), 0600), 0);
+  const std::vector<std::string> expected{"a.xml", "pipe.xml", "sub.xml/", "to-file.xml", "to-folder.xml/",
+                                          "\xC3\x84rzte.xml"};
+#else
+  const std::vector<std::string> expected{"a.xml", "sub.xml/", "\xC3\x84rzte.xml"};
+#endif
+  EXPECT_EQ(Listed(folder_.Dir()), expected);
+  std::string withoutDelimiter = folder_.Dir();
+  withoutDelimiter.pop_back();
+  EXPECT_EQ(Listed(withoutDelimiter), expected);
+  EXPECT_EQ(Listed(Path("sub.xml")), std::vector<std::string>{"inner.xml"});
+}
+
+TEST_F(FilesTest, ListDirectoryOfAnythingButAFolderFailsWithTheReason) {
+  folder_.Write("file", "x");
+  for (const char* name : {"missing", "file"}) {
+    std::vector<platform::DirectoryEntry> entries{{"stale", false}};
+    std::string error;
+    EXPECT_FALSE(platform::ListDirectory(Path(name), entries, error)) << name;
+    EXPECT_FALSE(error.empty()) << name;
+    EXPECT_TRUE(entries.empty()) << name;
+  }
 }
 
 TEST(Paths, FolderAndDelimiter) {
