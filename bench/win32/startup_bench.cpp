@@ -70,11 +70,16 @@ int main(int argc, char** argv) {
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   QuietDialogs dialogs;
-  std::vector<double> ms;
+  std::vector<double> ms;       // to the tray icon
+  std::vector<double> readyMs;  // to the end of start-up: configuration pages and the other windows made
   for (int round = 0; round < rounds; ++round) {
     const auto start = std::chrono::steady_clock::now();
     app::ProgramSetup setup;
     setup.dialogs = &dialogs;
+    double iconAt = 0;
+    setup.trayIconAdded = [&] {
+      iconAt = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
     setup.programDir = programDir;
     auto program = std::make_unique<app::TrayProgram>(std::move(setup));
     program->Main().endsMessageLoop = false;
@@ -84,13 +89,18 @@ int main(int argc, char** argv) {
       std::printf("start-up failed\n");
       return 1;
     }
-    ms.push_back(took);
+    ms.push_back(iconAt);
+    readyMs.push_back(took);
     program.reset();
   }
-  std::sort(ms.begin(), ms.end());
-  std::printf("start-up to tray icon, %d templates, login left out: median %.1f ms, worst %.1f ms, best %.1f ms "
-              "(%zu rounds)\n",
-              templates, ms[ms.size() / 2], ms.back(), ms.front(), ms.size());
+  const auto report = [templates](const char* what, std::vector<double>& times) {
+    std::sort(times.begin(), times.end());
+    std::printf("start-up to %s, %d templates, login left out: median %.1f ms, worst %.1f ms, best %.1f ms "
+                "(%zu rounds)\n",
+                what, templates, times[times.size() / 2], times.back(), times.front(), times.size());
+  };
+  report("tray icon", ms);
+  report("message loop", readyMs);
   std::filesystem::remove_all(base);
   return 0;
 }

@@ -55,13 +55,16 @@ TrayProgram::~TrayProgram() {
 bool TrayProgram::Start() {
   icon_ = LoadProgramIcon();
   if (!main_->Create(icon_)) return false;
-  configPages_->Create();
   win32Dialogs_.SetOwner(main_->Hwnd());
   win32Capture_.SetClipboardOwner(main_->Hwnd());
   hotkeys_.SetWindow(main_->Hwnd());
   if (!core_->Start()) return false;
-  configPages_->Load();
+  // The icon shows as soon as the configuration is read; the hidden configuration pages follow before
+  // the first message is handled, so a click on the icon always finds them.
   main_->AddTrayIcon();
+  if (setup_.trayIconAdded) setup_.trayIconAdded();
+  configPages_->Create();
+  configPages_->Load();
   searchDialog_ = setup_.makeSearchDialog(*core_, main_->Hwnd());
   passwordPrompt_ = setup_.makePasswordPrompt(main_->Hwnd());
   aboutBox_ = setup_.makeAboutBox(main_->Hwnd());

@@ -30,6 +30,7 @@ struct ProgramSetup {
   std::function<std::unique_ptr<SearchDialogWindow>(AppCore&, HWND)> makeSearchDialog;
   std::function<std::unique_ptr<PasswordPromptWindow>(HWND)> makePasswordPrompt;
   std::function<std::unique_ptr<AboutBoxWindow>(HWND)> makeAboutBox;
+  std::function<void()> trayIconAdded;    // called once the tray icon is there (start-up measurements)
 };
 
 class TrayProgram final : public Screens {
@@ -40,7 +41,8 @@ class TrayProgram final : public Screens {
   TrayProgram& operator=(const TrayProgram&) = delete;
 
   // Creates the main window and runs start-up (configuration, hotkeys, login), adds the tray icon, then
-  // creates the search dialog, the password prompt and the About box. False when the program has to end.
+  // fills the configuration pages and creates the search dialog, the password prompt and the About box.
+  // False when the program has to end.
   bool Start();
 
   AppCore& Core() { return *core_; }
