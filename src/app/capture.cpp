@@ -1,13 +1,12 @@
 #include "app/capture.h"
 
+#include "platform/text.h"
+
 namespace app {
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// A UTF-8 byte that continues a character (10xxxxxx).
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace
 
@@ -35,13 +34,7 @@ std::string TrimCapturedText(std::string_view text) {
 }
 
 std::string CutToCharacters(std::string_view text, std::size_t limit) {
-  size_t characters = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (IsContinuation(text[i])) continue;
-    if (characters == limit) return std::string(text.substr(0, i));
-    ++characters;
-  }
-  return std::string(text);
+  return std::string(platform::FirstCodePoints(text, limit));
 }
 
 std::string InsertWildcard(const std::string& text, const std::string& wildcard, int position) {

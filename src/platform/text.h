@@ -12,9 +12,24 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 std::string ToUpperAscii(std::string_view text);
 
 // Reads the code point that starts at byte `i` of UTF-8 text and moves `i` past it. A byte that starts no
-// valid sequence (also an over-long form or a surrogate) is read alone and gives kNotUtf8 + the byte.
+// valid sequence (also an over-long form, a surrogate or a value above U+10FFFF) is read alone and gives
+// kNotUtf8 + the byte.
 inline constexpr char32_t kNotUtf8 = 0x110000;
 char32_t NextCodePoint(std::string_view utf8, size_t& i);
+
+// True when every byte belongs to a valid UTF-8 sequence (the empty text is valid).
+bool IsValidUtf8(std::string_view text);
+
+// The code points of UTF-8 text; each byte that starts no valid sequence becomes U+FFFD.
+std::u32string CodePoints(std::string_view utf8);
+
+// Code points as UTF-8; a surrogate or a value above U+10FFFF becomes U+FFFD.
+void AppendUtf8(std::string& out, char32_t codePoint);
+std::string CodePointsToUtf8(std::u32string_view codePoints);
+
+// The first `count` code points of UTF-8 text (all of it when it has fewer); a character is never cut in
+// half, and a byte that starts no valid sequence counts as one.
+std::string_view FirstCodePoints(std::string_view utf8, size_t count);
 
 // UTF-8 <-> UTF-16 (as wchar_t-sized code units in std::u16string). Invalid UTF-8 becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);

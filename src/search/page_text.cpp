@@ -23,11 +23,11 @@ std::string EscapeHtml(std::string_view text) {
 
 std::string MakeDatefromISODate(std::string_view isoDate) {
   // Counted in characters, so that a stray non-ASCII character is never cut in half.
-  const std::u16string s = platform::Utf8ToUtf16(isoDate);
+  const std::u32string s = platform::CodePoints(isoDate);
   const auto part = [&s](size_t first, size_t count) {
-    return first < s.size() ? s.substr(first, count) : std::u16string();
+    return first < s.size() ? s.substr(first, count) : std::u32string();
   };
-  return platform::Utf16ToUtf8(part(6, 2) + u"." + part(4, 2) + u"." + part(0, 4));
+  return platform::CodePointsToUtf8(part(6, 2) + U"." + part(4, 2) + U"." + part(0, 4));
 }
 
 int PosEx(std::string_view wanted, std::string_view text, int start) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(ParseInt32, AcceptsThePlatformsIntegerForms) {
@@ -21,6 +23,60 @@ TEST(ParseInt32, AcceptsThePlatformsIntegerForms) {
       EXPECT_EQ(v, c.value) << c.text;
     }
   }
+}
+
+TEST(NextCodePoint, ReadsWellFormedSequencesAndEveryOtherByteAlone) {
+  struct Case {
+    std::string text;
+    std::u32string read;  // kNotUtf8 + byte for a byte read alone
+  };
+  const char32_t bad = platform::kNotUtf8;
+  const Case cases[] = {
+      {"aÄ€😀", U"aÄ€😀"},
+      {"\x7F\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF", U"\x7F\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF"},
+      {"\xC3", {bad + 0xC3}},                              // cut short at the end
+      {"\xE2\x82" "a", {bad + 0xE2, bad + 0x82, U'a'}},     // cut short before another character
+      {"\x80\xBF", {bad + 0x80, bad + 0xBF}},               // continuation bytes without a lead
+      {"\xC0\xAF", {bad + 0xC0, bad + 0xAF}},               // over-long "/"
+      {"\xC1\xBF", {bad + 0xC1, bad + 0xBF}},               // over-long U+007F
+      {"\xE0\x9F\xBF", {bad + 0xE0, bad + 0x9F, bad + 0xBF}},  // over-long U+07FF
+      {"\xF0\x8F\xBF\xBF", {bad + 0xF0, bad + 0x8F, bad + 0xBF, bad + 0xBF}},  // over-long U+FFFF
+      {"\xED\xA0\x80", {bad + 0xED, bad + 0xA0, bad + 0x80}},  // a surrogate
+      {"\xF4\x90\x80\x80", {bad + 0xF4, bad + 0x90, bad + 0x80, bad + 0x80}},  // above U+10FFFF
+      {"\xF5\xFF", {bad + 0xF5, bad + 0xFF}},
+  };
+  for (const Case& c : cases) {
+    std::u32string read;
+    for (size_t i = 0; i < c.text.size();) read.push_back(platform::NextCodePoint(c.text, i));
+    EXPECT_EQ(read, c.read) << c.text;
+    const bool valid = std::all_of(c.read.begin(), c.read.end(), [bad](char32_t r) { return r < bad; });
+    EXPECT_EQ(platform::IsValidUtf8(c.text), valid) << c.text;
+  }
+  EXPECT_TRUE(platform::IsValidUtf8(""));
+}
+
+TEST(CodePoints, InvalidBytesBecomeReplacementCharactersBothWays) {
+  EXPECT_EQ(platform::CodePoints("a\xFF" "ä\xE2\x82"), U"a\uFFFDä\uFFFD\uFFFD");
+  EXPECT_EQ(platform::CodePointsToUtf8(U"aÄ€😀"), "aÄ€😀");
+  EXPECT_EQ(platform::CodePointsToUtf8(std::u32string{0x61, 0xD800, 0xDFFF, 0x110000}), "a\uFFFD\uFFFD\uFFFD");
+}
+
+TEST(FirstCodePoints, CutsBetweenCharactersOnly) {
+  struct Case {
+    std::string text;
+    size_t count;
+    std::string first;
+  };
+  const Case cases[] = {
+      {"abc", 2, "ab"},
+      {"abc", 5, "abc"},
+      {"abc", 0, ""},
+      {"", 3, ""},
+      {"äöü", 2, "äö"},       // 4 bytes
+      {"€😀x", 2, "€😀"},     // 7 bytes
+      {"\xE2\x82" "ab", 2, "\xE2\x82"},  // a byte that starts no valid sequence counts as one
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::FirstCodePoints(c.text, c.count), c.first) << c.text << " " << c.count;
 }
 
 TEST(Utf16, RoundTripsEveryPlane) {

@@ -41,6 +41,7 @@ TEST(MakeDatefromISODate, TakesDayMonthAndYearAndLeavesOutWhatIsMissing) {
       {"200811", ".11.2008"},
       {"2008110", "0.11.2008"},
       {"\xC3\x84" "0081106", "06.11.\xC3\x84" "008"},  // counted in characters, not bytes
+      {"2008110😀", "0😀.11.2008"},  // a character beyond U+FFFF is one character, never cut in half
   };
   for (const auto& c : cases) EXPECT_EQ(search::MakeDatefromISODate(c.iso), c.shown) << c.iso;
 }
