@@ -4,12 +4,6 @@
 
 namespace app {
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-}  // namespace
-
 ClipboardRead CaptureMarkedText(MarkedTextSource& source, const platform::Clock& clock,
                                 std::chrono::milliseconds bound) {
   const std::uint32_t before = source.ClipboardSequence();
@@ -25,13 +19,7 @@ ClipboardRead CaptureMarkedText(MarkedTextSource& source, const platform::Clock&
   }
 }
 
-std::string TrimCapturedText(std::string_view text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  return std::string(text.substr(begin, end - begin));
-}
+std::string TrimCapturedText(std::string_view text) { return std::string(platform::Trim(text)); }
 
 std::string CutToCharacters(std::string_view text, std::size_t limit) {
   return std::string(platform::FirstCodePoints(text, limit));

@@ -11,6 +11,12 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 // Upper-cases the ASCII letters only; every other byte stays as it is.
 std::string ToUpperAscii(std::string_view text);
 
+// Blank, tab, CR and LF: the white space of XML and of copied text.
+inline constexpr std::string_view kWhiteSpace = " \t\r\n";
+
+// The text without the characters of `set` at its start and end.
+std::string_view Trim(std::string_view text, std::string_view set = kWhiteSpace);
+
 // Reads the code point that starts at byte `i` of UTF-8 text and moves `i` past it. A byte that starts no
 // valid sequence (also an over-long form, a surrogate or a value above U+10FFFF) is read alone and gives
 // kNotUtf8 + the byte.

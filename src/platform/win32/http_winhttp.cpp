@@ -122,8 +122,7 @@ class WinHttpTransport final : public HttpTransport {
     response.status = static_cast<int>(status);
     response.contentType = QueryText(req.get(), WINHTTP_QUERY_CONTENT_TYPE);
     const std::string location = QueryText(req.get(), WINHTTP_QUERY_LOCATION);
-    const size_t first = location.find_first_not_of(" \t");
-    if (first != std::string::npos) response.location = location.substr(first, location.find_last_not_of(" \t") - first + 1);
+    response.location = Trim(location, " \t");
     const std::string announced = QueryText(req.get(), WINHTTP_QUERY_CONTENT_LENGTH);
     std::uint64_t length = 0;
     for (char c : announced) {

@@ -79,6 +79,22 @@ TEST(FirstCodePoints, CutsBetweenCharactersOnly) {
   for (const Case& c : cases) EXPECT_EQ(platform::FirstCodePoints(c.text, c.count), c.first) << c.text << " " << c.count;
 }
 
+TEST(Trim, RemovesTheChosenCharactersAtBothEndsOnly) {
+  struct Case {
+    std::string_view text, set, trimmed;
+  };
+  const Case cases[] = {
+      {" \t\r\n a b \n\t", platform::kWhiteSpace, "a b"},
+      {"a \t b", platform::kWhiteSpace, "a \t b"},
+      {" \r\n\t ", platform::kWhiteSpace, ""},
+      {"", platform::kWhiteSpace, ""},
+      {"\v\fx\f", platform::kWhiteSpace, "\v\fx\f"},   // form feed and vertical tab stay
+      {"\xC2\xA0x\xC2\xA0", platform::kWhiteSpace, "\xC2\xA0x\xC2\xA0"},  // so does a no-break space
+      {" \tkey \r", " \t", "key \r"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::Trim(c.text, c.set), c.trimmed) << c.text;
+}
+
 TEST(Utf16, RoundTripsEveryPlane) {
   const std::string text = "A\xC3\x84\xE2\x82\xAC\xF0\x9F\x98\x80";  // A, Ä, €, an emoji
   const std::u16string wide = platform::Utf8ToUtf16(text);
