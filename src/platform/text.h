@@ -8,6 +8,9 @@ namespace platform {
 // Compares two texts, treating the letters A-Z and a-z as equal and every other byte exactly.
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 
+// Whether `text` starts with `prefix`, compared as EqualsIgnoreAsciiCase does.
+bool StartsWithIgnoreAsciiCase(std::string_view text, std::string_view prefix);
+
 // Upper-cases the ASCII letters only; every other byte stays as it is.
 std::string ToUpperAscii(std::string_view text);
 

@@ -37,10 +37,7 @@ int PosEx(std::string_view wanted, std::string_view text, int start) {
 }
 
 bool IsWebAddress(std::string_view address) {
-  const auto startsWith = [address](std::string_view prefix) {
-    return address.size() >= prefix.size() && platform::EqualsIgnoreAsciiCase(address.substr(0, prefix.size()), prefix);
-  };
-  return startsWith("http://") || startsWith("https://");
+  return platform::StartsWithIgnoreAsciiCase(address, "http://") || platform::StartsWithIgnoreAsciiCase(address, "https://");
 }
 
 std::string EncodeAddress(std::string_view address) {

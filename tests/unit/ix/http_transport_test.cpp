@@ -65,6 +65,16 @@ TEST(HttpTransport, ARedirectComesBackWithItsLocationAndIsNotFollowed) {
   EXPECT_EQ(transport->Send(platform::HttpRequest{"GET", server.Url("/neu/ix?WSDL"), {}, {}}).location, "");
 }
 
+TEST(HttpTransport, OnlyTheLocationHeaderGivesTheLocation) {
+  // 0x1A differs from ':' only in the bit that distinguishes the cases of a letter.
+  LoopbackServer server([](const std::string&) {
+    return LoopbackServer::Reply{"HTTP/1.1 301 Moved Permanently\r\nLocation\x1A: /neu/ix\r\nLocations: /x\r\n"
+                                 "Content-Length: 0\r\n\r\n"};
+  });
+  auto transport = platform::MakeHttpTransport();
+  EXPECT_EQ(transport->Send(platform::HttpRequest{"GET", server.Url("/ix?WSDL"), {}, {}}).location, "");
+}
+
 TEST(HttpTransport, LargeBodyGoesWithoutExpectContinue) {
   LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{LoopbackServer::Ok("ok")}; });
   auto transport = platform::MakeHttpTransport();

@@ -111,6 +111,16 @@ TEST(AsciiCase, IgnoresOnlyAsciiLetters) {
   EXPECT_TRUE(platform::EqualsIgnoreAsciiCase("IXUser", "ixuser"));
   EXPECT_FALSE(platform::EqualsIgnoreAsciiCase("\xC3\x84", "\xC3\xA4"));
   EXPECT_EQ(platform::ToUpperAscii("abc\xC3\xA4"), "ABC\xC3\xA4");
+  struct Case {
+    std::string_view text, prefix;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"HTTPS://x", "https://", true}, {"http://x", "http://", true}, {"http", "http://", false},
+      {"", "", true},                  {"x", "", true},               {"Location\x1A", "location:", false},
+      {"\xC3\x84rzte", "\xC3\xA4", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::StartsWithIgnoreAsciiCase(c.text, c.prefix), c.starts) << c.text;
 }
 
 }  // namespace
