@@ -184,4 +184,28 @@ bool ParseInt32(std::string_view text, int& value) {
   return true;
 }
 
+bool ParseXsdInteger(std::string_view text, std::int64_t min, std::int64_t max, std::int64_t& value) {
+  text = Trim(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return false;
+  // The magnitude of the smallest 64-bit value is one more than the largest one's.
+  constexpr std::uint64_t kLimit = 1ull << 63;
+  std::uint64_t magnitude = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (magnitude > (kLimit - digit) / 10) return false;
+    magnitude = magnitude * 10 + digit;
+  }
+  if (!negative && magnitude == kLimit) return false;
+  const std::int64_t v = negative ? static_cast<std::int64_t>(0ull - magnitude) : static_cast<std::int64_t>(magnitude);
+  if (v < min || v > max) return false;
+  value = v;
+  return true;
+}
+
 }  // namespace platform

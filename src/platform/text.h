@@ -1,5 +1,6 @@
 #pragma once
 // Text helpers. Inside the program all text is UTF-8 in std::string; UTF-16 appears only at Win32 calls.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -54,5 +55,10 @@ std::string WideToUtf8(std::wstring_view wide);
 // or hexadecimal digits after "$" or "0x". Anything else (also trailing characters and overflow of
 // 32 bits) makes the text invalid and returns false.
 bool ParseInt32(std::string_view text, int& value);
+
+// Reads an XML Schema integer (xsd:int, xsd:long): white space around it (kWhiteSpace), an optional sign
+// and decimal digits. Anything else, and a value outside [min, max], makes the text invalid and returns
+// false.
+bool ParseXsdInteger(std::string_view text, std::int64_t min, std::int64_t max, std::int64_t& value);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -77,6 +78,46 @@ TEST(FirstCodePoints, CutsBetweenCharactersOnly) {
       {"\xE2\x82" "ab", 2, "\xE2\x82"},  // a byte that starts no valid sequence counts as one
   };
   for (const Case& c : cases) EXPECT_EQ(platform::FirstCodePoints(c.text, c.count), c.first) << c.text << " " << c.count;
+}
+
+TEST(ParseXsdInteger, AcceptsWhiteSpaceASignAndDecimalDigitsWithinTheRange) {
+  constexpr std::int64_t kMin = INT64_MIN, kMax = INT64_MAX;
+  struct Case {
+    const char* text;
+    std::int64_t min, max;
+    bool ok;
+    std::int64_t value;
+  };
+  const Case cases[] = {
+      {"0", kMin, kMax, true, 0},
+      {"+7", kMin, kMax, true, 7},
+      {"-0042", kMin, kMax, true, -42},
+      {" \t\r\n4097\n ", kMin, kMax, true, 4097},
+      {"9223372036854775807", kMin, kMax, true, kMax},
+      {"-9223372036854775808", kMin, kMax, true, kMin},  // the smallest xsd:long
+      {"9223372036854775808", kMin, kMax, false, 0},
+      {"-9223372036854775809", kMin, kMax, false, 0},
+      {"99999999999999999999", kMin, kMax, false, 0},
+      {"2147483647", INT32_MIN, INT32_MAX, true, INT32_MAX},
+      {"-2147483648", INT32_MIN, INT32_MAX, true, INT32_MIN},
+      {"2147483648", INT32_MIN, INT32_MAX, false, 0},
+      {"", kMin, kMax, false, 0},
+      {" \n ", kMin, kMax, false, 0},
+      {"-", kMin, kMax, false, 0},
+      {"--1", kMin, kMax, false, 0},
+      {"40 97", kMin, kMax, false, 0},
+      {"12x", kMin, kMax, false, 0},
+      {"0x10", kMin, kMax, false, 0},
+      {"1e3", kMin, kMax, false, 0},
+      {"\f5", kMin, kMax, false, 0},  // form feed and vertical tab are no XML white space
+      {"\v5", kMin, kMax, false, 0},
+      {"5\xC2\xA0", kMin, kMax, false, 0},  // nor is a no-break space
+  };
+  for (const Case& c : cases) {
+    std::int64_t v = -99;
+    EXPECT_EQ(platform::ParseXsdInteger(c.text, c.min, c.max, v), c.ok) << c.text;
+    EXPECT_EQ(v, c.ok ? c.value : -99) << c.text;
+  }
 }
 
 TEST(Trim, RemovesTheChosenCharactersAtBothEndsOnly) {
