@@ -76,6 +76,20 @@ TEST(SoapReader, EveryXmlSchemaNamespaceVersionIsAccepted) {
   }
 }
 
+TEST(SoapReader, AnXsiTypeMayStandBetweenWhiteSpace) {
+  for (const char* type : {" T:LoginResult ", "\tT:LoginResult\n", "&#13;T:LoginResult&#13;&#10;"}) {
+    const std::optional<ix::WireValue> raw = ix::ReadSoapResponse(
+        "<?xml version=\"1.0\"?><S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+        "xmlns:I=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:T=\"" + std::string(ixtest::kTypesNs) +
+            "\"><S:Body><m:loginResponse xmlns:m=\"urn:x\"><result I:type=\"" + type +
+            "\"/></m:loginResponse></S:Body></S:Envelope>",
+        "login");
+    ASSERT_TRUE(raw) << type;
+    EXPECT_EQ(raw->typeNs, ixtest::kTypesNs) << type;
+    EXPECT_EQ(raw->typeName, "LoginResult") << type;
+  }
+}
+
 TEST(SoapReader, FullFindResultPage) {
   const std::string body = Response(
       "findFirstSords", "<result href=\"#r\"/>",
