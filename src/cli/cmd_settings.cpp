@@ -42,7 +42,7 @@ int RunSettings(CliContext& context, const Arguments& args) {
     };
   } catch (const config::DocumentError& e) {
     context.Err << "Die Einstellungen in " << Printable(settings->FilePath())
-                << " k\xC3\xB6nnen nicht gelesen werden: " << Printable(e.what()) << "\n";
+                << " können nicht gelesen werden: " << Printable(e.what()) << "\n";
     return kExitFailure;
   }
   for (const auto& [name, value] : lines) context.Out << name << "=" << Printable(value) << "\n";

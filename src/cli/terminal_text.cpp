@@ -45,7 +45,7 @@ std::string Printable(std::string_view text, std::size_t maxBytes) {
     }
     ++i;
   }
-  if (i < text.size()) out += " ... [gek\xC3\xBCrzt, insgesamt " + std::to_string(text.size()) + " Bytes]";
+  if (i < text.size()) out += " ... [gekürzt, insgesamt " + std::to_string(text.size()) + " Bytes]";
   return out;
 }
 

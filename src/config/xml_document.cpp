@@ -38,14 +38,14 @@ pugi::xml_node SingleTextNode(pugi::xml_node element) {
 }
 
 std::string ContentError(pugi::xml_node element) {
-  return std::string("Das Element ") + element.name() + " enth\xC3\xA4lt mehr als einen einfachen Text";
+  return std::string("Das Element ") + element.name() + " enthält mehr als einen einfachen Text";
 }
 
 // A value that a file could not hold is refused before it reaches the document.
 void CheckWritable(std::string_view value) {
   char32_t c = 0;
   if (!FindNonXmlChar(value, c)) return;
-  throw DocumentError(std::string("Der Text enth\xC3\xA4lt ") + (c < 0x20 ? "das Steuerzeichen " : "das Zeichen ") +
+  throw DocumentError(std::string("Der Text enthält ") + (c < 0x20 ? "das Steuerzeichen " : "das Zeichen ") +
                       CodePointName(c) + ", das in einer XML-Datei nicht gespeichert werden kann");
 }
 

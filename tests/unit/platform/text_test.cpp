@@ -7,6 +7,9 @@
 
 namespace {
 
+// Texts are written in the sources as they read; the compiler must keep them UTF-8 in the program.
+static_assert(std::string_view("Grüße €") == "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC");
+
 TEST(ParseInt32, AcceptsThePlatformsIntegerForms) {
   struct Case { const char* text; bool ok; int value; };
   const Case cases[] = {
@@ -137,7 +140,7 @@ TEST(Trim, RemovesTheChosenCharactersAtBothEndsOnly) {
 }
 
 TEST(Utf16, RoundTripsEveryPlane) {
-  const std::string text = "A\xC3\x84\xE2\x82\xAC\xF0\x9F\x98\x80";  // A, Ä, €, an emoji
+  const std::string text = "AÄ€😀";  // 1, 2, 3 and 4 bytes
   const std::u16string wide = platform::Utf8ToUtf16(text);
   EXPECT_EQ(wide.size(), 5u);
   EXPECT_EQ(platform::Utf16ToUtf8(wide), text);
@@ -150,8 +153,8 @@ TEST(Utf16, InvalidBytesBecomeReplacementCharacters) {
 
 TEST(AsciiCase, IgnoresOnlyAsciiLetters) {
   EXPECT_TRUE(platform::EqualsIgnoreAsciiCase("IXUser", "ixuser"));
-  EXPECT_FALSE(platform::EqualsIgnoreAsciiCase("\xC3\x84", "\xC3\xA4"));
-  EXPECT_EQ(platform::ToUpperAscii("abc\xC3\xA4"), "ABC\xC3\xA4");
+  EXPECT_FALSE(platform::EqualsIgnoreAsciiCase("Ä", "ä"));
+  EXPECT_EQ(platform::ToUpperAscii("abcä"), "ABCä");
   struct Case {
     std::string_view text, prefix;
     bool starts;
@@ -159,7 +162,7 @@ TEST(AsciiCase, IgnoresOnlyAsciiLetters) {
   const Case cases[] = {
       {"HTTPS://x", "https://", true}, {"http://x", "http://", true}, {"http", "http://", false},
       {"", "", true},                  {"x", "", true},               {"Location\x1A", "location:", false},
-      {"\xC3\x84rzte", "\xC3\xA4", false},
+      {"Ärzte", "ä", false},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::StartsWithIgnoreAsciiCase(c.text, c.prefix), c.starts) << c.text;
 }
