@@ -30,7 +30,7 @@ namespace {
 constexpr int kMassMaskId = 40;  // "Massendaten" of tools/demo-ix/make_archive.py
 constexpr const char* kMassValue = "Massenkunde GmbH";
 constexpr int kMatchesMaskId = 41;  // "Massenablage": 10,000 matches
-constexpr const char* kMatchesValue = "Gro\xC3\x9F" "kunde AG";
+constexpr const char* kMatchesValue = "Großkunde AG";
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);

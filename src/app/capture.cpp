@@ -1,15 +1,8 @@
 #include "app/capture.h"
 
+#include "platform/text.h"
+
 namespace app {
-
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// A UTF-8 byte that continues a character (10xxxxxx).
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-}  // namespace
 
 ClipboardRead CaptureMarkedText(MarkedTextSource& source, const platform::Clock& clock,
                                 std::chrono::milliseconds bound) {
@@ -26,22 +19,10 @@ ClipboardRead CaptureMarkedText(MarkedTextSource& source, const platform::Clock&
   }
 }
 
-std::string TrimCapturedText(std::string_view text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  return std::string(text.substr(begin, end - begin));
-}
+std::string TrimCapturedText(std::string_view text) { return std::string(platform::Trim(text)); }
 
 std::string CutToCharacters(std::string_view text, std::size_t limit) {
-  size_t characters = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (IsContinuation(text[i])) continue;
-    if (characters == limit) return std::string(text.substr(0, i));
-    ++characters;
-  }
-  return std::string(text);
+  return std::string(platform::FirstCodePoints(text, limit));
 }
 
 std::string InsertWildcard(const std::string& text, const std::string& wildcard, int position) {

@@ -22,7 +22,7 @@ struct Command {
 const Command kCommands[] = {
     {"templates", "", "die Suchvorlagen in Baumreihenfolge; \" (default)\" markiert die Standardvorlage",
      cli::RunTemplates},
-    {"settings", "", "die globalen Einstellungen als Name=Wert (Passw\xC3\xB6rter nur \"set\" oder \"empty\")",
+    {"settings", "", "die globalen Einstellungen als Name=Wert (Passwörter nur \"set\" oder \"empty\")",
      cli::RunSettings},
     {"masks", "", "meldet sich mit der eingestellten Verbindung an und listet die Ablagemasken als Id<TAB>Name",
      cli::RunMasks},

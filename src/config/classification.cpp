@@ -167,7 +167,7 @@ bool TClassification::Delete(std::string& errorText) {
   std::error_code ec;
   std::filesystem::remove(platform::PathFromUtf8(filePath_), ec);
   if (ec) {
-    errorText = "Die Datei " + filePath_ + " konnte nicht gel\xC3\xB6scht werden\r\n" + ec.message();
+    errorText = "Die Datei " + filePath_ + " konnte nicht gelöscht werden\r\n" + ec.message();
     return false;
   }
   return true;

@@ -45,9 +45,9 @@ bool readScrambleKey(const std::string& folder, ScrambleKey& key, std::string& e
   ScrambleKey configured;
   if (!ScrambleKey::Parse(value, configured) || !configured.IsValid()) {
     error = "Der Eintrag \"ScrambleKey\" im Abschnitt \"SECURITY\" von " + file +
-            " ist kein g\xC3\xBCltiger Schl\xC3\xBCssel: erwartet werden drei Dezimalzahlen "
-            "\"Modulus,Verschl\xC3\xBCsselungsexponent,Entschl\xC3\xBCsselungsexponent\" mit 29, 15 und 29 Bit, "
-            "und das Entschl\xC3\xBCsseln muss das Verschl\xC3\xBCsseln f\xC3\xBCr jeden Block aufheben.";
+            " ist kein gültiger Schlüssel: erwartet werden drei Dezimalzahlen "
+            "\"Modulus,Verschlüsselungsexponent,Entschlüsselungsexponent\" mit 29, 15 und 29 Bit, "
+            "und das Entschlüsseln muss das Verschlüsseln für jeden Block aufheben.";
     return false;
   }
   key = configured;

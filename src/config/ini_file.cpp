@@ -7,11 +7,8 @@ namespace config {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+// Blanks and tabs around section names, keys and values do not count (Parse has taken the line end off).
+std::string_view Trim(std::string_view s) { return platform::Trim(s, " \t"); }
 
 // The section name of a header line "[name]"; false for any other line.
 bool SectionHeader(std::string_view line, std::string_view& name) {

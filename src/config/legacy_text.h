@@ -5,8 +5,6 @@
 
 namespace config {
 
-bool IsValidUtf8(std::string_view text);
-
 // Windows-1252 bytes as UTF-8; the five bytes the code page leaves undefined become U+FFFD.
 std::string Windows1252ToUtf8(std::string_view text);
 

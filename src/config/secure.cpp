@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/text.h"
+
 namespace config {
 
 namespace {
@@ -54,8 +56,7 @@ std::int64_t ProductModulo(std::int64_t modulus, std::int64_t a, std::int64_t b)
 }
 
 bool ParseDecimal(std::string_view text, std::int64_t& value) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  text = platform::Trim(text, " \t");
   if (text.empty() || text.front() < '0' || text.front() > '9') return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size();

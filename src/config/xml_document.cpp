@@ -38,14 +38,14 @@ pugi::xml_node SingleTextNode(pugi::xml_node element) {
 }
 
 std::string ContentError(pugi::xml_node element) {
-  return std::string("Das Element ") + element.name() + " enth\xC3\xA4lt mehr als einen einfachen Text";
+  return std::string("Das Element ") + element.name() + " enthält mehr als einen einfachen Text";
 }
 
 // A value that a file could not hold is refused before it reaches the document.
 void CheckWritable(std::string_view value) {
   char32_t c = 0;
   if (!FindNonXmlChar(value, c)) return;
-  throw DocumentError(std::string("Der Text enth\xC3\xA4lt ") + (c < 0x20 ? "das Steuerzeichen " : "das Zeichen ") +
+  throw DocumentError(std::string("Der Text enthält ") + (c < 0x20 ? "das Steuerzeichen " : "das Zeichen ") +
                       CodePointName(c) + ", das in einer XML-Datei nicht gespeichert werden kann");
 }
 
@@ -95,19 +95,6 @@ void AppendUnit32(std::string& out, char32_t unit, bool bigEndian) {
   }
 }
 
-// The code points of UTF-8 text (invalid bytes become U+FFFD).
-std::u32string CodePoints(const std::string& utf8) {
-  const std::u16string units = platform::Utf8ToUtf16(utf8);
-  std::u32string points;
-  points.reserve(units.size());
-  for (size_t i = 0; i < units.size(); ++i) {
-    char32_t cp = units[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size()) cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
-    points.push_back(cp);
-  }
-  return points;
-}
-
 // UTF-8 text in the encoding the document was read in (with a byte-order mark for UTF-16 and UTF-32).
 std::string Encode(std::string utf8, pugi::xml_encoding encoding) {
   const bool be = encoding == pugi::encoding_utf16_be || encoding == pugi::encoding_utf32_be;
@@ -123,12 +110,12 @@ std::string Encode(std::string utf8, pugi::xml_encoding encoding) {
     case pugi::encoding_utf32_be:
     case pugi::encoding_utf32:
       AppendUnit32(out, 0xFEFF, be);
-      for (const char32_t cp : CodePoints(utf8)) AppendUnit32(out, cp, be);
+      for (const char32_t cp : platform::CodePoints(utf8)) AppendUnit32(out, cp, be);
       return out;
     case pugi::encoding_latin1:
       // A character the file's encoding lacks can only come from a value set in the program, which stands
       // in a text or an attribute: a character reference keeps it.
-      for (const char32_t cp : CodePoints(utf8)) {
+      for (const char32_t cp : platform::CodePoints(utf8)) {
         if (cp <= 0xFF) out.push_back(static_cast<char>(cp));
         else out += "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
       }

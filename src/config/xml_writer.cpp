@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace config::xml {
 
 namespace {
@@ -30,7 +32,7 @@ class Writer {
   void ElementText(std::string_view s) {
     // A text of blanks and line breaks alone would be dropped when the file is read again; its first
     // character written as a reference keeps it.
-    if (!s.empty() && s.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    if (!s.empty() && platform::Trim(s).empty()) {
       out_ += "&#" + std::to_string(static_cast<int>(s.front())) + ";";
       s.remove_prefix(1);
     }

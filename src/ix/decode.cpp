@@ -4,6 +4,8 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace ix {
 
 namespace {
@@ -14,36 +16,9 @@ const WireValue* Member(const WireValue* owner, std::string_view name) {
   return owner ? Present(owner->Member(name)) : nullptr;
 }
 
-std::string_view TrimXml(std::string_view s) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!s.empty() && space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && space(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 std::int64_t ParseInteger(const WireValue& v, std::int64_t min, std::int64_t max) {
-  std::string_view s = TrimXml(v.text);
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  bool ok = !s.empty();
-  std::int64_t magnitude = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') {
-      ok = false;
-      break;
-    }
-    const std::int64_t digit = c - '0';
-    if (magnitude > (std::numeric_limits<std::int64_t>::max() - digit) / 10) {
-      ok = false;
-      break;
-    }
-    magnitude = magnitude * 10 + digit;
-  }
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  if (!ok || value < min || value > max)
+  std::int64_t value = 0;
+  if (!platform::ParseXsdInteger(v.text, min, max, value))
     throw IxError("Die Antwort des Indexservers enthält in \"" + v.name + "\" keine gültige Zahl: \"" + v.text + "\"");
   return value;
 }
@@ -61,7 +36,7 @@ std::int64_t Long(const WireValue* owner, std::string_view name) {
 bool Bool(const WireValue* owner, std::string_view name) {
   const WireValue* v = Member(owner, name);
   if (!v) return false;
-  const std::string_view s = TrimXml(v->text);
+  const std::string_view s = platform::Trim(v->text);
   if (s == "true" || s == "1") return true;
   if (s == "false" || s == "0") return false;
   throw IxError("Die Antwort des Indexservers enthält in \"" + v->name + "\" keinen Wahrheitswert: \"" + v->text + "\"");

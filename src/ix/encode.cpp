@@ -123,13 +123,13 @@ WireValue Encoder::ReceivedLong(const ix::Selector& selector, const std::string&
   const WireValue* received = selector.Member(member);
   if (!received || received->nil) return Long(member, 0);
   if (received->isArray || received->isObject || !received->members.empty())
-    throw IxError("Der Selektor f\xC3\xBCr " + accessor + " enth\xC3\xA4lt in \"" + member + "\" keine Zahl");
+    throw IxError("Der Selektor für " + accessor + " enthält in \"" + member + "\" keine Zahl");
   return Scalar(member, "long", received->text);
 }
 
 WireValue Encoder::Selector(const std::string& name, const ix::Selector& value, const std::string& typeName) const {
   if (value.nil || value.isArray || (!value.isObject && value.members.empty()))
-    throw IxError("Der Selektor f\xC3\xBCr " + name + " ist kein Objekt");
+    throw IxError("Der Selektor für " + name + " ist kein Objekt");
   std::vector<WireValue> members = {ReceivedLong(value, "changedMembers", name), ReceivedLong(value, "bset", name)};
   if (typeName == "EditInfoZ") {
     const WireValue* sordZ = value.Member("sordZ");

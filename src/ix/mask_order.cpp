@@ -9,27 +9,8 @@
 
 namespace ix {
 
-namespace {
-
-std::u32string CodePoints(std::string_view utf8) {
-  const std::u16string u16 = platform::Utf8ToUtf16(utf8);
-  std::u32string out;
-  out.reserve(u16.size());
-  for (size_t i = 0; i < u16.size(); ++i) {
-    char32_t c = u16[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < u16.size()) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (u16[i + 1] - 0xDC00);
-      ++i;
-    }
-    out.push_back(c);
-  }
-  return out;
-}
-
-}  // namespace
-
 std::u32string UpperCaseForSort(std::string_view utf8) {
-  std::u32string text = CodePoints(utf8);
+  std::u32string text = platform::CodePoints(utf8);
   for (char32_t& c : text) c = SimpleUpperCase(c);
   return text;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ix/xml_names.h"
+#include "platform/text.h"
 
 namespace ix {
 
@@ -179,9 +180,7 @@ class BodyIndex {
           m.nil = m.nil || IsTrue(a);
           continue;
         }
-        std::string_view value = a.value();
-        while (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.front() == '\n')) value.remove_prefix(1);
-        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\n')) value.remove_suffix(1);
+        const std::string_view value = platform::Trim(a.value());
         m.typeNs = Resolve(xml::PrefixOf(value));
         m.typeName = xml::LocalName(value);
       }

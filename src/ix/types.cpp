@@ -1,5 +1,9 @@
 #include "ix/types.h"
 
+#include <cstdint>
+
+#include "platform/text.h"
+
 namespace ix {
 
 const WireValue* WireValue::Member(std::string_view memberName) const {
@@ -17,16 +21,8 @@ const Selector& IXServicePortC::Select(std::string_view holder, std::string_view
 
 int IXServicePortC::Int(std::string_view holder, std::string_view constant) const {
   const WireValue& c = Select(holder, constant);
-  // An xsd:int may stand between blanks and line ends.
-  const size_t first = c.text.find_first_not_of(" \t\r\n");
-  const size_t last = c.text.find_last_not_of(" \t\r\n");
-  const std::string text = first == std::string::npos ? std::string() : c.text.substr(first, last - first + 1);
-  try {
-    size_t used = 0;
-    const long long v = std::stoll(text, &used);
-    if (used == text.size() && v >= INT32_MIN && v <= INT32_MAX) return static_cast<int>(v);
-  } catch (const std::exception&) {
-  }
+  std::int64_t value = 0;
+  if (platform::ParseXsdInteger(c.text, INT32_MIN, INT32_MAX, value)) return static_cast<int>(value);
   throw IxError("Die Konstante " + std::string(holder) + "." + std::string(constant) + " ist keine Zahl");
 }
 

@@ -19,7 +19,7 @@ class IxError : public std::runtime_error {
 // A call that the SOAP client's deadline cut off or did not start (SoapClient::SetDeadline).
 class DeadlineExceeded : public IxError {
  public:
-  DeadlineExceeded() : IxError("Die Zeit f\xC3\xBCr die Anfragen an den Indexserver ist abgelaufen") {}
+  DeadlineExceeded() : IxError("Die Zeit für die Anfragen an den Indexserver ist abgelaufen") {}
 };
 
 // A value exactly as the server sent it: used for the constants object, whose selector objects go back to

@@ -18,6 +18,9 @@
 #endif
 
 #include "platform/text.h"
+#ifdef _WIN32
+#include "platform/win32/system_message.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -59,13 +62,8 @@ namespace {
 std::string LastSystemError() {
 #ifdef _WIN32
   const DWORD code = GetLastError();
-  wchar_t* buffer = nullptr;
-  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::string text = n ? WideToUtf8(std::wstring_view(buffer, n)) : "Fehlercode " + std::to_string(code);
-  if (buffer) LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  return text;
+  const std::string text = SystemMessage(code);
+  return text.empty() ? "Fehlercode " + std::to_string(code) : text;
 #else
   return std::strerror(errno);
 #endif

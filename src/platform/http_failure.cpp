@@ -1,18 +1,12 @@
 #include "platform/http_failure.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/text.h"
 
 namespace platform {
 
 namespace {
-
-bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  return true;
-}
 
 std::string Duration(std::chrono::milliseconds ms) {
   if (ms.count() % 1000 == 0) return std::to_string(ms.count() / 1000) + " s";
@@ -32,10 +26,10 @@ bool ParseHttpUrl(std::string_view url, HttpUrlParts& parts) {
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7F) return false;
   std::string_view rest;
-  if (StartsWithIgnoreCase(url, "http://")) {
+  if (StartsWithIgnoreAsciiCase(url, "http://")) {
     parts.secure = false;
     rest = url.substr(7);
-  } else if (StartsWithIgnoreCase(url, "https://")) {
+  } else if (StartsWithIgnoreAsciiCase(url, "https://")) {
     parts.secure = true;
     rest = url.substr(8);
   } else {

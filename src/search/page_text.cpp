@@ -23,11 +23,11 @@ std::string EscapeHtml(std::string_view text) {
 
 std::string MakeDatefromISODate(std::string_view isoDate) {
   // Counted in characters, so that a stray non-ASCII character is never cut in half.
-  const std::u16string s = platform::Utf8ToUtf16(isoDate);
+  const std::u32string s = platform::CodePoints(isoDate);
   const auto part = [&s](size_t first, size_t count) {
-    return first < s.size() ? s.substr(first, count) : std::u16string();
+    return first < s.size() ? s.substr(first, count) : std::u32string();
   };
-  return platform::Utf16ToUtf8(part(6, 2) + u"." + part(4, 2) + u"." + part(0, 4));
+  return platform::CodePointsToUtf8(part(6, 2) + U"." + part(4, 2) + U"." + part(0, 4));
 }
 
 int PosEx(std::string_view wanted, std::string_view text, int start) {
@@ -37,10 +37,7 @@ int PosEx(std::string_view wanted, std::string_view text, int start) {
 }
 
 bool IsWebAddress(std::string_view address) {
-  const auto startsWith = [address](std::string_view prefix) {
-    return address.size() >= prefix.size() && platform::EqualsIgnoreAsciiCase(address.substr(0, prefix.size()), prefix);
-  };
-  return startsWith("http://") || startsWith("https://");
+  return platform::StartsWithIgnoreAsciiCase(address, "http://") || platform::StartsWithIgnoreAsciiCase(address, "https://");
 }
 
 std::string EncodeAddress(std::string_view address) {

@@ -11,7 +11,7 @@ namespace search {
 inline constexpr std::chrono::seconds kSearchTimeLimit{120};
 // What the user reads when a search ran out of time.
 inline constexpr const char* kSearchTimedOutText =
-    "Die Suche hat l\xC3\xA4nger als 120 Sekunden gedauert und wurde abgebrochen.";
+    "Die Suche hat länger als 120 Sekunden gedauert und wurde abgebrochen.";
 
 // From its creation until it is destroyed, every Index server request of the session must end within the
 // time limit: the session's SOAP client cuts off a request at that moment and starts none after it.

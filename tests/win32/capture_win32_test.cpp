@@ -34,10 +34,10 @@ void PutOnClipboard(const std::wstring& text) {
 
 TEST(CaptureWin32Test, TheClipboardIsReadAsUnicodeText) {
   // Umlauts, the euro sign and a character outside the basic plane (a surrogate pair) survive.
-  PutOnClipboard(L"M\u00fcller \u20ac \U0001F600\r\n");
+  PutOnClipboard(L"Müller € 😀\r\n");
   const app::ClipboardRead read = app::ReadClipboardText(nullptr);
   EXPECT_EQ(read.state, app::ClipboardState::Text);
-  EXPECT_EQ(read.text, "M\xC3\xBCller \xE2\x82\xAC \xF0\x9F\x98\x80\r\n");
+  EXPECT_EQ(read.text, "Müller € 😀\r\n");
 
   ASSERT_TRUE(OpenClipboard(nullptr));
   EmptyClipboard();

@@ -8,6 +8,7 @@
 
 #include "platform/http.h"
 #include "platform/http_failure.h"
+#include "platform/text.h"
 
 namespace platform {
 
@@ -132,19 +133,7 @@ class CurlTransport final : public HttpTransport {
       }
       if (line == "\r\n" || line == "\n") r->headersComplete = true;
       constexpr std::string_view kLocation = "location:";
-      if (line.size() >= kLocation.size()) {
-        bool isLocation = true;
-        for (size_t i = 0; i < kLocation.size() && isLocation; ++i)
-          isLocation = (line[i] | 0x20) == kLocation[i];
-        if (isLocation) {
-          std::string_view value = line.substr(kLocation.size());
-          while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-          while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ' ||
-                                    value.back() == '\t'))
-            value.remove_suffix(1);
-          r->location = std::string(value);
-        }
-      }
+      if (StartsWithIgnoreAsciiCase(line, kLocation)) r->location = Trim(line.substr(kLocation.size()));
       return size * count;
     }
 

@@ -9,6 +9,7 @@
 #include "platform/http.h"
 #include "platform/http_failure.h"
 #include "platform/text.h"
+#include "platform/win32/system_message.h"
 
 namespace platform {
 
@@ -32,17 +33,10 @@ class Handle {
   HINTERNET h_ = nullptr;
 };
 
+// The system's text without its full stop, and the code after it.
 std::string SystemText(DWORD code) {
-  wchar_t* buffer = nullptr;
-  const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
-                      FORMAT_MESSAGE_FROM_HMODULE;
-  const DWORD length = FormatMessageW(flags, GetModuleHandleW(L"winhttp.dll"), code, 0,
-                                      reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::string text;
-  if (length && buffer) text = WideToUtf8(std::wstring_view(buffer, length));
-  if (buffer) LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
-    text.pop_back();
+  std::string text = SystemMessage(code, GetModuleHandleW(L"winhttp.dll"));
+  while (!text.empty() && text.back() == '.') text.pop_back();
   return text.empty() ? "Fehler " + std::to_string(code) : text + ", Fehler " + std::to_string(code);
 }
 
@@ -122,8 +116,7 @@ class WinHttpTransport final : public HttpTransport {
     response.status = static_cast<int>(status);
     response.contentType = QueryText(req.get(), WINHTTP_QUERY_CONTENT_TYPE);
     const std::string location = QueryText(req.get(), WINHTTP_QUERY_LOCATION);
-    const size_t first = location.find_first_not_of(" \t");
-    if (first != std::string::npos) response.location = location.substr(first, location.find_last_not_of(" \t") - first + 1);
+    response.location = Trim(location, " \t");
     const std::string announced = QueryText(req.get(), WINHTTP_QUERY_CONTENT_LENGTH);
     std::uint64_t length = 0;
     for (char c : announced) {

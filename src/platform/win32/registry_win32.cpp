@@ -13,7 +13,7 @@ namespace {
 HKEY RootKey(RegistryRoot root) { return root == RegistryRoot::ClassesRoot ? HKEY_CLASSES_ROOT : HKEY_CURRENT_USER; }
 
 std::string UnreadableValue(const std::string& subKey) {
-  return "Der Standardwert des Registrierungsschl\xC3\xBCssels " + subKey + " ist kein lesbarer Text";
+  return "Der Standardwert des Registrierungsschlüssels " + subKey + " ist kein lesbarer Text";
 }
 
 class KeyForReading {

@@ -19,8 +19,8 @@ std::string Repeat(const std::string& piece, int times) {
   return text;
 }
 
-const std::string kEuro = "\xE2\x82\xAC";          // 3 bytes, one character
-const std::string kSmile = "\xF0\x9F\x98\x80";     // 4 bytes, one character (a surrogate pair in UTF-16)
+const std::string kEuro = "€";   // 3 bytes, one character
+const std::string kSmile = "😀";  // 4 bytes, one character (a surrogate pair in UTF-16)
 
 TEST(CaptureTextTest, TrimRemovesBlanksTabsAndLineBreaksAtBothEnds) {
   struct Case {
@@ -29,7 +29,7 @@ TEST(CaptureTextTest, TrimRemovesBlanksTabsAndLineBreaksAtBothEnds) {
       {"R-2008-0815", "R-2008-0815"},
       {"R-2008-0815\r\n", "R-2008-0815"},         // a copied spreadsheet cell
       {"Lindqvist ", "Lindqvist"},                // a double-clicked word with its blank
-      {" \t\r\n M\xC3\xBCller GmbH \n\t", "M\xC3\xBCller GmbH"},
+      {" \t\r\n Müller GmbH \n\t", "Müller GmbH"},
       {"a \t b", "a \t b"},                       // inside stays
       {" \r\n\t ", ""},
       {"", ""},
@@ -47,7 +47,7 @@ TEST(CaptureTextTest, CutCountsCharactersAndNeverSplitsOne) {
       {Repeat("a", 200), 125, Repeat("a", 125)},
       {Repeat("a", 125), 125, Repeat("a", 125)},
       {Repeat("a", 124), 125, Repeat("a", 124)},
-      {Repeat("\xC3\xA4", 130), 125, Repeat("\xC3\xA4", 125)},  // 250 bytes kept, not 125
+      {Repeat("ä", 130), 125, Repeat("ä", 125)},  // 250 bytes kept, not 125
       {Repeat("a", 124) + kSmile + "b", 125, Repeat("a", 124) + kSmile},
       {Repeat("a", 104) + kEuro + kSmile, 105, Repeat("a", 104) + kEuro},
       {Repeat(kSmile, 3), 2, kSmile + kSmile},

@@ -135,16 +135,16 @@ TEST_F(TemplateListTest, SubTemplatesStayWithTheirParentWhateverSortsBetween) {
 
 TEST_F(TemplateListTest, UmlautsSortWithTheirBaseLetters) {
   Put("Zahlen", true);
-  Put("\xC3\x84rzte", true);  // Ärzte
-  Put("\xC3\x9C" "bersicht");  // Übersicht
+  Put("Ärzte", true);
+  Put("Übersicht");
   Put("Ofen");
-  Put("\xC3\xB6" "ffentlich");  // öffentlich
-  Put("Stra\xC3\x9F" "en");  // Straßen
+  Put("öffentlich");
+  Put("Straßen");
   Put("Strasse");
   Load();
-  EXPECT_EQ(Outline(list_), "\xC3\x84rzte\nOfen\n\xC3\xB6" "ffentlich\nStrasse\nStra\xC3\x9F" "en\n\xC3\x9C" "bersicht\nZahlen\n");
+  EXPECT_EQ(Outline(list_), "Ärzte\nOfen\nöffentlich\nStrasse\nStraßen\nÜbersicht\nZahlen\n");
   ASSERT_NE(list_.DefaultTemplate(), nullptr);
-  EXPECT_EQ(list_.DefaultTemplate()->Caption(), "\xC3\x84rzte") << "of two defaults the first in tree order is used";
+  EXPECT_EQ(list_.DefaultTemplate()->Caption(), "Ärzte") << "of two defaults the first in tree order is used";
 }
 
 // A sub-template belongs under the template its file name names; only when there is none, under one whose
@@ -158,8 +158,8 @@ TEST_F(TemplateListTest, CaseTwinsKeepTheirSubTemplatesApart) {
   const Case cases[] = {
       {{"Rechnung", "rechnung", "Rechnung.Eingang"}, "Rechnung\n  Eingang\nrechnung\n", true},
       {{"Rechnung", "rechnung", "rechnung.Eingang", "Rechnung.Ausgang"}, "Rechnung\n  Ausgang\nrechnung\n  Eingang\n", true},
-      {{"\xC3\x84", "\xC3\xA4", "\xC3\x84.Kind"}, "\xC3\x84\n  Kind\n\xC3\xA4\n", true},  // Ä, ä, Ä.Kind
-      {{"\xC3\xA4", "\xC3\x84.Kind"}, "\xC3\xA4\n  Kind\n", false},                        // ä, Ä.Kind
+      {{"Ä", "ä", "Ä.Kind"}, "Ä\n  Kind\nä\n", true},
+      {{"ä", "Ä.Kind"}, "ä\n  Kind\n", false},
       {{"Rechnung", "rechnung.Eingang"}, "Rechnung\n  Eingang\n", false},
   };
   for (const Case& c : cases) {
@@ -393,11 +393,11 @@ TEST(TemplateListModel, SiblingsStaySortedWhenAddedAndRenamed) {
 
 TEST(TemplateNameOrder, GermanOrderIgnoringCaseWithTheDotFirst) {
   const std::vector<std::string> sorted = {
-      "A",        "a.b",          "A.B.c",         "a.b2",           "A 1",           "A-1",
-      "a1",       "ab",           "Ab.c",          "abc",            "Arzt",          "\xC3\x84rzte",  // Ärzte with A
-      "\xC3\xA4rzte.x",  "\xC3\xA4rztin", "B",        "b",              "Mueller",       "Muller",
-      "M\xC3\xBCller",   "Mullerin",      "Ofen",          "Ol",             "\xC3\x96l",    "Om",
-      "Strasse",  "Stra\xC3\x9F" "e", "Strassen",    "\xC3\x9C" "bel",  "Ufer",         "Zahlen",
+      "A",       "a.b",    "A.B.c",    "a.b2", "A 1",     "A-1",
+      "a1",      "ab",     "Ab.c",     "abc",  "Arzt",    "Ärzte",  // Ä sorts with A
+      "ärzte.x", "ärztin", "B",        "b",    "Mueller", "Muller",
+      "Müller",  "Mullerin", "Ofen",   "Ol",   "Öl",      "Om",
+      "Strasse", "Straße", "Strassen", "Übel", "Ufer",    "Zahlen",
       "\xD0\x90",  "\xD0\xB1",  // Cyrillic А before б
   };
   for (size_t i = 0; i < sorted.size(); ++i) {
@@ -409,12 +409,12 @@ TEST(TemplateNameOrder, GermanOrderIgnoringCaseWithTheDotFirst) {
   }
   // Only equal names are equal; invalid UTF-8 is ordered, not rejected.
   EXPECT_NE(app::CompareTemplateNames("abc", "ABC"), 0);
-  EXPECT_NE(app::CompareTemplateNames("\xC3\x84", "\xC3\xA4"), 0);
+  EXPECT_NE(app::CompareTemplateNames("Ä", "ä"), 0);
   EXPECT_NE(app::CompareTemplateNames("\xFF", "\xFE"), 0);
-  EXPECT_LT(app::CompareTemplateNames("\xC3\x84rzte", "\xC3\xA4rzteX"), 0);
+  EXPECT_LT(app::CompareTemplateNames("Ärzte", "ärzteX"), 0);
   // A name whose parts differ from another's only in case sorts before every longer path.
   EXPECT_LT(app::CompareTemplateNames("rechnung", "Rechnung.Eingang"), 0);
-  EXPECT_LT(app::CompareTemplateNames("\xC3\xA4", "\xC3\x84.Kind"), 0);
+  EXPECT_LT(app::CompareTemplateNames("ä", "Ä.Kind"), 0);
 }
 
 TEST(TemplateNameOrder, CaseFoldKeysEqualOnlyForCaseTwins) {
@@ -425,11 +425,11 @@ TEST(TemplateNameOrder, CaseFoldKeysEqualOnlyForCaseTwins) {
   };
   const Case cases[] = {
       {"Rechnung", "rechnung", true},
-      {"\xC3\x84.Kind", "\xC3\xA4.kind", true},    // Ä.Kind, ä.kind
-      {"\xC3\x9C" "BER", "\xC3\xBC" "ber", true},  // ÜBER, über
-      {"\xD0\x90", "\xD0\xB0", true},              // Cyrillic А, а
-      {"A", "\xC3\x84", false},                     // A, Ä
-      {"Strasse", "Stra\xC3\x9F" "e", false},
+      {"Ä.Kind", "ä.kind", true},
+      {"ÜBER", "über", true},
+      {"\xD0\x90", "\xD0\xB0", true},  // Cyrillic А, а
+      {"A", "Ä", false},
+      {"Strasse", "Straße", false},
       {"A.B", "A B", false},
   };
   for (const Case& c : cases) EXPECT_EQ(app::CaseFoldKey(c.a) == app::CaseFoldKey(c.b), c.same) << c.a << " / " << c.b;

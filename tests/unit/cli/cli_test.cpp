@@ -73,15 +73,15 @@ TEST_F(CliTest, TemplatesPrintsTheTreeAndMovesOrphansAsStartUpDoes) {
   config_.Write("Rechnungen.xml", TemplateFile(false));
   config_.Write("Rechnungen.Eingang.xml", TemplateFile(true));
   config_.Write("Rechnungen.Eingang.2024.xml", TemplateFile(false));
-  config_.Write("alt.Vertr\xC3\xA4ge.xml", TemplateFile(true));
+  config_.Write("alt.Verträge.xml", TemplateFile(true));
   config_.Write("Akten.xml", TemplateFile(false));
   config_.Write("lumivoGlobal.xml", "<lv_Vistrel/>");
   const Result r = Cli({"--config", config_.Dir(), "templates"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "Akten\nRechnungen\n  Eingang (default)\n    2024\nVertr\xC3\xA4ge (default)\n");
+  EXPECT_EQ(r.out, "Akten\nRechnungen\n  Eingang (default)\n    2024\nVerträge (default)\n");
   EXPECT_EQ(r.err, "");
-  EXPECT_TRUE(config_.Exists("Vertr\xC3\xA4ge.xml"));
-  EXPECT_FALSE(config_.Exists("alt.Vertr\xC3\xA4ge.xml"));
+  EXPECT_TRUE(config_.Exists("Verträge.xml"));
+  EXPECT_FALSE(config_.Exists("alt.Verträge.xml"));
 }
 
 TEST_F(CliTest, NamesFromOutsideCannotControlTheTerminal) {
@@ -108,7 +108,7 @@ TEST_F(CliTest, TemplatesOfAnEmptyDirectoryPrintNothing) {
 TEST_F(CliTest, SettingsPrintsEveryValueInOrderAndWritesNothing) {
   // "geheim" scrambled with the built-in key.
   config_.Write("lumivoGlobal.xml",
-                "<lv_Vistrel><IXUser>Anna M\xC3\xBCller</IXUser><IXPasswort>7ND4KX-8TVS14-2C2E2C</IXPasswort>"
+                "<lv_Vistrel><IXUser>Anna Müller</IXUser><IXPasswort>7ND4KX-8TVS14-2C2E2C</IXPasswort>"
                 "<IXWSDLLocation>http://127.0.0.1:9/ix-a/</IXWSDLLocation><MaxFindDoc>250</MaxFindDoc>"
                 "<HotKeyValue HotKeyActive=\"yes\" HotKeySMMT=\"no\">K</HotKeyValue>"
                 "<HotKeyValueWild HotKeyActiveWild=\"YES\" HotKeySetWild=\"2\" HotKeyWildcard=\"*\">W</HotKeyValueWild></lv_Vistrel>");
@@ -116,7 +116,7 @@ TEST_F(CliTest, SettingsPrintsEveryValueInOrderAndWritesNothing) {
   const Result r = Cli({"--config", config_.Dir(), "settings"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out,
-            "IXUser=Anna M\xC3\xBCller\n"
+            "IXUser=Anna Müller\n"
             "IXPasswort=set\n"
             "IXWSDLLocation=http://127.0.0.1:9/ix-a/\n"
             "AdminPasswort=empty\n"

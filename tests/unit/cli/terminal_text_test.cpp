@@ -9,7 +9,7 @@ TEST(TerminalText, ControlCharactersShowAsEscapes) {
   const struct {
     std::string text, shown;
   } cases[] = {
-      {"Rechnung M\xC3\xBCller \xE2\x82\xAC \xF0\x9F\x93\x84", "Rechnung M\xC3\xBCller \xE2\x82\xAC \xF0\x9F\x93\x84"},
+      {"Rechnung Müller € 📄", "Rechnung Müller € 📄"},
       {"\x1b]0;Titel\x07\x1b[2J", "\\x1b]0;Titel\\x07\\x1b[2J"},
       {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
       {std::string("nul\0x", 5), "nul\\x00x"},
@@ -24,11 +24,11 @@ TEST(TerminalText, ControlCharactersShowAsEscapes) {
 TEST(TerminalText, ALongTextIsCutWithItsFullLength) {
   const std::string flood(8u << 20, 'x');
   const std::string shown = cli::Printable(flood);
-  EXPECT_EQ(shown, std::string(cli::kMaxPrintedBytes, 'x') + " ... [gek\xC3\xBCrzt, insgesamt 8388608 Bytes]");
+  EXPECT_EQ(shown, std::string(cli::kMaxPrintedBytes, 'x') + " ... [gekürzt, insgesamt 8388608 Bytes]");
   EXPECT_EQ(cli::Printable(std::string(cli::kMaxPrintedBytes, 'y')), std::string(cli::kMaxPrintedBytes, 'y'));
   // Never cut inside a character.
-  EXPECT_EQ(cli::Printable(std::string(3999, 'a') + "\xC3\xA4rest", 4000),
-            std::string(3999, 'a') + "\xC3\xA4 ... [gek\xC3\xBCrzt, insgesamt 4005 Bytes]");
+  EXPECT_EQ(cli::Printable(std::string(3999, 'a') + "ärest", 4000),
+            std::string(3999, 'a') + "ä ... [gekürzt, insgesamt 4005 Bytes]");
 }
 
 TEST(TerminalText, AMessageKeepsItsOwnLineBreakOnly) {

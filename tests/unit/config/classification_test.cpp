@@ -346,7 +346,7 @@ TEST_F(TemplateTest, ReadOnlyFileIsNotReplaced) {
 #ifdef _WIN32
   // Windows does not delete a read-only file either.
   EXPECT_FALSE(t.Delete(error));
-  const std::string deletePrefix = "Die Datei " + path + " konnte nicht gel\xC3\xB6scht werden\r\n";
+  const std::string deletePrefix = "Die Datei " + path + " konnte nicht gelöscht werden\r\n";
   EXPECT_EQ(error.substr(0, deletePrefix.size()), deletePrefix);
   EXPECT_GT(error.size(), deletePrefix.size()) << "the system's text follows";
   EXPECT_EQ(folder_.Read("A.xml"), content);

@@ -32,8 +32,8 @@ TEST_F(PointerFileTest, ReadConfigPath) {
       {"[GENERAL]\r\nConfigDir=C:\\Vistrel\\Konfig\r\n", "C:\\Vistrel\\Konfig"},
       {"[general]\nconfigdir = /srv/vistrel \n", "/srv/vistrel"},
       {"; comment\n[OTHER]\nConfigDir=wrong\n[ GENERAL ]\nConfigDir=\"quoted path\"\n", "quoted path"},
-      {"\xEF\xBB\xBF[GENERAL]\nConfigDir=D:\\B\xC3\xBCro\n", "D:\\B\xC3\xBCro"},
-      {"[GENERAL]\nConfigDir=D:\\B\xFCro\n", "D:\\B\xC3\xBCro"},  // Windows-1252, as older versions wrote it
+      {"\xEF\xBB\xBF[GENERAL]\nConfigDir=D:\\Büro\n", "D:\\Büro"},
+      {"[GENERAL]\nConfigDir=D:\\B\xFCro\n", "D:\\Büro"},  // Windows-1252, as older versions wrote it
       {"[GENERAL]\nOther=1\n", ""},
       {"[GENERAL]\nConfigDir=\n", ""},
       {"ConfigDir=outside any section\n", ""},
@@ -96,7 +96,7 @@ TEST_F(PointerFileTest, ReadsUtf16WithByteOrderMark) {
     bytes.push_back('\0');
   }
   Ini(bytes);
-  EXPECT_EQ(config::readConfigPath(folder_.Dir()), "X:\\\xC3\xA4");
+  EXPECT_EQ(config::readConfigPath(folder_.Dir()), "X:\\ä");
 }
 
 TEST_F(PointerFileTest, RepeatedByteOrderMarksHideNoSectionAndLoseNoSavedDirectory) {

@@ -165,7 +165,7 @@ TEST(Secure, CodiereAndDecodiereEdgeCases) {
 }
 
 TEST(Secure, TextsScrambleOverTheirUtf8Bytes) {
-  const std::string text = "P\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC!";  // "Pässwörd €!"
+  const std::string text = "Pässwörd €!";
   EXPECT_EQ(Unscramble(Scramble(text)), text);
   EXPECT_EQ(Unscramble(Scramble(std::string("\0\xFF", 2))), std::string("\0\xFF", 2));
 }

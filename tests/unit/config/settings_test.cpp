@@ -95,10 +95,10 @@ TEST_F(SettingsTest, EveryValueSurvivesSaveAndLoad) {
   const std::string path = folder_.Path("lumivoGlobal.xml");
   {
     TGlobalSettings settings(path);
-    settings.SetIXUser("Anna M\xC3\xBCller");
+    settings.SetIXUser("Anna Müller");
     settings.SetIXPasswort("geheim & <sicher>");
     settings.SetIXWSDLLocation("http://127.0.0.1:8080/ix-archive/");
-    settings.SetAdminPasswort("\xC3\x84-Zugang");
+    settings.SetAdminPasswort("Ä-Zugang");
     settings.SetMaxFindDoc(10000);
     settings.SetHotKeyValue("K");
     settings.SetHotKeyValueWild(u'W');
@@ -114,10 +114,10 @@ TEST_F(SettingsTest, EveryValueSurvivesSaveAndLoad) {
   EXPECT_EQ(bytes.find("geheim"), std::string::npos) << "passwords are never stored in clear text";
   EXPECT_EQ(bytes.find("Zugang"), std::string::npos);
   TGlobalSettings settings(path);
-  EXPECT_EQ(settings.GetIXUser(), "Anna M\xC3\xBCller");
+  EXPECT_EQ(settings.GetIXUser(), "Anna Müller");
   EXPECT_EQ(settings.GetIXPasswort(), "geheim & <sicher>");
   EXPECT_EQ(settings.GetIXWSDLLocation(), "http://127.0.0.1:8080/ix-archive/");
-  EXPECT_EQ(settings.GetAdminPasswort(), "\xC3\x84-Zugang");
+  EXPECT_EQ(settings.GetAdminPasswort(), "Ä-Zugang");
   EXPECT_EQ(settings.GetMaxFindDoc(), 10000);
   EXPECT_EQ(settings.GetHotKeyValue(), "K");
   EXPECT_EQ(settings.GetHotKeyValueWild(), u'W');
@@ -221,7 +221,7 @@ TEST_F(SettingsTest, HotKeyLetters) {
     const char* text;
     const char* expected;
   };
-  const Case cases[] = {{"Q", "Q"}, {"Qx", "Q"}, {"q", "D"}, {"7", "D"}, {"\xC3\x84", "D"}, {"", "D"}};
+  const Case cases[] = {{"Q", "Q"}, {"Qx", "Q"}, {"q", "D"}, {"7", "D"}, {"Ä", "D"}, {"", "D"}};
   for (const Case& c : cases) {
     TGlobalSettings settings(Load(File(std::string("<HotKeyValue>") + c.text + "</HotKeyValue><HotKeyValueWild>" +
                                        (*c.text ? c.text : "D") + "</HotKeyValueWild>")));
@@ -402,7 +402,7 @@ TEST_F(SettingsTest, PasswordsOfOlderVersionsInWindows1252StillRead) {
   const config::ScrambleKey key = config::ScrambleKey::BuiltIn();
   const std::string scrambled = config::codiere("P\xE4ss", key.scrambleExponent, key.modulus);
   TGlobalSettings settings(Load(File("<IXPasswort>" + scrambled + "</IXPasswort>")));
-  EXPECT_EQ(settings.GetIXPasswort(), "P\xC3\xA4ss");
+  EXPECT_EQ(settings.GetIXPasswort(), "Päss");
 }
 
 TEST_F(SettingsTest, AnotherKeyScramblesDifferentlyAndReadsItsOwnFiles) {
@@ -450,10 +450,10 @@ TEST_F(SettingsTest, SaveFailuresReportThePathAndKeepTheDocument) {
 TEST_F(SettingsTest, FilesInOtherEncodingsAreWrittenBackInTheirOwn) {
   // Latin-1, named by the declaration.
   TGlobalSettings latin(Load("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><lv_Vistrel><IXUser>M\xFCller</IXUser></lv_Vistrel>"));
-  EXPECT_EQ(latin.GetIXUser(), "M\xC3\xBCller");
+  EXPECT_EQ(latin.GetIXUser(), "Müller");
   EXPECT_NE(SaveAndRead(latin).find("<IXUser>M\xFCller</IXUser>"), std::string::npos);
   // Characters Latin-1 lacks are written as character references and read back unchanged.
-  const std::string beyond = "\xE2\x82\xAC \xF0\x9F\x98\x80 \xC3\xBC";  // euro sign, an emoji, u umlaut
+  const std::string beyond = "€ 😀 ü";  // euro sign, an emoji, u umlaut
   latin.SetIXWSDLLocation(beyond);
   latin.SetHotKeyWildcard(beyond);
   const std::string latinBytes = SaveAndRead(latin);
@@ -462,7 +462,7 @@ TEST_F(SettingsTest, FilesInOtherEncodingsAreWrittenBackInTheirOwn) {
   TGlobalSettings latinAgain(latin.FilePath());
   EXPECT_EQ(latinAgain.GetIXWSDLLocation(), beyond);
   EXPECT_EQ(latinAgain.GetHotKeyWildcard(), beyond);
-  EXPECT_EQ(latinAgain.GetIXUser(), "M\xC3\xBCller");
+  EXPECT_EQ(latinAgain.GetIXUser(), "Müller");
 
   // UTF-16 with its byte-order mark.
   std::string utf16 = "\xFF\xFE";
@@ -471,11 +471,11 @@ TEST_F(SettingsTest, FilesInOtherEncodingsAreWrittenBackInTheirOwn) {
     utf16.push_back('\0');
   }
   TGlobalSettings wide(Load(utf16));
-  EXPECT_EQ(wide.GetIXUser(), "\xC3\xA4");
+  EXPECT_EQ(wide.GetIXUser(), "ä");
   const std::string saved = SaveAndRead(wide);
   ASSERT_GE(saved.size(), 4u);
   EXPECT_EQ(saved.substr(0, 4), std::string("\xFF\xFE<\0", 4));
-  EXPECT_EQ(TGlobalSettings(latin.FilePath()).GetIXUser(), "\xC3\xA4");
+  EXPECT_EQ(TGlobalSettings(latin.FilePath()).GetIXUser(), "ä");
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ class DocumentTest : public ::testing::Test {
 
 const std::string kTexts[] = {
     "a\rb",         "a\r\nb",  "a\nb",   "\r",          "\r\n",        "line\r",      "tab\there", "  spaced  ",
-    " ",            "   \t ",  "\n",     "<&>\"'",      "]]>",         "&#0;",        "--",        "\xC3\x84rzte \xE2\x82\xAC",
-    "\xF0\x9F\x98\x80", "\x7F", "",
+    " ",            "   \t ",  "\n",     "<&>\"'",      "]]>",         "&#0;",        "--",        "Ärzte €",
+    "😀", "\x7F", "",
 };
 
 TEST_F(DocumentTest, ElementTextsAndAttributeValuesSurviveASave) {
@@ -100,7 +100,7 @@ TEST_F(DocumentTest, SettersRefuseWhatXmlCannotCarry) {
   t.GetMask()->AddLine(0);
   t.GetMask()->GetLine(0)->SetValue("before");
   for (const Case& c : cases) {
-    const std::string expected = "Der Text enth\xC3\xA4lt das " + c.named +
+    const std::string expected = "Der Text enthält das " + c.named +
                                  ", das in einer XML-Datei nicht gespeichert werden kann";
     try {
       settings.SetIXUser(c.value);

@@ -65,6 +65,20 @@ TEST(HttpTransport, ARedirectComesBackWithItsLocationAndIsNotFollowed) {
   EXPECT_EQ(transport->Send(platform::HttpRequest{"GET", server.Url("/neu/ix?WSDL"), {}, {}}).location, "");
 }
 
+#ifndef _WIN32
+// libcurl hands every header line to the transport, which picks the Location header itself; WinHTTP reads
+// the headers on its own (and takes a control character in a header name for a broken answer).
+TEST(HttpTransport, OnlyTheLocationHeaderGivesTheLocation) {
+  // 0x1A differs from ':' only in the bit that distinguishes the cases of a letter.
+  LoopbackServer server([](const std::string&) {
+    return LoopbackServer::Reply{"HTTP/1.1 301 Moved Permanently\r\nLocation\x1A: /neu/ix\r\nLocations: /x\r\n"
+                                 "Content-Length: 0\r\n\r\n"};
+  });
+  auto transport = platform::MakeHttpTransport();
+  EXPECT_EQ(transport->Send(platform::HttpRequest{"GET", server.Url("/ix?WSDL"), {}, {}}).location, "");
+}
+#endif
+
 TEST(HttpTransport, LargeBodyGoesWithoutExpectContinue) {
   LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{LoopbackServer::Ok("ok")}; });
   auto transport = platform::MakeHttpTransport();

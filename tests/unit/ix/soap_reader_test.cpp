@@ -76,6 +76,20 @@ TEST(SoapReader, EveryXmlSchemaNamespaceVersionIsAccepted) {
   }
 }
 
+TEST(SoapReader, AnXsiTypeMayStandBetweenWhiteSpace) {
+  for (const char* type : {" T:LoginResult ", "\tT:LoginResult\n", "&#13;T:LoginResult&#13;&#10;"}) {
+    const std::optional<ix::WireValue> raw = ix::ReadSoapResponse(
+        "<?xml version=\"1.0\"?><S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+        "xmlns:I=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:T=\"" + std::string(ixtest::kTypesNs) +
+            "\"><S:Body><m:loginResponse xmlns:m=\"urn:x\"><result I:type=\"" + type +
+            "\"/></m:loginResponse></S:Body></S:Envelope>",
+        "login");
+    ASSERT_TRUE(raw) << type;
+    EXPECT_EQ(raw->typeNs, ixtest::kTypesNs) << type;
+    EXPECT_EQ(raw->typeName, "LoginResult") << type;
+  }
+}
+
 TEST(SoapReader, FullFindResultPage) {
   const std::string body = Response(
       "findFirstSords", "<result href=\"#r\"/>",
@@ -181,11 +195,14 @@ TEST(SoapReader, ConstantsAreKeptWhole) {
   EXPECT_EQ(ErrorOf([&] { c.Select("LOCK", "YES"); }), "Die Konstante LOCK.YES fehlt");
   const ix::IXServicePortC spaced = ix::DecodeConstants(ix::ReadSoapResponse(
       Response("getConstants", "<result><ACCESS><LUR_READ xsi:type=\"xsd:int\">\n 4097 \n</LUR_READ>"
-                               "<LUR_WRITE>40 97</LUR_WRITE><LUR_LIST>99999999999</LUR_LIST></ACCESS></result>"),
+                               "<LUR_WRITE>40 97</LUR_WRITE><LUR_LIST>99999999999</LUR_LIST>"
+                               "<LUR_DELETE>&#12;16</LUR_DELETE></ACCESS></result>"),
       "getConstants"));
   EXPECT_EQ(spaced.Int("ACCESS", "LUR_READ"), 4097);
   EXPECT_EQ(ErrorOf([&] { spaced.Int("ACCESS", "LUR_WRITE"); }), "Die Konstante ACCESS.LUR_WRITE ist keine Zahl");
   EXPECT_EQ(ErrorOf([&] { spaced.Int("ACCESS", "LUR_LIST"); }), "Die Konstante ACCESS.LUR_LIST ist keine Zahl");
+  // A form feed is no white space in XML: the constant is no xsd:int, as every other number of an answer.
+  EXPECT_EQ(ErrorOf([&] { spaced.Int("ACCESS", "LUR_DELETE"); }), "Die Konstante ACCESS.LUR_DELETE ist keine Zahl");
   EXPECT_TRUE(Contains(ErrorOf([] { ix::DecodeConstants(ix::ReadSoapResponse(Response("getConstants", ""), "getConstants")); }),
                        "keine Konstanten"));
 }
@@ -344,6 +361,11 @@ TEST(SoapReader, ValuesOfTheWrongTypeAreErrorsNamingTheMember) {
   EXPECT_EQ(ix::DecodeLoginResult(ix::ReadSoapResponse(Response("login", "<result><ticketLifetime> -5 </ticketLifetime></result>"), "login"))
                 .ticketLifetime,
             -5);
+  const ix::LoginResult smallest = ix::DecodeLoginResult(ix::ReadSoapResponse(
+      Response("login", "<result><clientInfo><changedMembers>-9223372036854775808</changedMembers></clientInfo></result>"),
+      "login"));
+  ASSERT_TRUE(smallest.clientInfo);
+  EXPECT_EQ(smallest.clientInfo->changedMembers, INT64_MIN) << "the smallest xsd:long is a valid number";
   EXPECT_TRUE(Contains(ErrorOf([] {
                          ix::DecodeFindResult(ix::ReadSoapResponse(
                              Response("findFirstSords", "<result><moreResults>yes</moreResults></result>"), "findFirstSords"));

@@ -129,7 +129,7 @@ TEST_F(FilesTest, ReplacingKeepsTheFilesPermissions) {
 
 TEST_F(FilesTest, UnicodeNamesWork) {
   std::string error, data;
-  const std::string name = Path("\xC3\x84rzte.xml");
+  const std::string name = Path("Ärzte.xml");
   ASSERT_TRUE(platform::WriteFileAtomically(name, "x", error)) << error;
   EXPECT_TRUE(platform::FileExists(name));
   EXPECT_FALSE(platform::DirectoryExists(name));

@@ -7,7 +7,7 @@ namespace {
 TEST(EscapeHtml, WritesTheFourMarkupCharactersAsEntities) {
   EXPECT_EQ(search::EscapeHtml("a<b>&\"c\" 'd'"), "a&lt;b&gt;&amp;&quot;c&quot; 'd'");
   EXPECT_EQ(search::EscapeHtml("&amp;"), "&amp;amp;");
-  EXPECT_EQ(search::EscapeHtml("M\xC3\xBCller"), "M\xC3\xBCller");
+  EXPECT_EQ(search::EscapeHtml("Müller"), "Müller");
 }
 
 TEST(EscapeHtml, LineBreaksNeverSplitAPageLine) {
@@ -24,7 +24,7 @@ TEST(EncodeAddress, BlanksControlCharactersAndQuotesArePercentEncoded) {
       {std::string("http://x.example/\0x", 19), "http://x.example/%00x"},
       {"http://x.example/\" --new-window \"", "http://x.example/%22%20--new-window%20%22"},
       {"http://x.example/doc?id=1&a=%20b#t", "http://x.example/doc?id=1&a=%20b#t"},  // "%" stays: no double encoding
-      {"http://x.example/Gr\xC3\xBC\xC3\x9F" "e", "http://x.example/Gr\xC3\xBC\xC3\x9F" "e"},
+      {"http://x.example/Grüße", "http://x.example/Grüße"},
   };
   for (const auto& c : cases) EXPECT_EQ(search::EncodeAddress(c.address), c.encoded) << c.encoded;
 }
@@ -40,7 +40,8 @@ TEST(MakeDatefromISODate, TakesDayMonthAndYearAndLeavesOutWhatIsMissing) {
       {"2008", "..2008"},
       {"200811", ".11.2008"},
       {"2008110", "0.11.2008"},
-      {"\xC3\x84" "0081106", "06.11.\xC3\x84" "008"},  // counted in characters, not bytes
+      {"Ä0081106", "06.11.Ä008"},  // counted in characters, not bytes
+      {"2008110😀", "0😀.11.2008"},  // a character beyond U+FFFF is one character, never cut in half
   };
   for (const auto& c : cases) EXPECT_EQ(search::MakeDatefromISODate(c.iso), c.shown) << c.iso;
 }
