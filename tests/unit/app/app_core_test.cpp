@@ -25,7 +25,7 @@ using testing_support::TempFolder;
 class AppCoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    port_.maskNames = {{3, "Rechnungen"}, {4, "Vertr\xC3\xA4ge"}};
+    port_.maskNames = {{3, "Rechnungen"}, {4, "Verträge"}};
     port_.masks["Rechnungen"] = {{"Kunde", "KD"}, {"Ort", "ORT"}, {"Nummer", "NR"}};
     port_.users["anna"] = ix::UserInfo{5, {}};
     port_.documentMaskLines = {{"Kunde", "KD"}};
@@ -351,7 +351,7 @@ TEST_F(AppCoreTest, TheWildcardLetterBoxTakesOnlyOneOfTheLetters) {
       {"1", 'S', {}},
       {"", 'S', {}},
       {"AB", 'S', {}},
-      {"\xC3\x84", 'S', {}},  // Ä is no hotkey letter
+      {"Ä", 'S', {}},  // Ä is no hotkey letter
   };
   for (const Case& c : cases) {
     hotkeys_.calls.clear();

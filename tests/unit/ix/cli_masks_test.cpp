@@ -78,7 +78,7 @@ TEST_F(CliMasksTest, AHostileFaultStringReachesTheTerminalHarmlessAndCut) {
   EXPECT_EQ(run.output.rfind("\\x1b]0;gehackt\\x07\\x1b[2J\\u009bxxx", 0), 0u) << run.output.substr(0, 100);
   EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
   EXPECT_LT(run.output.size(), 4200u);
-  const std::string note = " ... [gek\xC3\xBCrzt, insgesamt " + std::to_string(flood.size() + 18) + " Bytes]\n";
+  const std::string note = " ... [gekürzt, insgesamt " + std::to_string(flood.size() + 18) + " Bytes]\n";
   EXPECT_EQ(run.output.substr(run.output.size() - std::min(run.output.size(), note.size())), note);
 }
 

@@ -150,7 +150,7 @@ std::vector<std::string> Listed(const std::string& folder) {
 
 TEST_F(FilesTest, ListDirectoryGivesEachEntryWithItsKind) {
   folder_.Write("a.xml", "x");
-  folder_.Write("\xC3\x84rzte.xml", "x");
+  folder_.Write("Ärzte.xml", "x");
   folder_.MakeDir("sub.xml");
   folder_.Write("sub.xml/inner.xml", "x");
 #ifndef _WIN32
@@ -159,9 +159,9 @@ TEST_F(FilesTest, ListDirectoryGivesEachEntryWithItsKind) {
   fs::create_symlink(dir_ / "missing.xml", dir_ / "dangling.xml");
   ASSERT_EQ(mkfifo(Path("pipe.xml").c_str(), 0600), 0);
   const std::vector<std::string> expected{"a.xml", "pipe.xml", "sub.xml/", "to-file.xml", "to-folder.xml/",
-                                          "\xC3\x84rzte.xml"};
+                                          "Ärzte.xml"};
 #else
-  const std::vector<std::string> expected{"a.xml", "sub.xml/", "\xC3\x84rzte.xml"};
+  const std::vector<std::string> expected{"a.xml", "sub.xml/", "Ärzte.xml"};
 #endif
   EXPECT_EQ(Listed(folder_.Dir()), expected);
   std::string withoutDelimiter = folder_.Dir();

@@ -54,7 +54,7 @@ TEST(ResultsPage, TheHitListPageIsExactlyTheFixture) {
   TempFolder folder;
   const std::string path = search::WriteHitListPage(
       folder.Dir(), {angebot, ohneVersion, brief, datei}, "Rechnungen <2024> & \"Mahnungen\"",
-      {{"Kunde", "M\xC3\xBCller & S\xC3\xB6hne \"KG\""}, {"Nummer", ""}, {"<Betreff>", "<b>"}}, *fake.session);
+      {{"Kunde", "Müller & Söhne \"KG\""}, {"Nummer", ""}, {"<Betreff>", "<b>"}}, *fake.session);
 
   EXPECT_EQ(path, folder.Dir() + "VistrelIndex.html");
   EXPECT_EQ(folder.Read("VistrelIndex.html"), SourceFile("tests/unit/search/fixtures/hit_list_page.html"));

@@ -42,7 +42,7 @@ class SearchRunTest : public ::testing::Test {
     return search::RunSearch(*fake_.session, *template_, fields, find, folder_.Dir(), hooks);
   }
 
-  static std::vector<search::SearchField> TwoFields() { return {{0, "Kunde", "M\xC3\xBCller"}, {2, "Nummer", ""}}; }
+  static std::vector<search::SearchField> TwoFields() { return {{0, "Kunde", "Müller"}, {2, "Nummer", ""}}; }
 
   testing_support::TempFolder folder_;
   searchtest::FakeSession fake_;
@@ -153,7 +153,7 @@ TEST_F(SearchRunTest, OneHitWhoseAddressIsNoWebAddressIsNotOpened) {
   EXPECT_EQ(result.opened, "");
   EXPECT_EQ(result.messageKind, MessageKind::Information);
   EXPECT_EQ(result.message,
-            "Die Dokumentadresse ist keine Web-Adresse und wird nicht ge\xC3\xB6" "ffnet: \\\\server\\share\\tool.exe");
+            "Die Dokumentadresse ist keine Web-Adresse und wird nicht geöffnet: \\\\server\\share\\tool.exe");
 }
 
 TEST_F(SearchRunTest, SeveralHitsOpenTheHitListPage) {
@@ -166,7 +166,7 @@ TEST_F(SearchRunTest, SeveralHitsOpenTheHitListPage) {
   EXPECT_EQ(opened_, std::vector<std::string>{folder_.Dir() + "VistrelIndex.html"});
   const std::string page = folder_.Read("VistrelIndex.html");
   EXPECT_NE(page.find("Es wurde mit der Suchvorlage \"Rechnungen\""), std::string::npos);
-  EXPECT_NE(page.find("im Indexfeld \"Kunde\" nach \"M\xC3\xBCller\" gesucht..."), std::string::npos);
+  EXPECT_NE(page.find("im Indexfeld \"Kunde\" nach \"Müller\" gesucht..."), std::string::npos);
   EXPECT_NE(page.find("im Indexfeld \"Nummer\" nach \"\" gesucht..."), std::string::npos);
   EXPECT_NE(page.find("href=\"http://archiv/3\""), std::string::npos);
   EXPECT_EQ(page.find("passwd"), std::string::npos);
