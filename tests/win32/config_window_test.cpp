@@ -207,6 +207,33 @@ TEST_F(ConfigWindowWin32Test, EachTabShowsItsControlsInTabOrder) {
   Main().Hide();
 }
 
+// The side of the pictures of the tree and of the four template buttons, in pixels; 0 for none.
+std::vector<int> PictureSizes(app::MainWindow& main, app::ConfigPages& pages) {
+  const auto side = [](HIMAGELIST list) {
+    int cx = 0, cy = 0;
+    return list && ImageList_GetIconSize(list, &cx, &cy) && cx == cy ? cx : 0;
+  };
+  std::vector<int> sizes{side(TreeView_GetImageList(main.TV_Docs.Hwnd(), TVSIL_NORMAL))};
+  for (const wingui::Button* b : {&pages.B_Rename, &pages.B_newParent, &pages.B_Delete, &pages.B_SetDefault}) {
+    BUTTON_IMAGELIST images{};
+    SendMessageW(b->Hwnd(), BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
+    sizes.push_back(side(images.himl));
+  }
+  return sizes;
+}
+
+TEST_F(ConfigWindowWin32Test, PicturesAreDrawnAgainForANewDpi) {
+  Start();
+  EXPECT_EQ(PictureSizes(Main(), Pages()), std::vector<int>(5, Main().Scale(16)));
+  for (const unsigned dpi : {144u, 192u, 96u}) {
+    SCOPED_TRACE(dpi);
+    RECT suggested{};
+    GetWindowRect(Main().Hwnd(), &suggested);
+    SendMessageW(Main().Hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(PictureSizes(Main(), Pages()), std::vector<int>(5, wingui::ScaleForDpi(16, dpi)));
+  }
+}
+
 TEST_F(ConfigWindowWin32Test, InactiveHotkeysDisableTheirControls) {
   Start();
   SelectTab(app::ConfigPages::TS_Settings);

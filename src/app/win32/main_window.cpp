@@ -201,6 +201,12 @@ LRESULT MainWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
+    case WM_DPICHANGED: {
+      // The layer scales fonts and places; the pages' pictures are drawn anew for the new DPI.
+      const LRESULT result = wingui::Window::WndProc(message, wParam, lParam);
+      if (onDpiChanged) onDpiChanged(HIWORD(wParam));
+      return result;
+    }
     case WM_DESTROY:
       core_.FormDestroy();
       tray_.Remove();
