@@ -234,6 +234,29 @@ TEST_F(ConfigWindowWin32Test, PicturesAreDrawnAgainForANewDpi) {
   }
 }
 
+// Whoever fills the tree, only the default template's node shows the default mark.
+TEST_F(ConfigWindowWin32Test, OnlyTheDefaultNodeShowsTheMark) {
+  Start();
+  program->Core().Templates().FindByPath("Rechnungen.Alt")->ImageIndex = 0;
+  Main().FillTemplateTree();
+  const HWND tree = Main().TV_Docs.Hwnd();
+  std::vector<std::string> marked;
+  std::vector<HTREEITEM> pending{TreeView_GetRoot(tree)};
+  while (!pending.empty()) {
+    const HTREEITEM item = pending.back();
+    pending.pop_back();
+    if (!item) continue;
+    pending.push_back(TreeView_GetNextSibling(tree, item));
+    pending.push_back(TreeView_GetChild(tree, item));
+    TVITEMW tv{};
+    tv.mask = TVIF_IMAGE | TVIF_PARAM;
+    tv.hItem = item;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    if (tv.iImage >= 0) marked.push_back(app::NodePath(reinterpret_cast<const app::TemplateNode*>(tv.lParam)));
+  }
+  EXPECT_EQ(marked, std::vector<std::string>{"Rechnungen.Alt"});
+}
+
 TEST_F(ConfigWindowWin32Test, InactiveHotkeysDisableTheirControls) {
   Start();
   SelectTab(app::ConfigPages::TS_Settings);

@@ -112,14 +112,6 @@ void ConfigPages::RefreshTree() {
     if (it != expanded.end()) node->Expanded = it->second;
   }
   window_.FillTemplateTree();
-  forEach([&](HTREEITEM item) {
-    const auto* node = reinterpret_cast<const TemplateNode*>(tree.DataOf(item));
-    TVITEMW tv{};
-    tv.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    tv.hItem = item;
-    tv.iImage = tv.iSelectedImage = node && node->ImageIndex == 0 ? 0 : I_IMAGENONE;
-    SendMessageW(hwnd, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-  });
   if (HTREEITEM selected = tree.Selected()) TreeView_EnsureVisible(hwnd, selected);
 }
 

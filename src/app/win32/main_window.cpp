@@ -86,6 +86,12 @@ void MainWindow::FillTemplateTree() {
     const HTREEITEM item =
         TV_Docs.Add(parent == items.end() ? nullptr : parent->second, node->Caption(), reinterpret_cast<LPARAM>(node));
     items[node] = item;
+    // Only the default template carries the picture; any other would show the list's first one.
+    TVITEMW picture{};
+    picture.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    picture.hItem = item;
+    picture.iImage = picture.iSelectedImage = node->ImageIndex == 0 ? 0 : I_IMAGENONE;
+    SendMessageW(TV_Docs.Hwnd(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&picture));
     if (node == core_.SelectedNode()) selected = item;
   }
   for (const auto& [node, item] : items)
