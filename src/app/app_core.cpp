@@ -10,15 +10,6 @@
 
 namespace app {
 
-namespace {
-
-// A template the dialog uses but does not own: one of the template list's.
-std::shared_ptr<config::TClassification> Unowned(config::TClassification& searchTemplate) {
-  return std::shared_ptr<config::TClassification>(std::shared_ptr<void>(), &searchTemplate);
-}
-
-}  // namespace
-
 AppCore::AppCore(AppSeams seams)
     : seams_(std::move(seams)),
       search_(SearchSeams{seams_.shell, seams_.registry, seams_.clock, seams_.makeSoapClient, seams_.accountName}) {}
@@ -183,7 +174,7 @@ void AppCore::WMHotKey(HotkeyId hotkey) {
         SearchTextOf(hotkey, read.text, settings.GetHotKeyWildcard(), settings.GetHotKeySetWild());
     if (hotkey == HotkeyId::Plain) SearchDialogFree = false;
     MarkedSearchFree = false;
-    seams_.screens.SearchMarkedText(Unowned(defaultNode->Template()), text);
+    seams_.screens.SearchMarkedText(defaultNode->SharedTemplate(), text);
   } catch (...) {
     // Errors of the hotkey handler end it without a message.
   }
@@ -191,7 +182,7 @@ void AppCore::WMHotKey(HotkeyId hotkey) {
 
 void AppCore::OpenSearchDialog(TemplateNode& node) {
   SearchDialogFree = false;
-  seams_.screens.ShowSearchDialog(Unowned(node.Template()));
+  seams_.screens.ShowSearchDialog(node.SharedTemplate());
 }
 
 // --- the tray icon -----------------------------------------------------------------------------------

@@ -4,9 +4,20 @@
 
 #include "app/app_core.h"
 #include "config/classification.h"
+#include "config/settings.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace app {
+
+namespace {
+
+// A top-level template named like the settings file would share its file.
+bool IsSettingsFileName(const std::string& prefix, const std::string& name) {
+  return prefix.empty() && platform::EqualsIgnoreAsciiCase(name + ".xml", config::kGlobalSettingsFileName);
+}
+
+}  // namespace
 
 config::TClassification* TemplateEditor::SelectedTemplate() const {
   TemplateNode* node = core_.SelectedNode();
@@ -73,6 +84,11 @@ void TemplateEditor::NewTemplate() {
   }
   TemplateNode* selected = core_.SelectedNode();
   TemplateNode* parent = selected ? selected->Parent() : nullptr;
+  if (IsSettingsFileName(NodePath(parent), name)) {
+    dialogs_.ShowMessage(kSettingsFileNameMessage);
+    view.focus = TemplatePagesView::Focus::Name;
+    return;
+  }
   const std::string file = core_.ConfigDir() + (parent ? NodePath(parent) + "." : std::string()) + name + ".xml";
   if (platform::FileExists(file)) {
     dialogs_.ShowMessage(kFileExistsMessage);
@@ -99,6 +115,11 @@ void TemplateEditor::B_RenameClick() {
     return;
   }
   const std::string prefix = NodePath(node->Parent());
+  if (IsSettingsFileName(prefix, name)) {
+    dialogs_.ShowMessage(kSettingsFileNameMessage);
+    view.focus = TemplatePagesView::Focus::Name;
+    return;
+  }
   const std::string file = core_.ConfigDir() + (prefix.empty() ? std::string() : prefix + ".") + name + ".xml";
   if (platform::FileExists(file)) {
     dialogs_.ShowMessage(kFileExistsMessage);

@@ -34,6 +34,9 @@ inline constexpr const char* kNewTemplateNoNameMessage = "Bitte geben Sie einen 
 inline constexpr const char* kRenameNoNameMessage = "Bitte geben Sie einen Namen für den Dokumententyp ein";
 inline constexpr const char* kFileExistsMessage =
     "Eine Datei mit diesem Namen existiert bereits, bitte geben Sie einen anderen Namen an";
+// A top-level template may not take the settings file's name (in any letter case): both would be one file.
+inline constexpr const char* kSettingsFileNameMessage =
+    "Der Name lumivoGlobal gehört der Datei der Einstellungen, bitte geben Sie einen anderen Namen an";
 inline constexpr const char* kRenameFailedPrefix = "Die XML-Datei konnte nicht umbenannt werden\r\n";
 
 class TemplateEditor {

@@ -18,6 +18,9 @@ class TemplateNode {
 
   const std::string& Caption() const { return caption_; }
   config::TClassification& Template() const { return *data_; }
+  // The template shared with whoever holds it longer (the search dialog): it outlives the node, so a
+  // template deleted in the editor while the dialog is open stays valid for the dialog.
+  std::shared_ptr<config::TClassification> SharedTemplate() const { return data_; }
   TemplateNode* Parent() const { return parent_; }
   const std::vector<std::unique_ptr<TemplateNode>>& Children() const { return children_; }
   int Level() const;  // 0 for a top-level node
@@ -28,7 +31,7 @@ class TemplateNode {
  private:
   friend class TemplateList;
   std::string caption_;
-  std::unique_ptr<config::TClassification> data_;
+  std::shared_ptr<config::TClassification> data_;
   TemplateNode* parent_;
   std::vector<std::unique_ptr<TemplateNode>> children_;
 };

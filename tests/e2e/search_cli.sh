@@ -4,47 +4,22 @@
 #   tests/e2e/search_cli.sh            (VISTREL_BUILD_DIR defaults to build/linux)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+e2e_name=search_cli
+# shellcheck source=lib/e2e.sh
+. "$root/tests/e2e/lib/e2e.sh"
 
-if [ -z "${DEMO_IX_BASE:-}" ]; then
-  # Start the demo server on an archive with 120 hits visible to this account, then run this script again.
-  work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
-  python3 "$root/tools/demo-ix/make_archive.py" --out "$work/archive.json" --hits 120
-  VISTREL_E2E_WORK="$work" "$root/tools/demo-ix/run-with-server" --archive "$work/archive.json" -- bash "$0" "$@"
-  exit
-fi
+# The demo server runs on an archive with 120 hits visible to this account.
+e2e_prepare() {
+  python3 "$root/tools/demo-ix/make_archive.py" --out "$1/archive.json" --hits 120
+  e2e_server_options=(--archive "$1/archive.json")
+}
+e2e_with_demo_server "$0"
 
 build="${VISTREL_BUILD_DIR:-$root/build/linux}"
 cli="$build/src/cli/vistrel-cli"
 work="$VISTREL_E2E_WORK"
 conf="$work/conf"
-failures=0
-passed=0
-
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then
-    passed=$((passed + 1))
-  else
-    failures=$((failures + 1))
-    printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-  fi
-}
-
-# A recorder named xdg-open first on PATH: it writes its arguments, one a line, to opened.txt.
-mkdir -p "$work/bin"
-cat > "$work/bin/xdg-open" <<REC
-#!/bin/sh
-for a in "\$@"; do printf '%s\n' "\$a"; done >> "$work/opened.txt"
-REC
-chmod +x "$work/bin/xdg-open"
-export PATH="$work/bin:$PATH"
-
-opened() {  # opened [TENTHS]: what the recorder received since the last call, waiting for the detached
-            # opener at most TENTHS tenths of a second (default 10 s)
-  for _ in $(seq "${1:-100}"); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done
-  cat "$work/opened.txt" 2>/dev/null || true
-  rm -f "$work/opened.txt"
-}
+install_recorder "$work"
 
 "$build/src/cli/vistrel-demo-config" "$conf" "$DEMO_IX_BASE"
 
@@ -132,5 +107,4 @@ if [ -x "$wbuild/src/cli/vistrel-cli.exe" ] && command -v wine >/dev/null; then
 Der Indexserver hat die Anfrage findFirstSords mit dem HTTP-Status 500 beantwortet' "$err"
 fi
 
-echo "search_cli: $passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+e2e_summary

@@ -207,6 +207,56 @@ TEST_F(ConfigWindowWin32Test, EachTabShowsItsControlsInTabOrder) {
   Main().Hide();
 }
 
+// The side of the pictures of the tree and of the four template buttons, in pixels; 0 for none.
+std::vector<int> PictureSizes(app::MainWindow& main, app::ConfigPages& pages) {
+  const auto side = [](HIMAGELIST list) {
+    int cx = 0, cy = 0;
+    return list && ImageList_GetIconSize(list, &cx, &cy) && cx == cy ? cx : 0;
+  };
+  std::vector<int> sizes{side(TreeView_GetImageList(main.TV_Docs.Hwnd(), TVSIL_NORMAL))};
+  for (const wingui::Button* b : {&pages.B_Rename, &pages.B_newParent, &pages.B_Delete, &pages.B_SetDefault}) {
+    BUTTON_IMAGELIST images{};
+    SendMessageW(b->Hwnd(), BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
+    sizes.push_back(side(images.himl));
+  }
+  return sizes;
+}
+
+TEST_F(ConfigWindowWin32Test, PicturesAreDrawnAgainForANewDpi) {
+  Start();
+  EXPECT_EQ(PictureSizes(Main(), Pages()), std::vector<int>(5, Main().Scale(16)));
+  for (const unsigned dpi : {144u, 192u, 96u}) {
+    SCOPED_TRACE(dpi);
+    RECT suggested{};
+    GetWindowRect(Main().Hwnd(), &suggested);
+    SendMessageW(Main().Hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(PictureSizes(Main(), Pages()), std::vector<int>(5, wingui::ScaleForDpi(16, dpi)));
+  }
+}
+
+// Whoever fills the tree, only the default template's node shows the default mark.
+TEST_F(ConfigWindowWin32Test, OnlyTheDefaultNodeShowsTheMark) {
+  Start();
+  program->Core().Templates().FindByPath("Rechnungen.Alt")->ImageIndex = 0;
+  Main().FillTemplateTree();
+  const HWND tree = Main().TV_Docs.Hwnd();
+  std::vector<std::string> marked;
+  std::vector<HTREEITEM> pending{TreeView_GetRoot(tree)};
+  while (!pending.empty()) {
+    const HTREEITEM item = pending.back();
+    pending.pop_back();
+    if (!item) continue;
+    pending.push_back(TreeView_GetNextSibling(tree, item));
+    pending.push_back(TreeView_GetChild(tree, item));
+    TVITEMW tv{};
+    tv.mask = TVIF_IMAGE | TVIF_PARAM;
+    tv.hItem = item;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    if (tv.iImage >= 0) marked.push_back(app::NodePath(reinterpret_cast<const app::TemplateNode*>(tv.lParam)));
+  }
+  EXPECT_EQ(marked, std::vector<std::string>{"Rechnungen.Alt"});
+}
+
 TEST_F(ConfigWindowWin32Test, InactiveHotkeysDisableTheirControls) {
   Start();
   SelectTab(app::ConfigPages::TS_Settings);

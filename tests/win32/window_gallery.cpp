@@ -1,5 +1,6 @@
 // window_gallery SHOT RECTFILE: shows one of the program's windows as the tray program makes it, over a
-// fake Index server, for scripts/screenshots. SHOT is search1, search3, password, about or menu. Once the
+// fake Index server, for scripts/screenshots. SHOT is search1, search3, password, about, menu, or one of
+// the configuration window's tabs: suchvorlage, suchmaske, einstellungen. Once the
 // window is on screen its outer rectangle goes into RECTFILE ("left top right bottom"); the program ends
 // when the file has been taken away again (or after a minute).
 #include <windows.h>
@@ -13,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "app/win32/config_pages.h"
+#include "app/win32/main_window.h"
 #include "app/win32/program.h"
 #include "config/classification.h"
 #include "config/config_path.h"
@@ -32,6 +35,8 @@ HWND ShotWindow() {
   if (g_shot == L"search1" || g_shot == L"search3") return FindWindowW(L"TF_EingabeSuchen", nullptr);
   if (g_shot == L"password") return FindWindowW(L"Tfrm_Password", nullptr);
   if (g_shot == L"about") return FindWindowW(L"TF_Info", nullptr);
+  if (g_shot == L"suchvorlage" || g_shot == L"suchmaske" || g_shot == L"einstellungen")
+    return FindWindowW(app::MainWindow::kClassName, nullptr);
   return FindWindowW(L"#32768", nullptr);  // the popup menu
 }
 
@@ -85,6 +90,19 @@ bool WriteConfiguration(const std::string& programDir, const std::string& config
   return config::saveConfigPath(programDir, configDir);
 }
 
+// The configuration window on one tab, with "Lieferscheine" selected and the default template's branch
+// open, as a user sees it after choosing a template.
+void ShowConfigurationTab(app::TrayProgram& program, int tab) {
+  app::AppCore& core = program.Core();
+  if (app::TemplateNode* parent = core.Templates().FindByPath("Rechnungen")) parent->Expanded = true;
+  core.SelectNode(core.Templates().FindByPath("Lieferscheine"));
+  program.Main().FillTemplateTree();
+  program.Pages().TV_DocsChange();
+  program.ShowConfigurationWindow();
+  TabCtrl_SetCurSel(program.Main().PC_Config.Hwnd(), tab);
+  program.Pages().ShowPage(tab);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -128,6 +146,8 @@ int wmain(int argc, wchar_t** argv) {
       core.KonfigurationClick();
     } else if (g_shot == L"about") {
       program.ShowAboutBox();
+    } else if (g_shot == L"suchvorlage" || g_shot == L"suchmaske" || g_shot == L"einstellungen") {
+      ShowConfigurationTab(program, g_shot == L"suchvorlage" ? 0 : g_shot == L"suchmaske" ? 1 : 2);
     } else if (g_shot == L"menu") {
       SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
       core.TrayIcon_VistrelClick(true);

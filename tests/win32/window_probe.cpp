@@ -3,6 +3,9 @@
 //   vistrel-window-probe list              every visible top-level window on one line:
 //                                          "class|title|child texts..." (CR and LF written as \r and \n)
 //   vistrel-window-probe press TITLE TEXT  presses the button with the text TEXT in the window TITLE
+//   vistrel-window-probe controls TITLE    the visible controls of the window TITLE, one a line, in the
+//                                          order of the siblings: "class|text|left top right bottom"
+//                                          (screen pixels), so a script can click where a user would
 // Window and control texts can be read and buttons pressed across processes; menus cannot.
 #include <windows.h>
 
@@ -17,9 +20,12 @@
 
 namespace {
 
+// WM_GETTEXT: GetWindowText of another process's control gives only its caption, not an edit's text.
 std::string Text(HWND hwnd) {
   wchar_t text[1024] = {};
-  GetWindowTextW(hwnd, text, 1024);
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length))
+    GetWindowTextW(hwnd, text, 1024);
   return platform::WideToUtf8(text);
 }
 
@@ -80,6 +86,23 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "no button \"%s\" in a window \"%s\"\n", text.c_str(), title.c_str());
     return 1;
   }
-  std::fprintf(stderr, "usage: vistrel-window-probe list | press TITLE TEXT\n");
+  if (command == "controls" && argc == 3) {
+    _setmode(_fileno(stdout), _O_BINARY);
+    const std::string title = platform::WideToUtf8(argv[2]);
+    for (HWND top : tops) {
+      if (Text(top) != title) continue;
+      for (HWND child : Children(top)) {
+        if (!IsWindowVisible(child)) continue;
+        RECT r{};
+        GetWindowRect(child, &r);
+        std::printf("%s|%s|%ld %ld %ld %ld\n", ClassOf(child).c_str(), OneLine(Text(child)).c_str(), r.left, r.top,
+                    r.right, r.bottom);
+      }
+      return 0;
+    }
+    std::fprintf(stderr, "no window \"%s\"\n", title.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "usage: vistrel-window-probe list | press TITLE TEXT | controls TITLE\n");
   return 2;
 }

@@ -1,6 +1,7 @@
 #include "app/win32/config_pages.h"
 
 #include <string>
+#include <utility>
 
 #include "app/app_core.h"
 #include "app/win32/config_pictures.h"
@@ -26,10 +27,10 @@ Rect LabelAbove(const Rect& edit, int width, int spacing = kLabelSpacing) {
   return {edit.x, edit.y - spacing - kLabelHeight, width, kLabelHeight};
 }
 
-void SetButtonGlyph(wingui::Button& button, Glyph glyph, int size) {
+void SetButtonGlyph(wingui::Button& button, HIMAGELIST list, int margin) {
   BUTTON_IMAGELIST images{};
-  images.himl = MakeGlyphImageList(glyph, size);
-  images.margin = {6, 0, 0, 0};
+  images.himl = list;
+  images.margin = {margin, 0, 0, 0};
   images.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
   SendMessageW(button.Hwnd(), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
 }
@@ -39,8 +40,33 @@ void SetButtonGlyph(wingui::Button& button, Glyph glyph, int size) {
 ConfigPages::ConfigPages(MainWindow& window, AppCore& core)
     : window_(window), core_(core), editor_(core, core.DialogSeam()), settings_(core, core.DialogSeam(), editor_) {}
 
-ConfigPages::~ConfigPages() {
-  if (treeImages_) ImageList_Destroy(treeImages_);
+ConfigPages::~ConfigPages() { DestroyPictures(); }
+
+void ConfigPages::DestroyPictures() {
+  for (HIMAGELIST list : pictures_)
+    if (list) ImageList_Destroy(list);
+  pictures_.clear();
+}
+
+void ConfigPages::MakePictures(unsigned dpi) {
+  const int size = wingui::ScaleForDpi(16, dpi);
+  const int margin = wingui::ScaleForDpi(6, dpi);
+  std::vector<HIMAGELIST> old = std::move(pictures_);
+  pictures_.clear();
+  // The default template's mark in the tree.
+  pictures_.push_back(MakeGlyphImageList(Glyph::DefaultMark, size));
+  SendMessageW(window_.TV_Docs.Hwnd(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(pictures_.back()));
+  const std::pair<wingui::Button*, Glyph> buttons[] = {{&B_Rename, Glyph::Rename},
+                                                       {&B_newParent, Glyph::NewTemplate},
+                                                       {&B_Delete, Glyph::Delete},
+                                                       {&B_SetDefault, Glyph::DefaultMark}};
+  for (const auto& [button, glyph] : buttons) {
+    pictures_.push_back(MakeGlyphImageList(glyph, size));
+    SetButtonGlyph(*button, pictures_.back(), margin);
+  }
+  // The controls hold the new lists now; the old ones can go.
+  for (HIMAGELIST list : old)
+    if (list) ImageList_Destroy(list);
 }
 
 Rect ConfigPages::OnPage(Rect r) const { return {page96_.x + r.x, page96_.y + r.y, r.w, r.h}; }
@@ -68,9 +94,7 @@ void ConfigPages::Create() {
   window_.SetTabOrder(tabs, static_cast<int>(window_.ControlsInTabOrder().size()));
   tabs.onSelectionChanged = [this] { ShowPage(window_.PC_Config.Selected()); };
 
-  // The default template's mark in the tree.
-  treeImages_ = MakeGlyphImageList(Glyph::DefaultMark, window_.Scale(16));
-  SendMessageW(window_.TV_Docs.Hwnd(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(treeImages_));
+  MakePictures(window_.Dpi());
 
   ShowPage(TS_DocTypes);
 }
@@ -91,11 +115,6 @@ void ConfigPages::CreateTemplatePages() {
   B_SetDefault.Create(window_, {.name = "B_SetDefault", .text = "default &Suchvorlage",
                                 .rect = OnPage({184, 24, 145, 25}),
                                 .onClick = [this] { Template([this] { editor_.B_SetDefaultClick(); }); }});
-  const int glyph = window_.Scale(16);
-  SetButtonGlyph(B_Rename, Glyph::Rename, glyph);
-  SetButtonGlyph(B_newParent, Glyph::NewTemplate, glyph);
-  SetButtonGlyph(B_Delete, Glyph::Delete, glyph);
-  SetButtonGlyph(B_SetDefault, Glyph::DefaultMark, glyph);
   p0 = {&L_Name, &E_Name, &B_Rename, &B_newParent, &B_Delete, &B_SetDefault};
 
   L_Maske.Create(window_, {.name = "L_Maske", .text = "Ablagemaske", .rect = OnPage({11, 23, 80, kLabelHeight}), .autoSize = true});

@@ -33,6 +33,9 @@ class ConfigPages {
   void Load();
   // Shows the controls of one tab.
   void ShowPage(int page);
+  // Draws the tree's default mark and the buttons' pictures for `dpi` (at creation and when the window
+  // moves to a monitor of another DPI).
+  void MakePictures(unsigned dpi);
 
   // The main window's hooks.
   void TV_DocsChange();
@@ -107,7 +110,9 @@ class ConfigPages {
   SettingsPage settings_;
   wingui::Rect page96_;
   std::vector<wingui::Control*> pages_[3];
-  HIMAGELIST treeImages_ = nullptr;
+  void DestroyPictures();
+  // The image lists of the tree and the buttons: the controls do not own them.
+  std::vector<HIMAGELIST> pictures_;
   bool loaded_ = false;
   bool pushing_ = false;
 };

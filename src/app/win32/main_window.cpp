@@ -91,6 +91,12 @@ void MainWindow::FillTemplateTree() {
                                         .image = node->ImageIndex == 0 ? 0 : I_IMAGENONE,
                                         .expanded = node->Expanded});
     items[node] = item;
+    // Only the default template carries the picture; any other would show the list's first one.
+    TVITEMW picture{};
+    picture.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    picture.hItem = item;
+    picture.iImage = picture.iSelectedImage = node->ImageIndex == 0 ? 0 : I_IMAGENONE;
+    SendMessageW(TV_Docs.Hwnd(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&picture));
     if (node == core_.SelectedNode()) selected = item;
   }
   if (selected) TV_Docs.Select(selected);
@@ -204,6 +210,12 @@ LRESULT MainWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    }
+    case WM_DPICHANGED: {
+      // The layer scales fonts and places; the pages' pictures are drawn anew for the new DPI.
+      const LRESULT result = wingui::Window::WndProc(message, wParam, lParam);
+      if (onDpiChanged) onDpiChanged(HIWORD(wParam));
+      return result;
     }
     case WM_DESTROY:
       core_.FormDestroy();

@@ -54,6 +54,8 @@ class MainWindow final : public wingui::Window {
   // "Einstellungen speichern".
   std::function<void()> onTemplateSelected;
   std::function<void()> onSave;
+  // The window moved to a monitor of another DPI (after fonts and places were scaled).
+  std::function<void(unsigned dpi)> onDpiChanged;
   // Whether destroying the window ends the thread's message loop (tests keep theirs running).
   bool endsMessageLoop = true;
 

@@ -42,6 +42,7 @@ TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryR
   configPages_ = std::make_unique<ConfigPages>(*main_, *core_);
   main_->onTemplateSelected = [this] { configPages_->TV_DocsChange(); };
   main_->onSave = [this] { configPages_->MI_SaveClick(); };
+  main_->onDpiChanged = [this](unsigned dpi) { configPages_->MakePictures(dpi); };
 }
 
 TrayProgram::~TrayProgram() {

@@ -388,6 +388,35 @@ TEST_F(AppCoreTest, WhatAClickOnTheTrayIconDoes) {
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+// The template editor may delete the template while the dialog has it open: the dialog's template
+// lives on until the dialog lets it go, and its search still runs.
+TEST_F(AppCoreTest, TheDialogsTemplateOutlivesItsNodeInTheTemplateList) {
+  struct Case {
+    const char* label;
+    std::function<void(app::AppCore&)> open;
+  };
+  const Case cases[] = {
+      {"tray click", [](app::AppCore& core) { core.TrayIcon_VistrelClick(false); }},
+      {"marked-text hotkey", [](app::AppCore& core) { core.WMHotKey(HotkeyId::Plain); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    core_.reset();
+    screens_ = {};
+    StartConfigured([](config::TGlobalSettings& s) { s.SetHotKeySMMT(true); });
+    c.open(Core());
+    ASSERT_EQ(screens_.openings.size(), 1u);
+    const std::weak_ptr<config::TClassification> held = screens_.heldTemplate;
+    Core().Templates().Remove(*Core().Templates().DefaultTemplate());
+    ASSERT_FALSE(held.expired());
+    EXPECT_EQ(screens_.heldTemplate->GetFilePath(), conf_.Path("Rechnungen.xml"));
+    Core().RunSearch(*screens_.heldTemplate, {{0, "Kunde", "x"}}, nullptr);
+    EXPECT_TRUE(Core().MarkedSearchFree);
+    screens_.heldTemplate.reset();
+    EXPECT_TRUE(held.expired());
+  }
+}
+
 TEST_F(AppCoreTest, ClicksDoNothingWhileTheSessionIsNotLoggedIn) {
   port_.password = "anders";
   StartConfigured();

@@ -70,6 +70,9 @@ TEST_F(TemplateEditorTest, NewTemplate) {
       {"empty name", "A", "", app::kNewTemplateNoNameMessage, ""},
       {"name of an existing file", "A.B", "C", app::kFileExistsMessage, ""},
       {"existing file on the top level", "A", "A", app::kFileExistsMessage, ""},
+      {"the settings file's name", "A", "lumivoGlobal", app::kSettingsFileNameMessage, ""},
+      {"the settings file's name in other letters", "", "LUMIVOGLOBAL", app::kSettingsFileNameMessage, ""},
+      {"that name below a template is another file", "A.B", "lumivoglobal", "", "A.lumivoglobal"},
   };
   WriteTemplate("A");
   WriteTemplate("A.B");
@@ -128,6 +131,12 @@ TEST_F(TemplateEditorTest, RenameWritesAtOnceAndKeepsTheOldFileWhenItFails) {
       {"existing file", "A", "C", app::kFileExistsMessage, {"A.B.xml", "A.xml", "C.xml"}, {"A", "A.B", "C"}},
       {"the new file cannot be written", "A", "Blocked", app::kRenameFailedPrefix,
        {"A.B.xml", "A.xml", "C.xml"}, {"A", "A.B", "C"}},
+      {"the settings file's name", "A", "lumivoGlobal", app::kSettingsFileNameMessage,
+       {"A.B.xml", "A.xml", "C.xml"}, {"A", "A.B", "C"}},
+      {"the settings file's name in other letters", "C", "LumivoGLOBAL", app::kSettingsFileNameMessage,
+       {"A.B.xml", "A.xml", "C.xml"}, {"A", "A.B", "C"}},
+      {"that name below a template is another file", "A.B", "lumivoGlobal", "",
+       {"A.lumivoGlobal.xml", "A.xml", "C.xml"}, {"A", "A.lumivoGlobal", "C"}},
   };
   for (const RenameCase& c : cases) {
     SCOPED_TRACE(c.label);
