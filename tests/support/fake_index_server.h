@@ -69,7 +69,8 @@ class FakePort : public ix::IXServicePortIF {
   int failFindNextAt = -1;          // findNextSords from this position fails
   int failCheckoutOf = 0;           // checkoutDoc of this object id fails
 
-  // --- a test's own answers: when set, they answer instead of the archive (and may throw) ---
+  // --- a test's own answers: when set, they answer instead of the archive (and may throw); every call but
+  // login and logout still has to carry the ticket of the last login answer ---
   std::function<ix::LoginResult(const std::string& user, const std::string& password)> onLogin;
   std::function<void()> onGetServerInfo, onAlive, onLogout;
   std::function<ix::IXServicePortC()> onGetConstants;
