@@ -6,8 +6,6 @@ namespace searchtest {
 
 namespace {
 
-constexpr const char* kTicket = "TICKET-4711";
-
 ix::WireValue Scalar(const std::string& name, const std::string& text) {
   ix::WireValue v;
   v.name = name;
@@ -33,13 +31,16 @@ std::string BsetOf(const ix::Selector& selector) {
   return bset ? bset->text : std::string();
 }
 
-Call& Record(std::vector<Call>& calls, std::string operation, std::string ticket = {}, std::string selector = {}) {
-  Call call;
-  call.operation = std::move(operation);
-  call.ticket = std::move(ticket);
-  call.selector = std::move(selector);
-  calls.push_back(std::move(call));
-  return calls.back();
+// A selector in the call log: its bset, "?" when it has none.
+std::string Shown(const ix::Selector& selector) {
+  const ix::WireValue* bset = selector.Member("bset");
+  return bset ? bset->text : "?";
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string out;
+  for (const auto& item : items) out += (out.empty() ? "" : ",") + item;
+  return "[" + out + "]";
 }
 
 ix::DocMask MaskWith(const std::vector<ix::DocMaskLine>& lines, const std::vector<size_t>& nil = {}) {
@@ -59,51 +60,16 @@ void Expect(bool condition, const std::string& message) {
 
 }  // namespace
 
-int FakePort::CountOf(const std::string& operation) const {
-  return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.operation == operation; }));
-}
-
-void FakePort::Answering() {
-  if (deadline && deadline->Passed()) throw ix::DeadlineExceeded();
-  if (clock) clock->Advance(timePerCall);
-  if (deadline && deadline->Passed()) throw ix::DeadlineExceeded();  // the request was cut off
-}
-
-void FakePort::CheckTicket(const ix::ClientInfo& clientInfo, const std::string& operation) const {
-  Expect(logins_ > 0 && clientInfo.ticket == kTicket, operation + ": Ticket ungültig");
-}
-
-ix::LoginResult FakePort::login(const ix::ClientInfo&, const std::string& userName, const std::string& pw,
-                                const std::string&, const std::string&) {
-  Answering();
-  Record(calls, "login");
-  Expect(userName == "ixuser" && pw == password, "Anmeldung abgelehnt");
-  ++logins_;
-  ix::ClientInfo info;
-  info.ticket = kTicket;
-  info.language = "de";
-  info.country = "DE";
-  return ix::LoginResult{info, 1800};
-}
-
-void FakePort::getServerInfo(const ix::ClientInfo& clientInfo) {
-  Answering();
-  Record(calls, "getServerInfo", clientInfo.ticket);
-  CheckTicket(clientInfo, "getServerInfo");
-}
-
-ix::IXServicePortC FakePort::getConstants(const ix::ClientInfo& clientInfo) {
-  Answering();
-  Record(calls, "getConstants", clientInfo.ticket);
-  CheckTicket(clientInfo, "getConstants");
+ix::IXServicePortC Constants() {
   ix::IXServicePortC c;
   c.raw = Struct("result", {
       Struct("ACCESS", {Scalar("LUR_WRITE", std::to_string(kLurWrite)), Scalar("LUR_READ", std::to_string(kLurRead))}),
       Struct("ACL_ITEM", {Scalar("TYPE_USER", std::to_string(kTypeUser)), Scalar("TYPE_GROUP", std::to_string(kTypeGroup)),
                           Scalar("TYPE_KEY", std::to_string(kTypeKey))}),
-      Struct("CHECKOUT_USERS", {SelectorValue("BY_IDS", "6001"), SelectorValue("GROUPS_OF_MEMBER_RECURSIVE", "6002")}),
-      Struct("DOC_MASK", {SelectorValue("mbAll", "7001")}),
-      Struct("EDIT_INFO", {SelectorValue("mbBasicData", "55500"), SelectorValue("mbDocument", kEditInfoDocument),
+      Struct("CHECKOUT_USERS", {SelectorValue("BY_IDS", kCheckoutUsersByIds),
+                                SelectorValue("GROUPS_OF_MEMBER_RECURSIVE", kCheckoutUsersGroups)}),
+      Struct("DOC_MASK", {SelectorValue("mbAll", kDocMaskAll)}),
+      Struct("EDIT_INFO", {SelectorValue("mbBasicData", kEditInfoBasicData), SelectorValue("mbDocument", kEditInfoDocument),
                            SelectorValue("mbAll", kEditInfoAll)}),
       Struct("LOCK", {SelectorValue("NO", kLockNo)}),
       Struct("SORD", {SelectorValue("mbAllIndex", kSordAllIndex)}),
@@ -111,32 +77,88 @@ ix::IXServicePortC FakePort::getConstants(const ix::ClientInfo& clientInfo) {
   return c;
 }
 
+int FakePort::CountOf(const std::string& operation) const {
+  return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.operation == operation; }));
+}
+
+Call& FakePort::Answering(const std::string& operation, const ix::ClientInfo& clientInfo, const std::string& selector,
+                          const std::string& arguments) {
+  if (deadline && deadline->Passed()) throw ix::DeadlineExceeded();
+  if (clock) clock->Advance(timePerCall);
+  if (deadline && deadline->Passed()) throw ix::DeadlineExceeded();  // the request was cut off
+  log.push_back(operation + "(" + arguments + ")");
+  Call call;
+  call.operation = operation;
+  call.ticket = clientInfo.ticket;
+  call.selector = selector;
+  calls.push_back(std::move(call));
+  return calls.back();
+}
+
+void FakePort::CheckTicket(const ix::ClientInfo& clientInfo, const std::string& operation) const {
+  Expect(!ticket_.empty() && clientInfo.ticket == ticket_, operation + ": Ticket ungültig");
+}
+
+ix::LoginResult FakePort::login(const ix::ClientInfo& clientInfo, const std::string& userName, const std::string& pw,
+                                const std::string& clientComputer, const std::string& runAsUser) {
+  Answering("login", clientInfo, "",
+            clientInfo.language + "/" + clientInfo.country + "/" + clientInfo.ticket + "," + userName + "," + pw + "," +
+                clientComputer + "," + runAsUser);
+  ++logins_;
+  ix::LoginResult result = onLogin ? onLogin(userName, pw) : Login(userName, pw);
+  ticket_ = result.clientInfo ? result.clientInfo->ticket : std::string();
+  return result;
+}
+
+ix::LoginResult FakePort::Login(const std::string& userName, const std::string& pw) const {
+  Expect(userName == "ixuser" && pw == password, "Anmeldung abgelehnt");
+  ix::ClientInfo info;
+  info.ticket = "T" + std::to_string(logins_);
+  info.language = "de";
+  info.country = "DE";
+  return ix::LoginResult{info, 1800};
+}
+
+void FakePort::getServerInfo(const ix::ClientInfo& clientInfo) {
+  Answering("getServerInfo", clientInfo, "", clientInfo.ticket);
+  CheckTicket(clientInfo, "getServerInfo");
+  if (onGetServerInfo) onGetServerInfo();
+}
+
+ix::IXServicePortC FakePort::getConstants(const ix::ClientInfo& clientInfo) {
+  Answering("getConstants", clientInfo, "", clientInfo.ticket);
+  CheckTicket(clientInfo, "getConstants");
+  return onGetConstants ? onGetConstants() : Constants();
+}
+
 void FakePort::alive(const ix::ClientInfo& clientInfo) {
-  Answering();
-  Record(calls, "alive", clientInfo.ticket);
+  Answering("alive", clientInfo, "", clientInfo.ticket);
   CheckTicket(clientInfo, "alive");
+  if (onAlive) onAlive();
 }
 
 void FakePort::logout(const ix::ClientInfo& clientInfo) {
-  Answering();
-  Record(calls, "logout", clientInfo.ticket);
+  Answering("logout", clientInfo, "", clientInfo.ticket);
+  if (onLogout) onLogout();
 }
 
-ix::EditInfo FakePort::createSord(const ix::ClientInfo& clientInfo, const std::string&, const std::string&,
+ix::EditInfo FakePort::createSord(const ix::ClientInfo& clientInfo, const std::string& parentId, const std::string& maskId,
                                   const ix::Selector& editInfoZ) {
-  Answering();
-  Record(calls, "createSord", clientInfo.ticket, BsetOf(editInfoZ));
+  Answering("createSord", clientInfo, BsetOf(editInfoZ),
+            clientInfo.ticket + "," + parentId + "," + maskId + "," + Shown(editInfoZ));
   CheckTicket(clientInfo, "createSord");
+  if (onCreateSord) return onCreateSord();
   ix::EditInfo info;
   info.maskNames = maskNames;
   return info;
 }
 
 ix::DocMask FakePort::checkoutDocMask(const ix::ClientInfo& clientInfo, const std::string& maskName,
-                                      const ix::Selector& docMaskZ, const ix::Selector&) {
-  Answering();
-  Record(calls, "checkoutDocMask", clientInfo.ticket, BsetOf(docMaskZ));
+                                      const ix::Selector& docMaskZ, const ix::Selector& lockZ) {
+  Answering("checkoutDocMask", clientInfo, BsetOf(docMaskZ),
+            clientInfo.ticket + "," + maskName + "," + Shown(docMaskZ) + "," + Shown(lockZ));
   CheckTicket(clientInfo, "checkoutDocMask");
+  if (onCheckoutDocMask) return onCheckoutDocMask(maskName);
   const auto it = masks.find(maskName);
   Expect(it != masks.end(), "Maske unbekannt");
   return MaskWith(it->second);
@@ -144,17 +166,18 @@ ix::DocMask FakePort::checkoutDocMask(const ix::ClientInfo& clientInfo, const st
 
 std::vector<ix::UserInfo> FakePort::checkoutUsers(const ix::ClientInfo& clientInfo, const std::vector<std::string>& ids,
                                                   const ix::Selector& checkoutUsersZ, const ix::Selector& lockZ) {
-  Answering();
-  Call& call = Record(calls, "checkoutUsers", clientInfo.ticket, BsetOf(checkoutUsersZ));
+  Call& call = Answering("checkoutUsers", clientInfo, BsetOf(checkoutUsersZ),
+                         clientInfo.ticket + "," + Joined(ids) + "," + Shown(checkoutUsersZ) + "," + Shown(lockZ));
   call.lookup = ids.empty() ? std::string() : ids.front();
   CheckTicket(clientInfo, "checkoutUsers");
+  if (onCheckoutUsers) return onCheckoutUsers(call.lookup);
   Expect(ids.size() == 1 && BsetOf(lockZ) == kLockNo, "checkoutUsers: falsche Parameter");
-  if (call.selector == "6001") {
+  if (call.selector == kCheckoutUsersByIds) {
     const auto it = users.find(ids.front());
     if (it == users.end()) return {};
     return {it->second};
   }
-  Expect(call.selector == "6002", "checkoutUsers: falscher Selektor");
+  Expect(call.selector == kCheckoutUsersGroups, "checkoutUsers: falscher Selektor");
   const auto it = groupsOf.find(std::stoi(ids.front()));
   return it == groupsOf.end() ? std::vector<ix::UserInfo>{} : it->second;
 }
@@ -173,8 +196,8 @@ ix::FindResult FakePort::Page(int idx, int max) const {
 
 ix::FindResult FakePort::findFirstSords(const ix::ClientInfo& clientInfo, const ix::FindInfo& findInfo, int max,
                                         const ix::Selector& sordZ) {
-  Answering();
-  Call& call = Record(calls, "findFirstSords", clientInfo.ticket, BsetOf(sordZ));
+  Call& call = Answering("findFirstSords", clientInfo, BsetOf(sordZ),
+                         clientInfo.ticket + "," + std::to_string(max) + "," + Shown(sordZ));
   call.max = max;
   CheckTicket(clientInfo, "findFirstSords");
   Expect(call.selector == kSordAllIndex, "findFirstSords: falscher Selektor");
@@ -184,8 +207,9 @@ ix::FindResult FakePort::findFirstSords(const ix::ClientInfo& clientInfo, const 
 
 ix::FindResult FakePort::findNextSords(const ix::ClientInfo& clientInfo, const std::string& searchId, int idx, int max,
                                        const ix::Selector& sordZ) {
-  Answering();
-  Call& call = Record(calls, "findNextSords", clientInfo.ticket, BsetOf(sordZ));
+  Call& call = Answering("findNextSords", clientInfo, BsetOf(sordZ),
+                         clientInfo.ticket + "," + searchId + "," + std::to_string(idx) + "," + std::to_string(max) +
+                             "," + Shown(sordZ));
   call.idx = idx;
   call.max = max;
   CheckTicket(clientInfo, "findNextSords");
@@ -196,8 +220,8 @@ ix::FindResult FakePort::findNextSords(const ix::ClientInfo& clientInfo, const s
 
 ix::EditInfo FakePort::checkoutDoc(const ix::ClientInfo& clientInfo, const std::string& objId, const std::string& docId,
                                    const ix::Selector& editInfoZ, const ix::Selector& lockZ) {
-  Answering();
-  Call& call = Record(calls, "checkoutDoc", clientInfo.ticket, BsetOf(editInfoZ));
+  Call& call = Answering("checkoutDoc", clientInfo, BsetOf(editInfoZ),
+                         clientInfo.ticket + "," + objId + "," + docId + "," + Shown(editInfoZ) + "," + Shown(lockZ));
   call.objId = objId;
   CheckTicket(clientInfo, "checkoutDoc");
   Expect(docId.empty() && BsetOf(lockZ) == kLockNo, "checkoutDoc: falsche Parameter");

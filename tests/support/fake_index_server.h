@@ -1,7 +1,9 @@
 #pragma once
 // A fake Index server behind the port interface: an archive of objects found by every search, documents,
-// users and groups, with constants nobody would guess. Records the calls it receives.
+// users and groups, with constants nobody would guess. Records the calls it receives. Each operation can be
+// answered by a test's own hook instead of the archive, to script an answer or a failure.
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,16 +18,23 @@
 
 namespace searchtest {
 
-// The constants the fake hands out at login.
-inline constexpr int kLurRead = 0x40;
-inline constexpr int kLurWrite = 0x80;
-inline constexpr int kTypeUser = 7;
-inline constexpr int kTypeGroup = 11;
-inline constexpr int kTypeKey = 13;
-inline constexpr const char* kSordAllIndex = "918273";
-inline constexpr const char* kEditInfoDocument = "55501";
-inline constexpr const char* kEditInfoAll = "55599";
-inline constexpr const char* kLockNo = "31337";
+// The constants the fake hands out at login; selectors appear as their bset.
+inline constexpr int kLurRead = 4097;
+inline constexpr int kLurWrite = 8194;
+inline constexpr int kTypeUser = 31;
+inline constexpr int kTypeGroup = 47;
+inline constexpr int kTypeKey = 53;
+inline constexpr const char* kCheckoutUsersByIds = "7001";
+inline constexpr const char* kCheckoutUsersGroups = "7002";
+inline constexpr const char* kDocMaskAll = "7003";
+inline constexpr const char* kEditInfoBasicData = "7004";
+inline constexpr const char* kEditInfoDocument = "7005";
+inline constexpr const char* kEditInfoAll = "7006";
+inline constexpr const char* kLockNo = "7007";
+inline constexpr const char* kSordAllIndex = "7008";
+
+// The answer of getConstants.
+ix::IXServicePortC Constants();
 
 struct Call {
   std::string operation;
@@ -60,8 +69,20 @@ class FakePort : public ix::IXServicePortIF {
   int failFindNextAt = -1;          // findNextSords from this position fails
   int failCheckoutOf = 0;           // checkoutDoc of this object id fails
 
+  // --- a test's own answers: when set, they answer instead of the archive (and may throw); every call but
+  // login and logout still has to carry the ticket of the last login answer ---
+  std::function<ix::LoginResult(const std::string& user, const std::string& password)> onLogin;
+  std::function<void()> onGetServerInfo, onAlive, onLogout;
+  std::function<ix::IXServicePortC()> onGetConstants;
+  std::function<ix::EditInfo()> onCreateSord;
+  std::function<ix::DocMask(const std::string& maskName)> onCheckoutDocMask;
+  std::function<std::vector<ix::UserInfo>(const std::string& id)> onCheckoutUsers;
+
   // --- what it received ---
   std::vector<Call> calls;
+  // The same calls as "op(arguments)" (selectors as their bset, client information as its ticket), with
+  // what the SOAP client was told in between ("wsdl address", "port name", "service name", "deadline").
+  std::vector<std::string> log;
   std::optional<ix::FindInfo> lastFindInfo;
   int CountOf(const std::string& operation) const;
 
@@ -86,20 +107,26 @@ class FakePort : public ix::IXServicePortIF {
 
  private:
   void CheckTicket(const ix::ClientInfo& clientInfo, const std::string& operation) const;
-  // What every call goes through first: the deadline, then the time the call takes.
-  void Answering();
+  // What every call goes through first: the deadline, then the time the call takes; then it is recorded.
+  Call& Answering(const std::string& operation, const ix::ClientInfo& clientInfo, const std::string& selector,
+                  const std::string& arguments);
+  ix::LoginResult Login(const std::string& userName, const std::string& password) const;
   ix::FindResult Page(int idx, int max) const;
-  int logins_ = 0;
+  int logins_ = 0;       // every login call, refused ones too: the number in the ticket
+  std::string ticket_;   // the ticket of the last login answer
 };
 
 class FakeSoapClient : public ix::SoapClient {
  public:
   explicit FakeSoapClient(FakePort& port) : port_(port) {}
-  void SetWSDLLocation(const std::string&) override {}
-  void SetPort(const std::string&) override {}
-  void SetService(const std::string&) override {}
+  void SetWSDLLocation(const std::string& address) override { port_.log.push_back("wsdl " + address); }
+  void SetPort(const std::string& portName) override { port_.log.push_back("port " + portName); }
+  void SetService(const std::string& serviceName) override { port_.log.push_back("service " + serviceName); }
   ix::IXServicePortIF& Port() override { return port_; }
-  void SetDeadline(std::optional<platform::Deadline> deadline) override { port_.deadline = deadline; }
+  void SetDeadline(std::optional<platform::Deadline> deadline) override {
+    port_.log.push_back("deadline");
+    port_.deadline = deadline;
+  }
 
  private:
   FakePort& port_;

@@ -3,27 +3,33 @@
 
 #include <type_traits>
 
-#include "fake_port.h"
+#include "fake_index_server.h"
 #include "ix/elo.h"
 
 namespace {
 
-using ixtest::FakePort;
+using searchtest::FakePort;
+using searchtest::FakeSoapClient;
 using Calls = std::vector<std::string>;
 using namespace std::chrono_literals;
 
 class EloTest : public ::testing::Test {
  protected:
-  EloTest() : elo_(std::make_unique<ixtest::FakeSoapClient>(port_), clock_) {
+  EloTest() : elo_(std::make_unique<FakeSoapClient>(port_), clock_) {
     elo_.WSDLLocation = "http://127.0.0.1:8080/ix-archiv";
-    elo_.UserName = "anna";
-    elo_.Password = "geheim";
+    WithCredentials(elo_);
+  }
+
+  // The account the fake server lets in.
+  static void WithCredentials(ix::TElo& elo) {
+    elo.UserName = "ixuser";
+    elo.Password = "geheim";
   }
 
   void LoggedIn() {
     std::string error;
     ASSERT_TRUE(elo_.Login(error)) << error;
-    port_.calls.clear();
+    port_.log.clear();
   }
 
   static ix::EditInfo Masks(const std::vector<std::pair<std::string, int>>& names) {
@@ -33,10 +39,10 @@ class EloTest : public ::testing::Test {
   }
 
   const Calls kLoginCalls = {"wsdl http://127.0.0.1:8080/ix-archiv/ix?WSDL", "port IXServicePortIFPort",
-                             "service IndexServer", "login(de/DE/,anna,geheim,lumivo for Velbrook,)"};
+                             "service IndexServer", "login(de/DE/,ixuser,geheim,lumivo for Velbrook,)"};
 
   FakePort port_;
-  ixtest::ManualClock clock_;
+  testing_support::ManualClock clock_;
   ix::TElo elo_;
 };
 
@@ -64,7 +70,7 @@ TEST_F(EloTest, LoginOpensTheSessionWithTheServersClientInfo) {
   EXPECT_EQ(error, "");
   Calls expected = kLoginCalls;
   expected.insert(expected.end(), {"getServerInfo(SRV)", "getConstants(SRV)"});
-  EXPECT_EQ(port_.calls, expected);
+  EXPECT_EQ(port_.log, expected);
   EXPECT_TRUE(elo_.Connected);
   EXPECT_EQ(elo_.TicketLifetime, 77);
   EXPECT_EQ(elo_.TicketExpiry, clock_.now + 77s);
@@ -84,11 +90,11 @@ TEST_F(EloTest, WsdlAddressGetsOneSlashBeforeIxWsdl) {
   };
   for (const auto& [configured, expected] : cases) {
     elo_.Logout();
-    port_.calls.clear();
+    port_.log.clear();
     elo_.WSDLLocation = configured;
     std::string error;
     elo_.Login(error);
-    EXPECT_EQ(port_.calls.at(0), "wsdl " + expected);
+    EXPECT_EQ(port_.log.at(0), "wsdl " + expected);
   }
 }
 
@@ -108,14 +114,14 @@ TEST_F(EloTest, LoginOnAnOpenSessionLogsOutUnlessTheExpiryIsWithinOneSecond) {
     Calls expected;
     if (c.logout) expected.push_back("logout(" + oldTicket + ")");
     expected.insert(expected.end(), kLoginCalls.begin(), kLoginCalls.end());
-    EXPECT_EQ(Calls(port_.calls.begin(), port_.calls.begin() + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(Calls(port_.log.begin(), port_.log.begin() + static_cast<long>(expected.size())), expected);
   }
 }
 
 TEST_F(EloTest, LoginOnAClosedSessionSendsNoLogout) {
   std::string error;
   elo_.Login(error);
-  EXPECT_EQ(port_.calls.at(0), kLoginCalls.at(0));
+  EXPECT_EQ(port_.log.at(0), kLoginCalls.at(0));
 }
 
 TEST_F(EloTest, RefusedLoginClosesAndKeepsTheEarlierConstants) {
@@ -148,7 +154,7 @@ TEST_F(EloTest, FailureAfterLoginLeavesTheServersClientInfoAndSendsNoLogout) {
   EXPECT_FALSE(elo_.Connected);
   EXPECT_EQ(elo_.SessionClientInfo->ticket, "T1");
   EXPECT_FALSE(elo_.IXConstants);
-  EXPECT_EQ(port_.calls.back(), "getConstants(T1)");
+  EXPECT_EQ(port_.log.back(), "getConstants(T1)");
 }
 
 TEST_F(EloTest, LoginAnswerWithoutClientInfoIsAFailure) {
@@ -156,7 +162,7 @@ TEST_F(EloTest, LoginAnswerWithoutClientInfoIsAFailure) {
   std::string error;
   EXPECT_FALSE(elo_.Login(error));
   EXPECT_NE(error.find("keine Sitzungsdaten"), std::string::npos);
-  EXPECT_EQ(port_.calls.back().substr(0, 6), "login(");
+  EXPECT_EQ(port_.log.back().substr(0, 6), "login(");
 }
 
 TEST_F(EloTest, WhatRemainsAfterAFailureAtEachStep) {
@@ -172,7 +178,8 @@ TEST_F(EloTest, WhatRemainsAfterAFailureAtEachStep) {
                         Case{"getConstants", "T2", true, "Fehler bei getConstants"}}) {
     SCOPED_TRACE(c.step);
     FakePort port;
-    ix::TElo elo(std::make_unique<ixtest::FakeSoapClient>(port), clock_);
+    ix::TElo elo(std::make_unique<FakeSoapClient>(port), clock_);
+    WithCredentials(elo);
     std::string error;
     ASSERT_TRUE(elo.Login(error)) << error;
     const auto firstExpiry = elo.TicketExpiry;
@@ -193,7 +200,7 @@ TEST_F(EloTest, WhatRemainsAfterAFailureAtEachStep) {
     EXPECT_FALSE(elo.Login(error));
     EXPECT_EQ(error, c.error);
     EXPECT_FALSE(elo.Connected);
-    EXPECT_EQ(port.calls.at(6), "logout(T1)");  // the open session was closed first
+    EXPECT_EQ(port.log.at(6), "logout(T1)");  // the open session was closed first
     ASSERT_TRUE(elo.SessionClientInfo);
     EXPECT_EQ(elo.SessionClientInfo->ticket, c.sessionTicket);
     EXPECT_EQ(elo.SessionClientInfo->language, c.sessionTicket.empty() ? "de" : "");
@@ -210,31 +217,31 @@ TEST_F(EloTest, LogoutEndsTheSessionEvenWhenTheServerFails) {
   LoggedIn();
   port_.onLogout = [] { throw ix::IxError("weg"); };
   elo_.Logout();
-  EXPECT_EQ(port_.calls, Calls{"logout(T1)"});
+  EXPECT_EQ(port_.log, Calls{"logout(T1)"});
   EXPECT_FALSE(elo_.Connected);
   EXPECT_FALSE(elo_.SessionClientInfo);
-  port_.calls.clear();
+  port_.log.clear();
   elo_.Logout();
-  EXPECT_TRUE(port_.calls.empty());
+  EXPECT_TRUE(port_.log.empty());
 }
 
 TEST_F(EloTest, KeepAliveRenewsTheTicketOrLogsInAgain) {
   elo_.KeepAlive();
-  EXPECT_TRUE(port_.calls.empty());  // closed: no call
+  EXPECT_TRUE(port_.log.empty());  // closed: no call
 
   LoggedIn();
   clock_.Advance(100s);
   elo_.KeepAlive();
-  EXPECT_EQ(port_.calls, Calls{"alive(T1)"});
+  EXPECT_EQ(port_.log, Calls{"alive(T1)"});
   EXPECT_EQ(elo_.TicketExpiry, clock_.now + 1800s);
 
-  port_.calls.clear();
+  port_.log.clear();
   port_.onAlive = [] { throw ix::IxError("Ticket ungültig"); };
   elo_.KeepAlive();
   Calls expected = {"alive(T1)", "logout(T1)"};
   expected.insert(expected.end(), kLoginCalls.begin(), kLoginCalls.end());
   expected.insert(expected.end(), {"getServerInfo(T2)", "getConstants(T2)"});
-  EXPECT_EQ(port_.calls, expected);
+  EXPECT_EQ(port_.log, expected);
   EXPECT_TRUE(elo_.Connected);
 
   port_.onLogin = [](const std::string&, const std::string&) -> ix::LoginResult { throw ix::IxError("aus"); };
@@ -249,15 +256,15 @@ TEST_F(EloTest, LoadMaskNamesLogsInAndSortsByUpperCasedCodePoints) {
   std::string error = "old";
   elo_.LoadMaskNames(error);
   EXPECT_EQ(error, "");
-  EXPECT_EQ(port_.calls.back(), "createSord(T1,,,7004)");
+  EXPECT_EQ(port_.log.back(), "createSord(T1,,,7004)");
   std::vector<std::pair<std::string, int>> got;
   for (const auto& m : elo_.MaskNames) got.emplace_back(m.Name, m.Id);
   EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{
                      {"Alpha", 2}, {"alpha", 4}, {"Alphabet", 6}, {"beta", 1}, {"Zahlen", 3}, {"Ärzte", 5}}));
 
-  port_.calls.clear();
+  port_.log.clear();
   elo_.LoadMaskNames(error);
-  EXPECT_EQ(port_.calls, (Calls{"alive(T1)", "createSord(T1,,,7004)"}));
+  EXPECT_EQ(port_.log, (Calls{"alive(T1)", "createSord(T1,,,7004)"}));
 }
 
 TEST_F(EloTest, LoadMaskNamesFailuresLeaveTheListEmpty) {
@@ -272,11 +279,11 @@ TEST_F(EloTest, LoadMaskNamesFailuresLeaveTheListEmpty) {
   EXPECT_TRUE(elo_.MaskNames.empty());
 
   elo_.Logout();
-  port_.calls.clear();
+  port_.log.clear();
   port_.onLogin = [](const std::string&, const std::string&) -> ix::LoginResult { throw ix::IxError("Server weg"); };
   elo_.LoadMaskNames(error);
   EXPECT_EQ(error, "Server weg");
-  EXPECT_EQ(port_.calls.back().substr(0, 6), "login(");  // no further call
+  EXPECT_EQ(port_.log.back().substr(0, 6), "login(");  // no further call
 }
 
 TEST_F(EloTest, LoadMaskLinesWithAnEmptyNameOnlyClears) {
@@ -285,7 +292,7 @@ TEST_F(EloTest, LoadMaskLinesWithAnEmptyNameOnlyClears) {
   elo_.LoadMaskLines("", error);
   EXPECT_EQ(error, "");
   EXPECT_TRUE(elo_.MaskLines.empty());
-  EXPECT_TRUE(port_.calls.empty());
+  EXPECT_TRUE(port_.log.empty());
 }
 
 TEST_F(EloTest, LoadMaskLinesFetchesTheMaskListOnlyWhenEmpty) {
@@ -296,13 +303,13 @@ TEST_F(EloTest, LoadMaskLinesFetchesTheMaskListOnlyWhenEmpty) {
   std::string error;
   elo_.LoadMaskLines("Rechnung", error);
   EXPECT_EQ(error, "");
-  EXPECT_EQ(Calls(port_.calls.end() - 2, port_.calls.end()),
+  EXPECT_EQ(Calls(port_.log.end() - 2, port_.log.end()),
             (Calls{"createSord(T1,,,7004)", "checkoutDocMask(T1,Rechnung,7003,7007)"}));
   EXPECT_EQ(elo_.MaskLines, (std::vector<std::pair<std::string, std::string>>{{"Nummer", "NR"}, {"", ""}, {"Datum", "DAT"}}));
 
-  port_.calls.clear();
+  port_.log.clear();
   elo_.LoadMaskLines("Rechnung", error);
-  EXPECT_EQ(port_.calls, (Calls{"alive(T1)", "checkoutDocMask(T1,Rechnung,7003,7007)"}));
+  EXPECT_EQ(port_.log, (Calls{"alive(T1)", "checkoutDocMask(T1,Rechnung,7003,7007)"}));
 }
 
 TEST_F(EloTest, LoadMaskLinesKeepsTheMaskListsErrorWhenTheLinesLoad) {
@@ -344,7 +351,7 @@ TEST_F(EloTest, LoadUserGroupsCollectsGroupsAndSortedUniqueKeys) {
   int userId = 0;
   ix::KeyIdList keys = {"stale"};
   elo_.LoadUserGroups("anna", groups, userId, keys);
-  EXPECT_EQ(port_.calls, (Calls{"checkoutUsers(T1,[anna],7001,7007)", "checkoutUsers(T1,[21],7002,7007)"}));
+  EXPECT_EQ(port_.log, (Calls{"checkoutUsers(T1,[anna],7001,7007)", "checkoutUsers(T1,[21],7002,7007)"}));
   EXPECT_EQ(userId, 21);
   EXPECT_EQ(groups, (std::vector<std::string>{"30", "4", "31"}));
   EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()), (std::vector<std::string>{"10", "100", "7", "9"}));
@@ -356,7 +363,7 @@ TEST_F(EloTest, LoadUserGroupsForAnUnknownNameOrAFailure) {
   int userId = 0;
   ix::KeyIdList keys = {"stale"};
   elo_.LoadUserGroups("niemand", groups, userId, keys);
-  EXPECT_EQ(port_.calls.size(), 1u);
+  EXPECT_EQ(port_.log.size(), 1u);
   EXPECT_EQ(userId, -1);
   EXPECT_TRUE(groups.empty());
   EXPECT_TRUE(keys.empty());
@@ -371,21 +378,22 @@ TEST_F(EloTest, LoadUserGroupsForAnUnknownNameOrAFailure) {
   EXPECT_EQ(keys, ix::KeyIdList{"7"});
 
   // Without a session there are no constants: nothing is sent, nothing escapes.
-  ix::TElo fresh(std::make_unique<ixtest::FakeSoapClient>(port_), clock_);
-  port_.calls.clear();
+  ix::TElo fresh(std::make_unique<FakeSoapClient>(port_), clock_);
+  port_.log.clear();
   fresh.LoadUserGroups("anna", groups, userId, keys);
   EXPECT_EQ(userId, -1);
-  EXPECT_TRUE(port_.calls.empty());
+  EXPECT_TRUE(port_.log.empty());
 }
 
 TEST_F(EloTest, DestructionMakesNoCall) {
   {
-    ix::TElo other(std::make_unique<ixtest::FakeSoapClient>(port_), clock_);
+    ix::TElo other(std::make_unique<FakeSoapClient>(port_), clock_);
+    WithCredentials(other);
     std::string error;
-    other.Login(error);
-    port_.calls.clear();
+    ASSERT_TRUE(other.Login(error)) << error;
+    port_.log.clear();
   }
-  EXPECT_TRUE(port_.calls.empty());
+  EXPECT_TRUE(port_.log.empty());
 }
 
 TEST_F(EloTest, PartsAreThereOnlyWhileASessionIsOpen) {
@@ -422,7 +430,7 @@ class LatePortClient final : public ix::SoapClient {
   void SetDeadline(std::optional<platform::Deadline> deadline) override { inner_.SetDeadline(deadline); }
 
  private:
-  ixtest::FakeSoapClient inner_;
+  FakeSoapClient inner_;
 };
 
 TEST_F(EloTest, AClientWithoutItsPortFailsTheLoginNotTheConstruction) {
@@ -430,12 +438,13 @@ TEST_F(EloTest, AClientWithoutItsPortFailsTheLoginNotTheConstruction) {
   LatePortClient& late = *client;
   std::unique_ptr<ix::TElo> elo;
   ASSERT_NO_THROW(elo = std::make_unique<ix::TElo>(std::move(client), clock_));
+  WithCredentials(*elo);
   EXPECT_EQ(elo->IXPort, nullptr);
   std::string error;
   EXPECT_FALSE(elo->Login(error));
   EXPECT_EQ(error, "Der Port des Indexservers ist nicht bekannt");
   EXPECT_FALSE(elo->Connected);
-  EXPECT_EQ(port_.logins, 0);
+  EXPECT_EQ(port_.CountOf("login"), 0);
 
   late.ready = true;
   EXPECT_TRUE(elo->Login(error)) << error;

@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "config/classification.h"
-#include "fake_port.h"
+#include "fake_index_server.h"
 #include "ix/elo.h"
 
 namespace {
 
 class FindInfoTest : public ::testing::Test {
  protected:
-  FindInfoTest() : elo_(std::make_unique<ixtest::FakeSoapClient>(port_), clock_), template_("") {}
+  FindInfoTest() : elo_(std::make_unique<searchtest::FakeSoapClient>(port_), clock_), template_("") {}
 
   config::TMaskLine* Line(int number, const std::string& value, const std::string& key) {
     template_.GetMask()->AddLine(number);
@@ -19,8 +19,8 @@ class FindInfoTest : public ::testing::Test {
     return line;
   }
 
-  ixtest::FakePort port_;
-  ixtest::ManualClock clock_;
+  searchtest::FakePort port_;
+  testing_support::ManualClock clock_;
   ix::TElo elo_;
   config::TClassification template_;
 };
@@ -46,7 +46,7 @@ TEST_F(FindInfoTest, LinesTwoAndFiveGiveSixEntriesWithGapsAbsent) {
   ASSERT_TRUE(f.findByType);
   EXPECT_TRUE(f.findByType->typeDocuments);
   EXPECT_FALSE(f.findByType->typeStructures);
-  EXPECT_TRUE(port_.calls.empty());
+  EXPECT_TRUE(port_.log.empty());
   EXPECT_FALSE(elo_.Connected);
 }
 
