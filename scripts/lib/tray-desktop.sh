@@ -76,15 +76,30 @@ press() {  # press KEYS: real key presses with notepad in front
   xdotool key "$1"
 }
 
+# The tray icon's right-button menu on screen: a window of the program without a name (its other
+# windows, also the configuration window once shown, keep an X window with their caption).
+tray_menu_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --class vistrel.exe 2>/dev/null); do
+    if [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ]; then echo "$w"; return 0; fi
+  done
+  return 1
+}
+
 # Opens the tray icon's right-button menu and clicks its first or last entry ("Konfiguration" or
 # "Ende"). Keys would go to the window with the X focus, which the menu does not take.
 choose_from_tray_menu() {  # choose_from_tray_menu first|last
   local tray menu
   tray="$(tray_window)"
   xdotool windowraise "$tray"
-  xdotool mousemove --window "$tray" 10 10 click 3
-  wait_for 50 sh -c 'xdotool search --onlyvisible --class vistrel.exe | grep -q .' || true
-  menu="$(xdotool search --onlyvisible --class vistrel.exe | head -1)"
+  # Under Wine the first right click after one of the program's windows was hidden only shows the
+  # icon's tooltip: the click is repeated until the menu is there.
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$tray" 10 10 click 3
+    wait_for 30 tray_menu_window && break
+    xdotool mousemove 600 600
+  done
+  menu="$(tray_menu_window || true)"
   eval "$(xdotool getwindowgeometry --shell "$menu")"
   if [ "$1" = first ]; then
     xdotool mousemove --window "$menu" $((WIDTH / 2)) 10 click 1

@@ -7,93 +7,29 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 wbuild="${VISTREL_WINDOWS_BUILD_DIR:-$root/build/windows}"
+e2e_name=tray_hotkey
 
-if [ -z "${DEMO_IX_BASE:-}" ]; then
-  if [ ! -f "$wbuild/src/app/win32/vistrel.exe" ]; then
-    echo "tray_hotkey: $wbuild/src/app/win32/vistrel.exe is not built; skipped"
-    exit 0
-  fi
-  work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
-  VISTREL_E2E_WORK="$work" "$root/tools/demo-ix/run-with-server" -- bash "$0" "$@"
-  exit
+if [ ! -f "$wbuild/src/app/win32/vistrel.exe" ]; then
+  echo "$e2e_name: $wbuild/src/app/win32/vistrel.exe is not built; skipped"
+  exit 0
 fi
-
-work="$VISTREL_E2E_WORK"
 # shellcheck source=../../scripts/lib/tray-desktop.sh
 . "$root/scripts/lib/tray-desktop.sh"
-probe="$wbuild/tests/win32/vistrel-window-probe.exe"
+# shellcheck source=lib/e2e.sh
+. "$root/tests/e2e/lib/e2e.sh"
+e2e_with_demo_server "$0"
+
+work="$VISTREL_E2E_WORK"
 prog="$work/prog"
 conf="$work/conf"
-failures=0
-passed=0
-started=()
-
-shots="$root/build/e2e-failures"
-check() {  # check NAME EXPECTED ACTUAL; a failure leaves a screenshot in build/e2e-failures/
-  if [ "$2" == "$3" ]; then
-    passed=$((passed + 1))
-  else
-    failures=$((failures + 1))
-    printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    mkdir -p "$shots"
-    import -window root "$shots/tray_hotkey-$failures.png" 2>/dev/null || true
-  fi
-}
-
-cleanup() {
-  for p in "${started[@]}" ${notepad_pid:-}; do kill "$p" 2>/dev/null || true; done
-  WINEPREFIX="${WINEPREFIX:-$root/build/wineprefix}" wineserver -k 2>/dev/null || true
-}
-trap cleanup EXIT
-
-# The recorder: its arguments, one a line, to opened.txt.
-mkdir -p "$work/bin"
-cat > "$work/bin/xdg-open" <<REC
-#!/bin/sh
-for a in "\$@"; do printf '%s\n' "\$a"; done >> "$work/opened.txt"
-REC
-chmod +x "$work/bin/xdg-open"
-export PATH="$work/bin:$PATH"
-
-opened() {  # what reached the browser since the last call (waits at most TENTHS tenths of a second)
-  for _ in $(seq "${1:-150}"); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done
-  sleep 0.3
-  cat "$work/opened.txt" 2>/dev/null || true
-  rm -f "$work/opened.txt"
-}
+trap e2e_cleanup EXIT
+install_recorder "$work"
 
 # --- the configuration: the demo one, with both hotkeys active --------------------------------------
-demo_config="$root/build/linux/src/cli/vistrel-demo-config"
-if [ -x "$demo_config" ]; then
-  "$demo_config" "$conf" "$DEMO_IX_BASE"
-else
-  "$wine_run" "$wbuild/src/cli/vistrel-demo-config.exe" "$(winepath -w "$conf" 2>/dev/null || echo "Z:${conf//\//\\}")" "$DEMO_IX_BASE"
-fi
+e2e_demo_config "$conf"
 set_hotkeys "$conf/lumivoGlobal.xml" yes
 
 install_program "$wbuild/src/app/win32/vistrel.exe" "$prog" "$conf"
-
-windows() { "$wine_run" "$probe" list 2>/dev/null; }
-logins() { grep -c '"operation": "login"' "$DEMO_IX_LOG" 2>/dev/null || true; }
-more_logins_than() { test "$(logins)" -gt "$1"; }
-
-start_tray() {
-  local before
-  before=$(logins)
-  "$wine_run" "$prog/vistrel.exe" &
-  tray_pid=$!
-  started+=("$tray_pid")
-  # Start-up logs in; the icon follows.
-  wait_for 300 more_logins_than "$before" || echo "no login at start-up"
-  wait_for 100 tray_window || echo "no tray icon"
-  sleep 0.5
-}
-
-stop_tray() {
-  kill "$tray_pid" 2>/dev/null || true
-  wait "$tray_pid" 2>/dev/null || true
-}
 
 results_page="$conf/VistrelIndex.html"
 page_of() {  # the results page's path as the browser got it (a file address or a path)
@@ -101,7 +37,7 @@ page_of() {  # the results page's path as the browser got it (a file address or 
 }
 
 # --- plain hotkey, marked-text mode: several hits, one hit -----------------------------------------
-start_tray
+start_tray "$prog"
 
 notepad_with "Lindqvist GmbH"
 rm -f "$results_page"
@@ -146,18 +82,21 @@ choose_from_tray_menu last
 wait_for 100 sh -c "! kill -0 $tray_pid 2>/dev/null" || true
 check "Ende: the program ended" "ended" "$(kill -0 "$tray_pid" 2>/dev/null && echo running || echo ended)"
 
-# --- marked-text mode off: the plain hotkey opens the search dialog ---------------------------------
-if strings -el "$prog/vistrel.exe" | grep -q '^TF_EingabeSuchen$'; then
-  set_hotkeys "$conf/lumivoGlobal.xml" no
-  start_tray
-  press ctrl+d
-  wait_for 50 sh -c "\"$wine_run\" \"$probe\" list 2>/dev/null | grep -q '^TF_EingabeSuchen|Suche'" || true
-  check "dialog mode: the hotkey opens the search dialog" "TF_EingabeSuchen|Suche" \
-    "$(windows | grep -a -o '^TF_EingabeSuchen|Suche' | head -1)"
-  stop_tray
-else
-  echo "tray_hotkey: this build has no search dialog window yet; dialog-mode check skipped"
-fi
+# --- marked-text mode off: the plain hotkey opens the search dialog, which searches what is typed -------
+set_hotkeys "$conf/lumivoGlobal.xml" no
+start_tray "$prog"
+press ctrl+d
+wait_for 100 sh -c "\"$wine_run\" \"$probe\" list 2>/dev/null | grep -aq '^TF_EingabeSuchen|Suche|'" || true
+check "dialog mode: the hotkey opens the search dialog with the default template's field" "TF_EingabeSuchen|Suche|Kunde|Suchen..." \
+  "$(windows | grep -a '^TF_EingabeSuchen|' | head -1)"
+# The field has the focus: typing and Enter search.
+dialog_window="$(xdotool search --onlyvisible --name '^Suche$' | head -1)"
+if [ -n "$dialog_window" ]; then xdotool windowfocus --sync "$dialog_window" 2>/dev/null || true; fi
+xdotool type --delay 20 "Brandt & Co. KG"
+xdotool key Return
+check "dialog mode: the typed text's document reached the browser" "${DEMO_IX_BASE}doc/1020" "$(opened)"
+wait_for 50 sh -c "! \"$wine_run\" \"$probe\" list 2>/dev/null | grep -aq '^TF_EingabeSuchen|'" || true
+check "dialog mode: the dialog closed after its search" "" "$(windows | grep -a '^TF_EingabeSuchen|' | head -1)"
+stop_tray
 
-echo "tray_hotkey: $passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+e2e_summary

@@ -55,7 +55,11 @@ e2e_demo_config() {  # e2e_demo_config CONFIG-DIR
 }
 
 started=()
+e2e_main_shell=$BASHPID
 e2e_cleanup() {  # ends every process the script started, notepad and the Wine server
+  # Only at the script's own end: a subshell stopped by an error (an unset variable) runs the EXIT
+  # trap too, and ending the Wine server there took the program down in the middle of the run.
+  [ "$BASHPID" = "$e2e_main_shell" ] || return 0
   for p in "${started[@]}" ${notepad_pid:-}; do kill "$p" 2>/dev/null || true; done
   WINEPREFIX="${WINEPREFIX:-$root/build/wineprefix}" wineserver -k 2>/dev/null || true
 }
