@@ -11,6 +11,7 @@
 #include "config/config_path.h"
 #include "config/settings.h"
 #include "platform/text.h"
+#include "platform/win32/system_message.h"
 #include "recording_dialogs.h"
 #include "temp_folder.h"
 #include "wingui/window.h"
@@ -399,6 +400,24 @@ TEST_F(ConfigWindowWin32Test, TreeShowsTheTemplatesAndFollowsTheButtons) {
     if (shown.kind == testing_support::ShownDialog::Kind::Typed) {
       EXPECT_EQ(shown.type, app::BoxType::Confirmation);
     }
+}
+
+// A template file Windows will not delete: the box gives Windows' own reason, and the template stays.
+TEST_F(ConfigWindowWin32Test, AFailedDeleteShowsWindowsOwnReason) {
+  Start();
+  const std::wstring file = platform::Utf8ToWide(config_.Path("Akten.xml"));
+  ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_EQ(app::NodePath(program->Core().SelectedNode()), "Akten");
+  dialogs_.answers = {app::BoxAnswer::Yes};
+  Click(Pages().B_Delete);
+  SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_EQ(dialogs_.shown[1].kind, testing_support::ShownDialog::Kind::Plain);
+  EXPECT_EQ(dialogs_.shown[1].text, "Die Datei " + config_.Path("Akten.xml") + " konnte nicht gelöscht werden\r\n" +
+                                        platform::SystemMessage(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(config_.Exists("Akten.xml"));
+  EXPECT_EQ(TreeView_GetCount(Main().TV_Docs.Hwnd()), 3u);
+  EXPECT_EQ(app::NodePath(program->Core().SelectedNode()), "Akten");
 }
 
 }  // namespace
