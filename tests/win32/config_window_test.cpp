@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,54 @@ TEST_F(ConfigWindowWin32Test, TreeShowsTheTemplatesAndFollowsTheButtons) {
     if (shown.kind == testing_support::ShownDialog::Kind::Typed) {
       EXPECT_EQ(shown.type, app::BoxType::Confirmation);
     }
+}
+
+// A name typed into "Bezeichnung" stays there whatever else the user does before using it: only showing
+// another template and a failed rename put a name into the box.
+TEST_F(ConfigWindowWin32Test, ATypedNameSurvivesEveryOtherHandler) {
+  Start();
+  app::ConfigPages& p = Pages();
+  program->Core().WindowShownOnce = true;  // "..." opens the folder dialog, which is cancelled
+  const auto choose = [this](wingui::ComboBox& box, int index) {
+    box.Select(index);
+    SendMessageW(Main().Hwnd(), WM_COMMAND, MAKEWPARAM(box.Id(), CBN_SELCHANGE), reinterpret_cast<LPARAM>(box.Hwnd()));
+  };
+  const struct {
+    const char* label;
+    std::function<void()> act;
+  } handlers[] = {
+      {"Connect...", [&] { Click(p.B_IXConnection); }},
+      {"Passwort ändern", [&] { Click(p.B_PasswortAendern); }},
+      {"...", [&] { Click(p.B_ConfigDir); }},
+      {"Maximales Suchergebnis", [&] { p.SEdit_MaxDoc.SetText("25"); }},
+      {"Hotkey Aktiv", [&] { Click(p.CB_HKActive); }},
+      {"Strg +", [&] { choose(p.CB_HK_ABC, 'K' - 'A'); }},
+      {"Suche mit markiertem Text", [&] { Click(p.CB_HK_SMMT); }},
+      {"Hotkey Aktiv (Wildcard)", [&] { Click(p.CB_HKActiveWild); }},
+      {"Strg + (Wildcard)", [&] { choose(p.CB_HK_ABCWild, 'J' - 'A'); }},
+      {"Wildcard oder Zeichenkette", [&] { p.LEdit_HotKeyWildZeichen.SetText("%"); }},
+      {"vorher", [&] { Click(p.RB_vorher); }},
+      {"vorher + nachher", [&] { Click(p.RB_beide); }},
+      {"Hotkey Aktiv again", [&] { Click(p.CB_HKActive); }},
+      {"Hotkey Aktiv (Wildcard) again", [&] { Click(p.CB_HKActiveWild); }},
+      {"Ablagemaske", [&] { choose(p.CB_Maske, 0); }},
+      {"a field's check mark",
+       [&] {
+         ASSERT_GT(p.CListBox_Maske.Count(), 0);
+         p.CListBox_Maske.SetChecked(0, true);
+         wingui::PumpPendingMessages();
+       }},
+      {"default Suchvorlage", [&] { Click(p.B_SetDefault); }},
+  };
+  ASSERT_EQ(p.E_Name.Text(), "Akten");
+  for (const auto& handler : handlers) {
+    SCOPED_TRACE(handler.label);
+    const std::string typed = std::string("Getippt ") + handler.label;
+    p.E_Name.SetText(typed);
+    handler.act();
+    EXPECT_EQ(p.E_Name.Text(), typed);
+  }
+  EXPECT_EQ(app::NodePath(program->Core().SelectedNode()), "Akten");
 }
 
 // A template file Windows will not delete: the box gives Windows' own reason, and the template stays.
