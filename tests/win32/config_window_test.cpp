@@ -451,6 +451,111 @@ TEST_F(ConfigWindowWin32Test, ATypedNameSurvivesEveryOtherHandler) {
   EXPECT_EQ(app::NodePath(program->Core().SelectedNode()), "Akten");
 }
 
+// Windows' tree view moves the selection off an item it deletes (to the next sibling, else the previous
+// one, else the parent, else none) and tells the parent window with TVN_SELCHANGING and TVN_SELCHANGED,
+// also while TVM_DELETEITEM with TVI_ROOT clears the whole tree, children before their parent. Wine's
+// tree deletes without a word; this subclass makes it delete as Windows does. `moves` counts the moves.
+void DeleteAsWindowsDoes(HWND tree, HTREEITEM item, int& moves) {
+  while (const HTREEITEM child = TreeView_GetChild(tree, item)) DeleteAsWindowsDoes(tree, child, moves);
+  if (TreeView_GetSelection(tree) == item) {
+    HTREEITEM next = TreeView_GetNextSibling(tree, item);
+    if (!next) next = TreeView_GetPrevSibling(tree, item);
+    if (!next) next = TreeView_GetParent(tree, item);
+    ++moves;
+    TreeView_SelectItem(tree, next);  // Wine notifies the parent window of this selection
+  }
+  DefSubclassProc(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+}
+
+LRESULT CALLBACK TreeDeletingAsWindows(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR moves) {
+  if (message != TVM_DELETEITEM) return DefSubclassProc(tree, message, wParam, lParam);
+  int& count = *reinterpret_cast<int*>(moves);
+  const HTREEITEM item = reinterpret_cast<HTREEITEM>(lParam);
+  if (item && item != TVI_ROOT) {
+    DeleteAsWindowsDoes(tree, item, count);
+  } else {
+    while (const HTREEITEM root = TreeView_GetRoot(tree)) DeleteAsWindowsDoes(tree, root, count);
+  }
+  return TRUE;
+}
+
+// The tree item that shows `node`; nullptr when none does.
+HTREEITEM ItemOf(HWND tree, const app::TemplateNode* node) {
+  std::vector<HTREEITEM> pending{TreeView_GetRoot(tree)};
+  while (!pending.empty()) {
+    const HTREEITEM item = pending.back();
+    pending.pop_back();
+    if (!item) continue;
+    TVITEMW tv{};
+    tv.mask = TVIF_PARAM;
+    tv.hItem = item;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    if (reinterpret_cast<const app::TemplateNode*>(tv.lParam) == node) return item;
+    pending.push_back(TreeView_GetNextSibling(tree, item));
+    pending.push_back(TreeView_GetChild(tree, item));
+  }
+  return nullptr;
+}
+
+// While the tree is cleared and filled again, the selection changes a Windows tree reports reach neither
+// the pages nor the core (the items may show templates that are gone), and the node the handler chose
+// ends selected.
+TEST_F(ConfigWindowWin32Test, RefillingTheTreeAsWindowsDoesLeavesTheChosenNodeSelected) {
+  Start();
+  app::ConfigPages& p = Pages();
+  app::AppCore& core = program->Core();
+  const HWND tree = Main().TV_Docs.Hwnd();
+  int moves = 0;
+  ASSERT_TRUE(SetWindowSubclass(tree, TreeDeletingAsWindows, 1, reinterpret_cast<DWORD_PTR>(&moves)));
+  int pagesTold = 0;
+  const std::function<void()> toPages = Main().onTemplateSelected;
+  Main().onTemplateSelected = [&] {
+    ++pagesTold;
+    toPages();
+  };
+  const struct {
+    const char* label;
+    const char* selectFirst;  // the node the user clicks before
+    const char* typedName;    // typed into "Bezeichnung" before
+    const wingui::Button* button;
+    const char* expected;  // the node selected afterwards
+  } steps[] = {
+      {"neue Suchvorlage", "Rechnungen.Alt", "Neu", &p.B_newParent, "Rechnungen.Neu"},
+      {"umbenennen", nullptr, "Umbenannt", &p.B_Rename, "Rechnungen.Umbenannt"},
+      {"default Suchvorlage", nullptr, nullptr, &p.B_SetDefault, "Rechnungen.Umbenannt"},
+      {"Eintrag löschen: its parent follows", nullptr, nullptr, &p.B_Delete, "Rechnungen"},
+      {"Eintrag löschen: the next sibling follows", "Akten", nullptr, &p.B_Delete, "Rechnungen"},
+      {"the tree filled as at start-up", nullptr, nullptr, nullptr, "Rechnungen"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.label);
+    if (step.selectFirst) {
+      TreeView_SelectItem(tree, ItemOf(tree, core.Templates().FindByPath(step.selectFirst)));
+      ASSERT_EQ(app::NodePath(core.SelectedNode()), step.selectFirst);
+    }
+    if (step.typedName) p.E_Name.SetText(step.typedName);
+    dialogs_.answers = {app::BoxAnswer::Yes};
+    pagesTold = 0;
+    moves = 0;
+    if (step.button) {
+      Click(*step.button);
+    } else {
+      Main().FillTemplateTree();
+    }
+    EXPECT_GT(moves, 0) << "the tree reported no selection change";
+    EXPECT_EQ(pagesTold, 0);
+    // The core holds a node of the list, and the tree shows it selected.
+    app::TemplateNode* selected = core.SelectedNode();
+    EXPECT_EQ(selected, core.Templates().FindByPath(step.expected));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(TreeView_GetSelection(tree), ItemOf(tree, selected));
+    EXPECT_EQ(p.E_Name.Text(), selected->Caption());
+  }
+  EXPECT_FALSE(core.TreeUpdating);
+  RemoveWindowSubclass(tree, TreeDeletingAsWindows, 1);
+}
+
 // A template file Windows will not delete: the box gives Windows' own reason, and the template stays.
 TEST_F(ConfigWindowWin32Test, AFailedDeleteShowsWindowsOwnReason) {
   Start();
