@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/win32/program.h"
+#include "config/classification.h"
 #include "config/config_path.h"
 #include "config/settings.h"
 #include "platform/text.h"
@@ -394,13 +395,17 @@ TEST_F(ConfigWindowWin32Test, TreeShowsTheTemplatesAndFollowsTheButtons) {
   Click(p.B_Delete);
   EXPECT_FALSE(config_.Exists("Umbenannt.xml"));
   EXPECT_EQ(TreeView_GetCount(tree), 3u);
-  // "Einstellungen speichern"
+  // "Einstellungen speichern" writes a setting changed on the page; the one box asked before deleting.
+  SelectTab(app::ConfigPages::TS_Settings);
+  p.SEdit_MaxDoc.SetText("250");
   SendMessageW(Main().Hwnd(), WM_COMMAND, app::MainWindow::MI_Save, 0);
-  EXPECT_TRUE(config_.Exists("lumivoGlobal.xml"));
+  EXPECT_EQ(config::TGlobalSettings(config_.Path("lumivoGlobal.xml")).GetMaxFindDoc(), 250);
+  std::vector<testing_support::ShownDialog> typed;
   for (const auto& shown : dialogs_.shown)
-    if (shown.kind == testing_support::ShownDialog::Kind::Typed) {
-      EXPECT_EQ(shown.type, app::BoxType::Confirmation);
-    }
+    if (shown.kind == testing_support::ShownDialog::Kind::Typed) typed.push_back(shown);
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_EQ(typed[0].type, app::BoxType::Confirmation);
+  EXPECT_EQ(typed[0].text, "Der Eintrag Umbenannt wird gelöscht!\r\nSind Sie sicher?");
 }
 
 // A name typed into "Bezeichnung" stays there whatever else the user does before using it: only showing
@@ -554,6 +559,38 @@ TEST_F(ConfigWindowWin32Test, RefillingTheTreeAsWindowsDoesLeavesTheChosenNodeSe
   }
   EXPECT_FALSE(core.TreeUpdating);
   RemoveWindowSubclass(tree, TreeDeletingAsWindows, 1);
+}
+
+// "Einstellungen speichern" with files marked read-only: one box for the first failure; with OK the other
+// templates are still written. Writable again, everything is saved without a box.
+TEST_F(ConfigWindowWin32Test, SaveReportsTheFirstFailureOnceAndWritesTheRest) {
+  Start();
+  app::ConfigPages& p = Pages();
+  SelectTab(app::ConfigPages::TS_Settings);
+  p.SEdit_MaxDoc.SetText("250");
+  SelectTab(app::ConfigPages::TS_DocTypes);
+  Click(p.B_SetDefault);  // "Akten", the selected template
+  const std::wstring settingsFile = platform::Utf8ToWide(config_.Path("lumivoGlobal.xml"));
+  const std::wstring rechnungenFile = platform::Utf8ToWide(config_.Path("Rechnungen.xml"));
+  for (const std::wstring& file : {settingsFile, rechnungenFile})
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+  dialogs_.shown.clear();
+  dialogs_.answers = {app::BoxAnswer::Ok};
+  SendMessageW(Main().Hwnd(), WM_COMMAND, app::MainWindow::MI_Save, 0);
+  for (const std::wstring& file : {settingsFile, rechnungenFile})
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].type, app::BoxType::Confirmation);
+  EXPECT_EQ(dialogs_.shown[0].buttons, app::BoxButtons::OkCancel);
+  const std::string prefix = "Fehler beim Speichern\r\nFehler beim Speichern von " + config_.Path("lumivoGlobal.xml");
+  EXPECT_EQ(dialogs_.shown[0].text.substr(0, prefix.size()), prefix);
+  EXPECT_EQ(config::TGlobalSettings(config_.Path("lumivoGlobal.xml")).GetMaxFindDoc(), 1);
+  EXPECT_TRUE(config::TClassification(config_.Path("Akten.xml")).IsDefault());
+
+  dialogs_.shown.clear();
+  SendMessageW(Main().Hwnd(), WM_COMMAND, app::MainWindow::MI_Save, 0);
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(config::TGlobalSettings(config_.Path("lumivoGlobal.xml")).GetMaxFindDoc(), 250);
 }
 
 // A template file Windows will not delete: the box gives Windows' own reason, and the template stays.
