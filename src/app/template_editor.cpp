@@ -42,6 +42,7 @@ void TemplateEditor::ShowSelectedTemplate(bool focusMaskBox) {
   if (core_.TreeUpdating || !searchTemplate) return;
   if (focusMaskBox) view.focus = TemplatePagesView::Focus::MaskBox;
   view.name = searchTemplate->GetName();
+  view.showName = true;
   const int id = searchTemplate->GetMask()->GetMaskId();
   const ix::TarrMaskEntry& masks = core_.Session().MaskNames;
   for (size_t i = 0; i < masks.size(); ++i)
@@ -133,6 +134,7 @@ void TemplateEditor::B_RenameClick() {
   } else {
     dialogs_.ShowMessage(kRenameFailedPrefix + error);
     view.name = node->Template().GetName();
+    view.showName = true;
   }
 }
 

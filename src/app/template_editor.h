@@ -21,6 +21,7 @@ struct MaskFieldEntry {
 
 struct TemplatePagesView {
   std::string name;                    // E_Name
+  bool showName = false;               // `name` goes into E_Name: a template was shown or a rename failed
   std::vector<std::string> maskNames;  // the entries of CB_Maske
   int maskIndex = -1;                  // the selected entry of CB_Maske, -1 for none
   std::vector<MaskFieldEntry> fields;  // CListBox_Maske: one entry per line of the chosen mask

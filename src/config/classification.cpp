@@ -164,10 +164,9 @@ bool TClassification::Rename(const std::string& newName, const std::string& pare
 bool TClassification::Delete(std::string& errorText) {
   errorText.clear();
   if (filePath_.empty() || !platform::FileExists(filePath_)) return true;
-  std::error_code ec;
-  std::filesystem::remove(platform::PathFromUtf8(filePath_), ec);
-  if (ec) {
-    errorText = "Die Datei " + filePath_ + " konnte nicht gelöscht werden\r\n" + ec.message();
+  std::string reason;
+  if (!platform::RemoveFile(filePath_, reason)) {
+    errorText = "Die Datei " + filePath_ + " konnte nicht gelöscht werden\r\n" + reason;
     return false;
   }
   return true;

@@ -310,6 +310,16 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
 #endif
 }
 
+bool RemoveFile(const std::string& path, std::string& error) {
+#ifdef _WIN32
+  const bool removed = DeleteFileW(PathFromUtf8(path).c_str()) != 0;
+#else
+  const bool removed = unlink(path.c_str()) == 0;
+#endif
+  if (!removed) error = LastSystemError();
+  return removed;
+}
+
 std::string ProgramDirectory() {
 #ifdef _WIN32
   std::wstring buffer(MAX_PATH, L'\0');

@@ -60,6 +60,10 @@ bool IsWriteProtected(const std::string& path);
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string& error,
                          const std::string& permissionsFrom = std::string());
 
+// Deletes a file. False with the operating system's reason (on Windows its own message for the error, in
+// the user's language) when it cannot be deleted, e.g. a file marked read-only on Windows or a missing one.
+bool RemoveFile(const std::string& path, std::string& error);
+
 // The folder of the running program's own file, with a trailing delimiter.
 std::string ProgramDirectory();
 

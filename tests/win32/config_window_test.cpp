@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/win32/program.h"
+#include "config/classification.h"
 #include "config/config_path.h"
 #include "config/settings.h"
 #include "platform/text.h"
+#include "platform/win32/system_message.h"
 #include "recording_dialogs.h"
 #include "temp_folder.h"
 #include "wingui/window.h"
@@ -392,13 +395,220 @@ TEST_F(ConfigWindowWin32Test, TreeShowsTheTemplatesAndFollowsTheButtons) {
   Click(p.B_Delete);
   EXPECT_FALSE(config_.Exists("Umbenannt.xml"));
   EXPECT_EQ(TreeView_GetCount(tree), 3u);
-  // "Einstellungen speichern"
+  // "Einstellungen speichern" writes a setting changed on the page; the one box asked before deleting.
+  SelectTab(app::ConfigPages::TS_Settings);
+  p.SEdit_MaxDoc.SetText("250");
   SendMessageW(Main().Hwnd(), WM_COMMAND, app::MainWindow::MI_Save, 0);
-  EXPECT_TRUE(config_.Exists("lumivoGlobal.xml"));
+  EXPECT_EQ(config::TGlobalSettings(config_.Path("lumivoGlobal.xml")).GetMaxFindDoc(), 250);
+  std::vector<testing_support::ShownDialog> typed;
   for (const auto& shown : dialogs_.shown)
-    if (shown.kind == testing_support::ShownDialog::Kind::Typed) {
-      EXPECT_EQ(shown.type, app::BoxType::Confirmation);
+    if (shown.kind == testing_support::ShownDialog::Kind::Typed) typed.push_back(shown);
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_EQ(typed[0].type, app::BoxType::Confirmation);
+  EXPECT_EQ(typed[0].text, "Der Eintrag Umbenannt wird gelöscht!\r\nSind Sie sicher?");
+}
+
+// A name typed into "Bezeichnung" stays there whatever else the user does before using it: only showing
+// another template and a failed rename put a name into the box.
+TEST_F(ConfigWindowWin32Test, ATypedNameSurvivesEveryOtherHandler) {
+  Start();
+  app::ConfigPages& p = Pages();
+  program->Core().WindowShownOnce = true;  // "..." opens the folder dialog, which is cancelled
+  const auto choose = [this](wingui::ComboBox& box, int index) {
+    box.Select(index);
+    SendMessageW(Main().Hwnd(), WM_COMMAND, MAKEWPARAM(box.Id(), CBN_SELCHANGE), reinterpret_cast<LPARAM>(box.Hwnd()));
+  };
+  const struct {
+    const char* label;
+    std::function<void()> act;
+  } handlers[] = {
+      {"Connect...", [&] { Click(p.B_IXConnection); }},
+      {"Passwort ändern", [&] { Click(p.B_PasswortAendern); }},
+      {"...", [&] { Click(p.B_ConfigDir); }},
+      {"Maximales Suchergebnis", [&] { p.SEdit_MaxDoc.SetText("25"); }},
+      {"Hotkey Aktiv", [&] { Click(p.CB_HKActive); }},
+      {"Strg +", [&] { choose(p.CB_HK_ABC, 'K' - 'A'); }},
+      {"Suche mit markiertem Text", [&] { Click(p.CB_HK_SMMT); }},
+      {"Hotkey Aktiv (Wildcard)", [&] { Click(p.CB_HKActiveWild); }},
+      {"Strg + (Wildcard)", [&] { choose(p.CB_HK_ABCWild, 'J' - 'A'); }},
+      {"Wildcard oder Zeichenkette", [&] { p.LEdit_HotKeyWildZeichen.SetText("%"); }},
+      {"vorher", [&] { Click(p.RB_vorher); }},
+      {"vorher + nachher", [&] { Click(p.RB_beide); }},
+      {"Hotkey Aktiv again", [&] { Click(p.CB_HKActive); }},
+      {"Hotkey Aktiv (Wildcard) again", [&] { Click(p.CB_HKActiveWild); }},
+      {"Ablagemaske", [&] { choose(p.CB_Maske, 0); }},
+      {"a field's check mark",
+       [&] {
+         ASSERT_GT(p.CListBox_Maske.Count(), 0);
+         p.CListBox_Maske.SetChecked(0, true);
+         wingui::PumpPendingMessages();
+       }},
+      {"default Suchvorlage", [&] { Click(p.B_SetDefault); }},
+  };
+  ASSERT_EQ(p.E_Name.Text(), "Akten");
+  for (const auto& handler : handlers) {
+    SCOPED_TRACE(handler.label);
+    const std::string typed = std::string("Getippt ") + handler.label;
+    p.E_Name.SetText(typed);
+    handler.act();
+    EXPECT_EQ(p.E_Name.Text(), typed);
+  }
+  EXPECT_EQ(app::NodePath(program->Core().SelectedNode()), "Akten");
+}
+
+// Windows' tree view moves the selection off an item it deletes (to the next sibling, else the previous
+// one, else the parent, else none) and tells the parent window with TVN_SELCHANGING and TVN_SELCHANGED,
+// also while TVM_DELETEITEM with TVI_ROOT clears the whole tree, children before their parent. Wine's
+// tree deletes without a word; this subclass makes it delete as Windows does. `moves` counts the moves.
+void DeleteAsWindowsDoes(HWND tree, HTREEITEM item, int& moves) {
+  while (const HTREEITEM child = TreeView_GetChild(tree, item)) DeleteAsWindowsDoes(tree, child, moves);
+  if (TreeView_GetSelection(tree) == item) {
+    HTREEITEM next = TreeView_GetNextSibling(tree, item);
+    if (!next) next = TreeView_GetPrevSibling(tree, item);
+    if (!next) next = TreeView_GetParent(tree, item);
+    ++moves;
+    TreeView_SelectItem(tree, next);  // Wine notifies the parent window of this selection
+  }
+  DefSubclassProc(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+}
+
+LRESULT CALLBACK TreeDeletingAsWindows(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR moves) {
+  if (message != TVM_DELETEITEM) return DefSubclassProc(tree, message, wParam, lParam);
+  int& count = *reinterpret_cast<int*>(moves);
+  const HTREEITEM item = reinterpret_cast<HTREEITEM>(lParam);
+  if (item && item != TVI_ROOT) {
+    DeleteAsWindowsDoes(tree, item, count);
+  } else {
+    while (const HTREEITEM root = TreeView_GetRoot(tree)) DeleteAsWindowsDoes(tree, root, count);
+  }
+  return TRUE;
+}
+
+// The tree item that shows `node`; nullptr when none does.
+HTREEITEM ItemOf(HWND tree, const app::TemplateNode* node) {
+  std::vector<HTREEITEM> pending{TreeView_GetRoot(tree)};
+  while (!pending.empty()) {
+    const HTREEITEM item = pending.back();
+    pending.pop_back();
+    if (!item) continue;
+    TVITEMW tv{};
+    tv.mask = TVIF_PARAM;
+    tv.hItem = item;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    if (reinterpret_cast<const app::TemplateNode*>(tv.lParam) == node) return item;
+    pending.push_back(TreeView_GetNextSibling(tree, item));
+    pending.push_back(TreeView_GetChild(tree, item));
+  }
+  return nullptr;
+}
+
+// While the tree is cleared and filled again, the selection changes a Windows tree reports reach neither
+// the pages nor the core (the items may show templates that are gone), and the node the handler chose
+// ends selected.
+TEST_F(ConfigWindowWin32Test, RefillingTheTreeAsWindowsDoesLeavesTheChosenNodeSelected) {
+  Start();
+  app::ConfigPages& p = Pages();
+  app::AppCore& core = program->Core();
+  const HWND tree = Main().TV_Docs.Hwnd();
+  int moves = 0;
+  ASSERT_TRUE(SetWindowSubclass(tree, TreeDeletingAsWindows, 1, reinterpret_cast<DWORD_PTR>(&moves)));
+  int pagesTold = 0;
+  const std::function<void()> toPages = Main().onTemplateSelected;
+  Main().onTemplateSelected = [&] {
+    ++pagesTold;
+    toPages();
+  };
+  const struct {
+    const char* label;
+    const char* selectFirst;  // the node the user clicks before
+    const char* typedName;    // typed into "Bezeichnung" before
+    const wingui::Button* button;
+    const char* expected;  // the node selected afterwards
+  } steps[] = {
+      {"neue Suchvorlage", "Rechnungen.Alt", "Neu", &p.B_newParent, "Rechnungen.Neu"},
+      {"umbenennen", nullptr, "Umbenannt", &p.B_Rename, "Rechnungen.Umbenannt"},
+      {"default Suchvorlage", nullptr, nullptr, &p.B_SetDefault, "Rechnungen.Umbenannt"},
+      {"Eintrag löschen: its parent follows", nullptr, nullptr, &p.B_Delete, "Rechnungen"},
+      {"Eintrag löschen: the next sibling follows", "Akten", nullptr, &p.B_Delete, "Rechnungen"},
+      {"the tree filled as at start-up", nullptr, nullptr, nullptr, "Rechnungen"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.label);
+    if (step.selectFirst) {
+      TreeView_SelectItem(tree, ItemOf(tree, core.Templates().FindByPath(step.selectFirst)));
+      ASSERT_EQ(app::NodePath(core.SelectedNode()), step.selectFirst);
     }
+    if (step.typedName) p.E_Name.SetText(step.typedName);
+    dialogs_.answers = {app::BoxAnswer::Yes};
+    pagesTold = 0;
+    moves = 0;
+    if (step.button) {
+      Click(*step.button);
+    } else {
+      Main().FillTemplateTree();
+    }
+    EXPECT_GT(moves, 0) << "the tree reported no selection change";
+    EXPECT_EQ(pagesTold, 0);
+    // The core holds a node of the list, and the tree shows it selected.
+    app::TemplateNode* selected = core.SelectedNode();
+    EXPECT_EQ(selected, core.Templates().FindByPath(step.expected));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(TreeView_GetSelection(tree), ItemOf(tree, selected));
+    EXPECT_EQ(p.E_Name.Text(), selected->Caption());
+  }
+  EXPECT_FALSE(core.TreeUpdating);
+  RemoveWindowSubclass(tree, TreeDeletingAsWindows, 1);
+}
+
+// "Einstellungen speichern" with files marked read-only: one box for the first failure; with OK the other
+// templates are still written. Writable again, everything is saved without a box.
+TEST_F(ConfigWindowWin32Test, SaveReportsTheFirstFailureOnceAndWritesTheRest) {
+  Start();
+  app::ConfigPages& p = Pages();
+  SelectTab(app::ConfigPages::TS_Settings);
+  p.SEdit_MaxDoc.SetText("250");
+  SelectTab(app::ConfigPages::TS_DocTypes);
+  Click(p.B_SetDefault);  // "Akten", the selected template
+  const std::wstring settingsFile = platform::Utf8ToWide(config_.Path("lumivoGlobal.xml"));
+  const std::wstring rechnungenFile = platform::Utf8ToWide(config_.Path("Rechnungen.xml"));
+  for (const std::wstring& file : {settingsFile, rechnungenFile})
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+  dialogs_.shown.clear();
+  dialogs_.answers = {app::BoxAnswer::Ok};
+  SendMessageW(Main().Hwnd(), WM_COMMAND, app::MainWindow::MI_Save, 0);
+  for (const std::wstring& file : {settingsFile, rechnungenFile})
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].type, app::BoxType::Confirmation);
+  EXPECT_EQ(dialogs_.shown[0].buttons, app::BoxButtons::OkCancel);
+  const std::string prefix = "Fehler beim Speichern\r\nFehler beim Speichern von " + config_.Path("lumivoGlobal.xml");
+  EXPECT_EQ(dialogs_.shown[0].text.substr(0, prefix.size()), prefix);
+  EXPECT_EQ(config::TGlobalSettings(config_.Path("lumivoGlobal.xml")).GetMaxFindDoc(), 1);
+  EXPECT_TRUE(config::TClassification(config_.Path("Akten.xml")).IsDefault());
+
+  dialogs_.shown.clear();
+  SendMessageW(Main().Hwnd(), WM_COMMAND, app::MainWindow::MI_Save, 0);
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(config::TGlobalSettings(config_.Path("lumivoGlobal.xml")).GetMaxFindDoc(), 250);
+}
+
+// A template file Windows will not delete: the box gives Windows' own reason, and the template stays.
+TEST_F(ConfigWindowWin32Test, AFailedDeleteShowsWindowsOwnReason) {
+  Start();
+  const std::wstring file = platform::Utf8ToWide(config_.Path("Akten.xml"));
+  ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_EQ(app::NodePath(program->Core().SelectedNode()), "Akten");
+  dialogs_.answers = {app::BoxAnswer::Yes};
+  Click(Pages().B_Delete);
+  SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_EQ(dialogs_.shown[1].kind, testing_support::ShownDialog::Kind::Plain);
+  EXPECT_EQ(dialogs_.shown[1].text, "Die Datei " + config_.Path("Akten.xml") + " konnte nicht gelöscht werden\r\n" +
+                                        platform::SystemMessage(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(config_.Exists("Akten.xml"));
+  EXPECT_EQ(TreeView_GetCount(Main().TV_Docs.Hwnd()), 3u);
+  EXPECT_EQ(app::NodePath(program->Core().SelectedNode()), "Akten");
 }
 
 }  // namespace

@@ -57,7 +57,9 @@ void ConfigPages::PullTemplate() {
 void ConfigPages::PushTemplate() {
   pushing_ = true;
   TemplatePagesView& view = editor_.view;
-  if (E_Name.Text() != view.name) E_Name.SetText(view.name);
+  // Anything else the user typed there stays until it is used.
+  if (view.showName && E_Name.Text() != view.name) E_Name.SetText(view.name);
+  view.showName = false;
   if (CB_Maske.Items() != view.maskNames) CB_Maske.SetItems(view.maskNames);
   if (CB_Maske.Selected() != view.maskIndex) CB_Maske.Select(view.maskIndex);
   std::vector<wingui::CheckListBox::Entry> entries;

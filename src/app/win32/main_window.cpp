@@ -62,6 +62,9 @@ bool MainWindow::Create(HICON icon) {
                          .rect = {0, 0, 185, kClientSize.h},
                          .anchors = wingui::AnchorLeft | wingui::AnchorTop | wingui::AnchorBottom,
                          .onSelectionChanged = [this] {
+                           // Windows reports the selection moving off each item it deletes while the
+                           // tree is refilled; those items may show templates that are gone.
+                           if (core_.TreeUpdating) return;
                            const HTREEITEM item = TV_Docs.Selected();
                            core_.SelectNode(item ? reinterpret_cast<TemplateNode*>(TV_Docs.DataOf(item)) : nullptr);
                            if (onTemplateSelected) onTemplateSelected();
@@ -78,6 +81,14 @@ bool MainWindow::Create(HICON icon) {
 bool MainWindow::AddTrayIcon() { return tray_.Add(Hwnd(), kTrayMessage, icon_, L"Vistrel"); }
 
 void MainWindow::FillTemplateTree() {
+  // The selection changes of clearing and filling reach neither the core nor the pages: the core's
+  // selected node stays, and the tree selects it at the end.
+  struct Updating {
+    bool& flag;
+    const bool before = flag;
+    ~Updating() { flag = before; }
+  } updating{core_.TreeUpdating};
+  core_.TreeUpdating = true;
   TV_Docs.SetRedraw(false);
   TV_Docs.Clear();
   std::unordered_map<const TemplateNode*, HTREEITEM> items;

@@ -40,7 +40,7 @@ class MainWindow final : public wingui::Window {
   const TrayIcon& Tray() const { return tray_; }
 
   // Fills the template tree from the core's template list (each node with its default mark and opened
-  // state) and selects the core's selected node.
+  // state) and selects the core's selected node. The tree's selection changes meanwhile go nowhere.
   void FillTemplateTree();
   // Shows the configuration window, centred on its monitor's work area, in front.
   void ShowConfiguration();

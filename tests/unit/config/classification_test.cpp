@@ -10,6 +10,12 @@
 
 #include "temp_folder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/win32/system_message.h"
+#endif
+
 namespace {
 
 using config::TClassification;
@@ -344,11 +350,10 @@ TEST_F(TemplateTest, ReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(folder_.Read("A.xml"), content);
   EXPECT_EQ(t.GetMask()->GetMaskId(), 9) << "the document stays as it was";
 #ifdef _WIN32
-  // Windows does not delete a read-only file either.
+  // Windows does not delete a read-only file either; the reason is Windows' own text.
   EXPECT_FALSE(t.Delete(error));
-  const std::string deletePrefix = "Die Datei " + path + " konnte nicht gelöscht werden\r\n";
-  EXPECT_EQ(error.substr(0, deletePrefix.size()), deletePrefix);
-  EXPECT_GT(error.size(), deletePrefix.size()) << "the system's text follows";
+  EXPECT_EQ(error,
+            "Die Datei " + path + " konnte nicht gelöscht werden\r\n" + platform::SystemMessage(ERROR_ACCESS_DENIED));
   EXPECT_EQ(folder_.Read("A.xml"), content);
 #endif
   fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);

@@ -7,8 +7,15 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/win32/system_message.h"
+#else
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 #include "temp_folder.h"
@@ -179,6 +186,19 @@ TEST_F(FilesTest, ListDirectoryOfAnythingButAFolderFailsWithTheReason) {
     EXPECT_FALSE(error.empty()) << name;
     EXPECT_TRUE(entries.empty()) << name;
   }
+}
+
+TEST_F(FilesTest, RemoveFileDeletesOrGivesTheSystemsReason) {
+  folder_.Write("a.xml", "x");
+  std::string error;
+  EXPECT_TRUE(platform::RemoveFile(Path("a.xml"), error)) << error;
+  EXPECT_FALSE(folder_.Exists("a.xml"));
+  EXPECT_FALSE(platform::RemoveFile(Path("a.xml"), error));
+#ifdef _WIN32
+  EXPECT_EQ(error, platform::SystemMessage(ERROR_FILE_NOT_FOUND));
+#else
+  EXPECT_EQ(error, std::strerror(ENOENT));
+#endif
 }
 
 TEST(Paths, FolderAndDelimiter) {
