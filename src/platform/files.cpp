@@ -233,7 +233,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
   const fs::file_status old = fs::status(target, ec);
   const bool replacing = !ec && fs::is_regular_file(old);
   if (replacing && HasNoWriteBit(old)) {
-    error = std::make_error_code(std::errc::permission_denied).message();
+#ifdef _WIN32
+    SetLastError(ERROR_ACCESS_DENIED);
+#else
+    errno = EACCES;
+#endif
+    error = LastSystemError();
     return false;
   }
 #ifdef _WIN32

@@ -350,6 +350,8 @@ TEST_F(TemplateTest, ReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(folder_.Read("A.xml"), content);
   EXPECT_EQ(t.GetMask()->GetMaskId(), 9) << "the document stays as it was";
 #ifdef _WIN32
+  // The refused save gives Windows' own text for the protection, as a failed delete does.
+  EXPECT_EQ(error, savePrefix + platform::SystemMessage(ERROR_ACCESS_DENIED));
   // Windows does not delete a read-only file either; the reason is Windows' own text.
   EXPECT_FALSE(t.Delete(error));
   EXPECT_EQ(error,
