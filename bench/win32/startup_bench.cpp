@@ -32,7 +32,7 @@ class QuietDialogs final : public app::Dialogs {
     return app::BoxAnswer::Ok;
   }
   bool SelectDirectory(const std::string&, std::string&) override { return false; }
-  std::optional<std::string> AskPassword() override { return std::nullopt; }
+  app::PasswordAnswer AskPassword() override { return {}; }
 };
 
 }  // namespace

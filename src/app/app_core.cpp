@@ -30,9 +30,9 @@ bool AppCore::Start() {
     return false;
   }
   if (!ResolveConfigDir(false)) return false;
-  // Filling the storage-mask list logs the session in; its errors are not reported here.
-  std::string ignored;
-  search_.Connect(ignored);
+  // Filling the storage-mask list logs the session in; its errors are not reported here. This is
+  // start-up's one request for the list: the configuration pages show what it brought.
+  search_.Connect(maskNamesFailure_);
   return true;
 }
 
@@ -172,9 +172,14 @@ void AppCore::WMHotKey(HotkeyId hotkey) {
     }
     const std::string text =
         SearchTextOf(hotkey, read.text, settings.GetHotKeyWildcard(), settings.GetHotKeySetWild());
+    const bool dialogFree = SearchDialogFree;
     if (hotkey == HotkeyId::Plain) SearchDialogFree = false;
     MarkedSearchFree = false;
-    seams_.screens.SearchMarkedText(defaultNode->SharedTemplate(), text);
+    if (!seams_.screens.SearchMarkedText(defaultNode->SharedTemplate(), text)) {
+      // No dialog took the search, so nothing would ever set the flags again.
+      SearchDialogFree = dialogFree;
+      MarkedSearchFree = true;
+    }
   } catch (...) {
     // Errors of the hotkey handler end it without a message.
   }
@@ -182,7 +187,8 @@ void AppCore::WMHotKey(HotkeyId hotkey) {
 
 void AppCore::OpenSearchDialog(TemplateNode& node) {
   SearchDialogFree = false;
-  seams_.screens.ShowSearchDialog(node.SharedTemplate());
+  // Without a dialog to take the opening nothing would ever set the flag again.
+  if (!seams_.screens.ShowSearchDialog(node.SharedTemplate())) SearchDialogFree = true;
 }
 
 // --- the tray icon -----------------------------------------------------------------------------------
@@ -236,8 +242,10 @@ void AppCore::KonfigurationClick() {
     seams_.screens.ShowConfigurationWindow();
     return;
   }
-  const std::optional<std::string> entered = seams_.dialogs.AskPassword();
-  if (entered && *entered == password)
+  const PasswordAnswer answer = seams_.dialogs.AskPassword();
+  // Chosen again while the prompt is open: the prompt came to the front, and its own answer decides.
+  if (answer.alreadyOpen) return;
+  if (answer.entered && *answer.entered == password)
     seams_.screens.ShowConfigurationWindow();
   else
     seams_.dialogs.MessageDlg(kWrongPasswordMessage, BoxType::Error, BoxButtons::Ok);
@@ -271,11 +279,11 @@ search::SearchRunResult AppCore::RunSearch(config::TClassification& searchTempla
     MarkedSearchFree = true;  // however the run ends, the next marked-text search may start
     throw;
   }
-  return Finished(result);
+  MarkedSearchFree = true;
+  return result;
 }
 
-search::SearchRunResult AppCore::Finished(const search::SearchRunResult& result) {
-  MarkedSearchFree = true;
+void AppCore::ShowRunMessage(const search::SearchRunResult& result) {
   switch (result.messageKind) {
     case search::MessageKind::Plain:
       seams_.dialogs.ShowMessage(result.message);
@@ -286,7 +294,6 @@ search::SearchRunResult AppCore::Finished(const search::SearchRunResult& result)
     case search::MessageKind::None:
       break;
   }
-  return result;
 }
 
 void AppCore::ReportNoFields() {
@@ -307,7 +314,11 @@ search::SearchRunResult AppCore::SearchText(config::TClassification& searchTempl
     MarkedSearchFree = true;
     throw;
   }
-  if (result.outcome != search::SearchOutcome::NoFields) return Finished(result);
+  if (result.outcome != search::SearchOutcome::NoFields) {
+    MarkedSearchFree = true;
+    ShowRunMessage(result);
+    return result;
+  }
   ReportNoFields();
   SearchDialogClosed();
   return result;

@@ -55,9 +55,12 @@ class AppCore {
 
   // Start-up once the main window exists: checks the scrambling key, resolves the configuration
   // directory (pointer file, else the folder dialog), loads settings and templates, registers the active
-  // hotkeys and logs the session in, as filling the storage-mask list does (a failed login is not
-  // reported). False when the program has to end (a message was shown where there is one to show).
+  // hotkeys and logs the session in, loading the storage-mask list (a failed login is not reported; its
+  // text is kept in MaskNamesFailure). False when the program has to end (a message was shown where
+  // there is one to show).
   bool Start();
+  // Why start-up could not load the storage-mask list ("" when it loaded).
+  const std::string& MaskNamesFailure() const { return maskNamesFailure_; }
 
   // Reads the pointer file and asks with the folder dialog when `ask` is true or the directory is
   // missing; with `ask` false also loads the configuration. False when there is no usable directory.
@@ -91,10 +94,12 @@ class AppCore {
   // The dialog's fields for a template (loads the mask's lines from the session).
   std::vector<search::SearchField> BuildSearchFields(config::TClassification& searchTemplate);
   // The search button: runs the search, hands the result to the browser (with `owner` as the shell's
-  // owner window), shows the run's message and makes marked-text searches possible again. The dialog
-  // closes afterwards when the result says so.
+  // owner window) and makes marked-text searches possible again. The dialog shows the run's message
+  // (ShowRunMessage) once its hourglass is gone and closes afterwards when the result says so.
   search::SearchRunResult RunSearch(config::TClassification& searchTemplate,
                                     const std::vector<search::SearchField>& fields, platform::WindowHandle owner);
+  // The run's message box, if it has one.
+  void ShowRunMessage(const search::SearchRunResult& result);
   // The message that a template has no field to search with.
   void ReportNoFields();
   // The dialog closed (or did not open): both guard flags are set again.
@@ -130,8 +135,6 @@ class AppCore {
   void RegisterHotkey(HotkeyId hotkey, char letter);
   void ReleaseHotkey(HotkeyId hotkey);
   void OpenSearchDialog(TemplateNode& node);
-  // The end of a run: marked-text searches may start again, the run's message is shown.
-  search::SearchRunResult Finished(const search::SearchRunResult& result);
   Configuration& Config() { return search_.Config(); }
 
   AppSeams seams_;
@@ -139,6 +142,7 @@ class AppCore {
   SearchCore search_;
   TemplateNode* selectedNode_ = nullptr;
   std::vector<TemplateMenuEntry> templateMenu_;
+  std::string maskNamesFailure_;
   bool hotKeyRegistered_ = false;
   bool hotKeyWildRegistered_ = false;
 };

@@ -19,6 +19,14 @@ std::string_view BoxCaption(BoxType type);
 // "OK", "Abbrechen", "&Ja", "&Nein": the same on every display language.
 std::string_view ButtonText(BoxAnswer button);
 
+// The password prompt's answer: the text entered after OK, none after Cancel. `alreadyOpen`: the prompt
+// was open already (its own showing is still waiting for an answer); it came to the front and nothing
+// was asked.
+struct PasswordAnswer {
+  std::optional<std::string> entered{};
+  bool alreadyOpen = false;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -35,8 +43,8 @@ class Dialogs {
   // holds the folder it opened on ("" when that did not exist).
   virtual bool SelectDirectory(const std::string& caption, std::string& directory) = 0;
 
-  // The password prompt, modal and empty: the text entered after OK, nullopt after Cancel.
-  virtual std::optional<std::string> AskPassword() = 0;
+  // The password prompt, modal and empty; while it is open already, it only comes to the front.
+  virtual PasswordAnswer AskPassword() = 0;
 };
 
 }  // namespace app

@@ -22,11 +22,12 @@ class Screens {
   virtual void BringSearchDialogToFront() = 0;
   // ShowSearchDialog: builds one empty field per shown line of the template and shows the dialog. The
   // dialog keeps the template for as long as it is open. After the message that no field could be
-  // built it reports itself closed (AppCore::SearchDialogClosed).
-  virtual void ShowSearchDialog(std::shared_ptr<config::TClassification> searchTemplate) = 0;
+  // built it reports itself closed (AppCore::SearchDialogClosed). False when there is no search dialog
+  // to take the opening: nothing happened, and nothing will report a close.
+  virtual bool ShowSearchDialog(std::shared_ptr<config::TClassification> searchTemplate) = 0;
   // SearchMarkedText: builds the fields with `text` in each and presses the search button without
-  // showing the dialog; it closes itself when the search is done (or cannot start).
-  virtual void SearchMarkedText(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text) = 0;
+  // showing the dialog; it closes itself when the search is done (or cannot start). False as above.
+  virtual bool SearchMarkedText(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text) = 0;
   // Shows the configuration window (hidden until then); it calls AppCore::FormShow.
   virtual void ShowConfigurationWindow() = 0;
   // Shows the About box modally.

@@ -25,10 +25,20 @@ config::TClassification* TemplateEditor::SelectedTemplate() const {
 }
 
 void TemplateEditor::FillMaskNames() {
-  ix::TElo& session = core_.Session();
   std::string ignored;
-  session.LoadMaskNames(ignored);
-  for (const ix::TMaskEntry& entry : session.MaskNames) view.maskNames.push_back(entry.Name);
+  core_.Session().LoadMaskNames(ignored);
+  AppendMaskNames();
+}
+
+void TemplateEditor::StartUp() {
+  AppendMaskNames();
+  startingUp_ = true;
+  ShowSelectedTemplate();
+  startingUp_ = false;
+}
+
+void TemplateEditor::AppendMaskNames() {
+  for (const ix::TMaskEntry& entry : core_.Session().MaskNames) view.maskNames.push_back(entry.Name);
 }
 
 void TemplateEditor::TV_DocsChange(TemplateNode* node, bool maskTabActive) {
@@ -56,7 +66,10 @@ void TemplateEditor::ShowMaskLines(config::TClassification& searchTemplate) {
   ix::TElo& session = core_.Session();
   std::string error;
   if (session.MaskNames.empty()) {
-    session.LoadMaskNames(error);
+    if (startingUp_)
+      error = core_.MaskNamesFailure();
+    else
+      session.LoadMaskNames(error);
     if (!error.empty()) {
       dialogs_.ShowMessage(error);
       return;

@@ -49,6 +49,10 @@ class TemplateEditor {
   // Appends the session's storage masks to the mask box (logging in first when needed); errors are not
   // shown.
   void FillMaskNames();
+  // Start-up, after AppCore::Start loaded the storage masks: they go into the mask box and the selected
+  // template is shown. When that load failed, its text is shown as showing the template shows a failed
+  // load, without asking the server a second time.
+  void StartUp();
   // Shows the selected template on both tabs. `focusMaskBox`: the window is visible with the "Suchmaske"
   // tab active.
   void ShowSelectedTemplate(bool focusMaskBox = false);
@@ -70,10 +74,12 @@ class TemplateEditor {
 
  private:
   config::TClassification* SelectedTemplate() const;
+  void AppendMaskNames();
   void ShowMaskLines(config::TClassification& searchTemplate);
 
   AppCore& core_;
   Dialogs& dialogs_;
+  bool startingUp_ = false;  // the storage masks were just loaded (or failed to load) by start-up
 };
 
 }  // namespace app

@@ -53,12 +53,15 @@ bool SearchDialogCore::B_SuchenClick(const std::vector<std::string>& texts) {
     failed = true;
     failure = e.what();
   }
+  // The default cursor comes back before any box: a box under the hourglass looks like a hung program.
   services_.showBusy(false);
   if (failed) {
     lastRun_ = SearchRunResult{};
     lastRun_.outcome = SearchOutcome::TemplateError;
     lastRun_.closeDialog = false;
     services_.showMessage(std::string(kSearchClickErrorPrefix) + "\r\n" + failure);
+  } else {
+    services_.showRunMessage(lastRun_);
   }
   // A hidden dialog cannot be corrected by the user: it closes whatever the run said.
   return lastRun_.closeDialog || hidden;

@@ -25,9 +25,11 @@ inline constexpr const char* kSearchClickErrorPrefix = "Es ist ein Fehler aufget
 struct SearchDialogServices {
   // The fields for a template: one per shown line with a named mask line (loads the mask's lines).
   std::function<std::vector<SearchField>(config::TClassification& searchTemplate)> buildFields;
-  // The search: the browser hand-off, the run's message, MarkedSearchFree set again.
+  // The search: the browser hand-off and MarkedSearchFree set again. Shows nothing.
   std::function<SearchRunResult(config::TClassification& searchTemplate, const std::vector<SearchField>& fields)>
       runSearch;
+  // The run's message box, if it has one; asked for once the hourglass is gone.
+  std::function<void(const SearchRunResult& run)> showRunMessage;
   // The information box that the template has no field to search with.
   std::function<void()> reportNoFields;
   // The dialog closed or did not open: SearchDialogFree and MarkedSearchFree are set again.
@@ -58,8 +60,9 @@ class SearchDialogCore {
   State GetState() const { return state_; }
   const std::vector<SearchField>& Fields() const { return fields_; }
 
-  // B_SuchenClick: `texts` are the fields' texts in field order. Runs the search under the hourglass.
-  // True when the dialog is to be closed now (a hidden dialog always is).
+  // B_SuchenClick: `texts` are the fields' texts in field order. Runs the search under the hourglass and
+  // shows its message after the default cursor is back. True when the dialog is to be closed now (a
+  // hidden dialog always is).
   bool B_SuchenClick(const std::vector<std::string>& texts);
   const SearchRunResult& LastRun() const { return lastRun_; }
 

@@ -2,6 +2,7 @@
 // A dialog seam for tests: records every box, folder dialog and password prompt, and answers from a
 // script of answers set up in advance (a box without a scripted answer takes its first button).
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ class RecordingDialogs final : public app::Dialogs {
   std::deque<app::BoxAnswer> answers;                    // for typed boxes, in order
   std::deque<std::optional<std::string>> folders;        // for folder dialogs: nullopt = cancelled
   std::deque<std::optional<std::string>> passwords;      // for password prompts: nullopt = cancelled
+  std::function<void()> whilePasswordPromptOpen;          // what happens while the prompt waits
+  bool passwordPromptOpen = false;
 
   void ShowMessage(const std::string& text) override {
     shown.push_back({ShownDialog::Kind::Plain, text, app::kApplicationTitle});
@@ -55,12 +58,17 @@ class RecordingDialogs final : public app::Dialogs {
     return true;
   }
 
-  std::optional<std::string> AskPassword() override {
+  // Asked again while the prompt is open, it answers as the open prompt does and records nothing more.
+  app::PasswordAnswer AskPassword() override {
+    if (passwordPromptOpen) return {.alreadyOpen = true};
     shown.push_back({ShownDialog::Kind::Password});
-    if (passwords.empty()) return std::nullopt;
+    passwordPromptOpen = true;
+    if (whilePasswordPromptOpen) whilePasswordPromptOpen();
+    passwordPromptOpen = false;
+    if (passwords.empty()) return {};
     std::optional<std::string> answer = passwords.front();
     passwords.pop_front();
-    return answer;
+    return {.entered = answer};
   }
 
   // The texts of everything shown, in order (folder dialogs and prompts by their kind).

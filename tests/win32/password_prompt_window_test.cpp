@@ -61,7 +61,7 @@ TEST(PasswordPromptWindowTest, EnterEndsWithOkEscWithCancelAndEveryShowingStarts
   Tfrm_Password prompt(nullptr);
   PostText(prompt.ed_pw.Hwnd(), L"gehe1m");
   PostKey(prompt.ed_pw.Hwnd(), VK_RETURN);
-  EXPECT_EQ(prompt.Ask(), std::optional<std::string>("gehe1m"));
+  EXPECT_EQ(prompt.Ask().entered, std::optional<std::string>("gehe1m"));
   EXPECT_FALSE(prompt.IsVisible());
 
   // A second showing after a wrong entry: an empty field with the focus in it.
@@ -73,7 +73,7 @@ TEST(PasswordPromptWindowTest, EnterEndsWithOkEscWithCancelAndEveryShowingStarts
   });
   PostText(prompt.ed_pw.Hwnd(), L"x");
   PostKey(prompt.ed_pw.Hwnd(), VK_ESCAPE);
-  EXPECT_EQ(prompt.Ask(), std::nullopt);
+  EXPECT_EQ(prompt.Ask().entered, std::nullopt);
   EXPECT_EQ(lengthWhenShown, 0);
   EXPECT_TRUE(focusWhenShown);
 }
@@ -93,8 +93,34 @@ TEST(PasswordPromptWindowTest, TheButtonsAndTheCloseBoxEndIt) {
     SCOPED_TRACE(c.name);
     PostText(prompt.ed_pw.Hwnd(), L"abc");
     c.end();
-    EXPECT_EQ(prompt.Ask(), c.answer);
+    EXPECT_EQ(prompt.Ask().entered, c.answer);
   }
+}
+
+// Asked again while it waits (its loop handed out "Konfiguration" once more): the open prompt comes to
+// the front and the second request asks nothing; the waiting showing ends with its own entry.
+TEST(PasswordPromptWindowTest, AskedAgainWhileOpenItOnlyComesToTheFront) {
+  Tfrm_Password prompt(nullptr);
+  wingui::Window other;
+  app::PasswordAnswer second;
+  HWND frontBefore = nullptr, frontAfter = nullptr;
+  wintest::PostAction([&] {
+    ASSERT_TRUE(other.Create({.className = L"VistrelOtherWindow", .title = "andere"}));
+    other.Show(SW_SHOW);
+    SetForegroundWindow(other.Hwnd());
+    frontBefore = GetForegroundWindow();
+    second = prompt.Ask();
+    frontAfter = GetForegroundWindow();
+    PostText(prompt.ed_pw.Hwnd(), L"gehe1m");
+    PostKey(prompt.ed_pw.Hwnd(), VK_RETURN);
+  });
+  const app::PasswordAnswer first = prompt.Ask();
+  EXPECT_TRUE(second.alreadyOpen);
+  EXPECT_EQ(second.entered, std::nullopt);
+  EXPECT_EQ(frontBefore, other.Hwnd()) << "another window was in front";
+  EXPECT_EQ(frontAfter, prompt.Hwnd());
+  EXPECT_FALSE(first.alreadyOpen);
+  EXPECT_EQ(first.entered, std::optional<std::string>("gehe1m"));
 }
 
 }  // namespace

@@ -64,9 +64,13 @@ class SearchDialogWindowTest : public ::testing::Test {
                         opened_.push_back(address);
                       },
                       [this] { markedSearchFree_ = true; }};
-                  auto result = search::RunSearch(*fake_.session, t, fields, find, folder_.Dir(), hooks);
-                  if (result.messageKind != MessageKind::None) messages_.push_back({result.messageKind, result.message});
-                  return result;
+                  return search::RunSearch(*fake_.session, t, fields, find, folder_.Dir(), hooks);
+                },
+            .showRunMessage =
+                [this](const search::SearchRunResult& run) {
+                  if (run.messageKind == MessageKind::None) return;
+                  NoteHourglassAtBox();
+                  messages_.push_back({run.messageKind, run.message});
                 },
             .reportNoFields =
                 [this] {
@@ -78,7 +82,11 @@ class SearchDialogWindowTest : public ::testing::Test {
                   searchDialogFree_ = true;
                   markedSearchFree_ = true;
                 },
-            .showMessage = [this](const std::string& text) { messages_.push_back({MessageKind::Plain, text}); },
+            .showMessage =
+                [this](const std::string& text) {
+                  NoteHourglassAtBox();
+                  messages_.push_back({MessageKind::Plain, text});
+                },
             .showBusy = nullptr},
         nullptr);
   }
@@ -99,6 +107,9 @@ class SearchDialogWindowTest : public ::testing::Test {
     for (HWND child = GetWindow(dialog_->Hwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++count;
     return count;
   }
+  void NoteHourglassAtBox() {
+    if (dialog_ && (dialog_->Busy() || GetCursor() == LoadCursorW(nullptr, IDC_WAIT))) hourglassAtBox_ = true;
+  }
 
   testing_support::TempFolder folder_;
   searchtest::FakeSession fake_;
@@ -108,6 +119,7 @@ class SearchDialogWindowTest : public ::testing::Test {
   bool markedSearchFree_ = true;
   bool failOpen_ = false;
   bool busyDuringHandOff_ = false;
+  bool hourglassAtBox_ = false;  // a box came while the hourglass was still on
   std::vector<Message> messages_;
   std::vector<std::string> opened_;
 };
@@ -217,6 +229,7 @@ TEST_F(SearchDialogWindowTest, TheFlagsAfterEveryWayASearchEnds) {
     opened_.clear();
     failOpen_ = c.failOpen;
     busyDuringHandOff_ = false;
+    hourglassAtBox_ = false;
     if (c.way == Way::Marked) {
       OpenMarked("4711");
       EXPECT_FALSE(dialog_->Showing()) << "a marked-text search never shows the dialog";
@@ -251,6 +264,7 @@ TEST_F(SearchDialogWindowTest, TheFlagsAfterEveryWayASearchEnds) {
       EXPECT_TRUE(busyDuringHandOff_) << "the hourglass while the search runs";
     }
     EXPECT_FALSE(dialog_->Busy());
+    EXPECT_FALSE(hourglassAtBox_) << "the default cursor is back before a box shows";
     dialog_.reset();
   }
 }

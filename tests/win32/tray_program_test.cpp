@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +57,34 @@ class RecordingAboutBox final : public app::AboutBoxWindow {
   Recorded& r_;
 };
 
+// The recording boxes, with a hook that runs while a box is open: what the box's message loop would
+// hand out meanwhile.
+class BoxesWithMessages final : public app::Dialogs {
+ public:
+  explicit BoxesWithMessages(testing_support::RecordingDialogs& recorder) : recorder_(recorder) {}
+  std::function<void()> whileOpen;
+
+  void ShowMessage(const std::string& text) override {
+    recorder_.ShowMessage(text);
+    WhileOpen();
+  }
+  app::BoxAnswer MessageDlg(const std::string& text, app::BoxType type, app::BoxButtons buttons) override {
+    const app::BoxAnswer answer = recorder_.MessageDlg(text, type, buttons);
+    WhileOpen();
+    return answer;
+  }
+  bool SelectDirectory(const std::string& caption, std::string& directory) override {
+    return recorder_.SelectDirectory(caption, directory);
+  }
+  app::PasswordAnswer AskPassword() override { return recorder_.AskPassword(); }
+
+ private:
+  void WhileOpen() {
+    if (whileOpen) whileOpen();
+  }
+  testing_support::RecordingDialogs& recorder_;
+};
+
 class TrayProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -85,7 +115,7 @@ class TrayProgramTest : public ::testing::Test {
   app::TrayProgram& Program() {
     if (!program_object_) {
       app::ProgramSetup setup;
-      setup.dialogs = &dialogs_;
+      setup.dialogs = &boxes_;
       setup.capture = &capture_;
       setup.shell = &shell_;
       setup.makeSoapClient = [this] { return std::make_unique<searchtest::FakeSoapClient>(port_); };
@@ -127,6 +157,7 @@ class TrayProgramTest : public ::testing::Test {
   testing_support::TempFolder program_;
   testing_support::TempFolder conf_;
   testing_support::RecordingDialogs dialogs_;
+  BoxesWithMessages boxes_{dialogs_};
   apptest::ScriptedCapture capture_;
   apptest::RecordingShell shell_;
   searchtest::FakePort port_;
@@ -185,6 +216,47 @@ TEST_F(TrayProgramTest, StartUpMakesTheHiddenMainWindowWithItsFrame) {
   EXPECT_EQ(Program().Hotkeys().HotKeyWildAtom(), GlobalFindAtomW(L"lumivoHotKeyWild"));
   EXPECT_TRUE(Program().Core().Session().Connected);
   EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+// Start-up asks the Index server for the storage masks once: one request with the server up; with it
+// down one login attempt (a single connect time-out before the program answers) and one message.
+TEST_F(TrayProgramTest, StartUpLoadsTheStorageMasksOnce) {
+  Program();
+  EXPECT_EQ(port_.CountOf("login"), 1);
+  EXPECT_EQ(port_.CountOf("createSord"), 1);
+  EXPECT_TRUE(dialogs_.shown.empty());
+
+  program_object_.reset();
+  port_.calls.clear();
+  port_.onLogin = [](const std::string&, const std::string&) -> ix::LoginResult {
+    throw ix::IxError("Der Indexserver antwortet nicht");
+  };
+  Program();
+  EXPECT_EQ(port_.CountOf("login"), 1);
+  EXPECT_EQ(port_.CountOf("createSord"), 0);
+  EXPECT_EQ(dialogs_.Texts(), std::vector<std::string>{"Der Indexserver antwortet nicht"});
+  EXPECT_FALSE(Program().Core().Session().Connected);
+}
+
+// The message of a failed login at start-up runs its own message loop, and the hotkeys are registered by
+// then: a press already finds the search dialog, and later presses search too.
+TEST_F(TrayProgramTest, AHotkeyPressedWhileAStartUpBoxIsOpenSearches) {
+  port_.onLogin = [](const std::string&, const std::string&) -> ix::LoginResult {
+    throw ix::IxError("Der Indexserver antwortet nicht");
+  };
+  const auto pressHotkey = [this] {
+    SendMessageW(Main(), WM_HOTKEY, Program().Hotkeys().HotKeyAtom(), MAKELPARAM(MOD_CONTROL, 'Q'));
+  };
+  boxes_.whileOpen = pressHotkey;
+  Program();
+  boxes_.whileOpen = nullptr;
+  ASSERT_EQ(dialogs_.shown.size(), 1u) << "the login failure";
+  const std::string searched = "marked " + conf_.Path("A.B.xml") + " markiert";
+  EXPECT_EQ(recorded_.openings, std::vector<std::string>{searched});
+
+  Program().Core().SearchDialogClosed();  // the search ends
+  pressHotkey();
+  EXPECT_EQ(recorded_.openings, (std::vector<std::string>{searched, searched}));
 }
 
 TEST_F(TrayProgramTest, WmHotkeyCapturesAndSearchesWithTheDefaultTemplate) {
@@ -264,10 +336,28 @@ TEST_F(TrayProgramTest, InfoShowsTheAboutBox) {
   EXPECT_EQ(recorded_.aboutBoxes, 1);
 }
 
+// When Explorer restarts, the new taskbar has lost every icon and broadcasts "TaskbarCreated": the
+// program adds its icon again. The shell itself says whether it holds the icon.
 TEST_F(TrayProgramTest, TheIconComesBackWhenTheTaskbarIsRecreated) {
   Program();
-  SendMessageW(Main(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
-  EXPECT_TRUE(Program().Main().Tray().Added());
+  NOTIFYICONDATAW icon{};
+  icon.cbSize = sizeof(icon);
+  icon.hWnd = Main();
+  icon.uID = app::TrayIcon::kId;
+  const auto shellHasIcon = [&icon] {
+    NOTIFYICONDATAW probe = icon;
+    probe.uFlags = NIF_TIP;
+    lstrcpynW(probe.szTip, L"Vistrel", static_cast<int>(std::size(probe.szTip)));
+    return Shell_NotifyIconW(NIM_MODIFY, &probe) != FALSE;
+  };
+  ASSERT_TRUE(shellHasIcon());
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &icon)) << "the restarted shell has lost the icon";
+  ASSERT_FALSE(shellHasIcon());
+
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0, SMTO_ABORTIFHUNG, 5000,
+                      &ignored);
+  EXPECT_TRUE(shellHasIcon());
 }
 
 TEST_F(TrayProgramTest, EndeEndsTheProgramAndReleasesTheHotkeys) {

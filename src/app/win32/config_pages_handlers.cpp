@@ -24,8 +24,7 @@ void ConfigPages::Setting(const std::function<void()>& handler) {
 }
 
 void ConfigPages::Load() {
-  editor_.FillMaskNames();
-  editor_.ShowSelectedTemplate();
+  editor_.StartUp();
   settings_.Load();
   editor_.view.treeChanged = true;
   PushTemplate();

@@ -192,8 +192,8 @@ bool Win32Dialogs::SelectDirectory(const std::string& caption, std::string& dire
   return confirmed;
 }
 
-std::optional<std::string> Win32Dialogs::AskPassword() {
-  if (!passwordPrompt_) return std::nullopt;
+PasswordAnswer Win32Dialogs::AskPassword() {
+  if (!passwordPrompt_) return {};
   return passwordPrompt_();
 }
 

@@ -19,17 +19,17 @@ class Win32Dialogs final : public Dialogs {
 
   void SetOwner(HWND owner) { owner_ = owner; }
   // The password prompt window's modal showing; without one AskPassword answers Cancel.
-  void SetPasswordPrompt(std::function<std::optional<std::string>()> prompt) { passwordPrompt_ = std::move(prompt); }
+  void SetPasswordPrompt(std::function<PasswordAnswer()> prompt) { passwordPrompt_ = std::move(prompt); }
 
   void ShowMessage(const std::string& text) override;
   BoxAnswer MessageDlg(const std::string& text, BoxType type, BoxButtons buttons) override;
   bool SelectDirectory(const std::string& caption, std::string& directory) override;
-  std::optional<std::string> AskPassword() override;
+  PasswordAnswer AskPassword() override;
 
  private:
   HWND Owner() const;
   HWND owner_;
-  std::function<std::optional<std::string>()> passwordPrompt_;
+  std::function<PasswordAnswer()> passwordPrompt_;
 };
 
 }  // namespace app

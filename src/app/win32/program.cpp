@@ -21,9 +21,7 @@ TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryR
   if (!setup.shell) ownShell_ = platform::MakeShellOpener();
   if (!setup.makeSoapClient)
     setup.makeSoapClient = [] { return ix::MakeSoapClient(platform::MakeHttpTransport()); };
-  win32Dialogs_.SetPasswordPrompt([this]() -> std::optional<std::string> {
-    return passwordPrompt_ ? passwordPrompt_->Ask() : std::nullopt;
-  });
+  win32Dialogs_.SetPasswordPrompt([this]() { return passwordPrompt_ ? passwordPrompt_->Ask() : PasswordAnswer{}; });
   core_ = std::make_unique<AppCore>(AppSeams{
       .dialogs = setup.dialogs ? *setup.dialogs : win32Dialogs_,
       .screens = *this,
@@ -59,6 +57,11 @@ bool TrayProgram::Start() {
   win32Dialogs_.SetOwner(main_->Hwnd());
   win32Capture_.SetClipboardOwner(main_->Hwnd());
   hotkeys_.SetWindow(main_->Hwnd());
+  // Every window exists before start-up can show a box: a box's message loop hands out hotkeys and
+  // clicks, and a search they start needs its dialog.
+  searchDialog_ = setup_.makeSearchDialog(*core_, main_->Hwnd());
+  passwordPrompt_ = setup_.makePasswordPrompt(main_->Hwnd());
+  aboutBox_ = setup_.makeAboutBox(main_->Hwnd());
   if (!core_->Start()) return false;
   // The icon shows as soon as the configuration is read; the hidden configuration pages follow before
   // the first message is handled, so a click on the icon always finds them.
@@ -66,9 +69,6 @@ bool TrayProgram::Start() {
   if (setup_.trayIconAdded) setup_.trayIconAdded();
   configPages_->Create();
   configPages_->Load();
-  searchDialog_ = setup_.makeSearchDialog(*core_, main_->Hwnd());
-  passwordPrompt_ = setup_.makePasswordPrompt(main_->Hwnd());
-  aboutBox_ = setup_.makeAboutBox(main_->Hwnd());
   return true;
 }
 
@@ -78,12 +78,16 @@ void TrayProgram::BringSearchDialogToFront() {
   if (searchDialog_ && searchDialog_->Hwnd()) ForceForegroundWindow(searchDialog_->Hwnd());
 }
 
-void TrayProgram::ShowSearchDialog(std::shared_ptr<config::TClassification> searchTemplate) {
-  if (searchDialog_) searchDialog_->ShowSearchDialog(std::move(searchTemplate));
+bool TrayProgram::ShowSearchDialog(std::shared_ptr<config::TClassification> searchTemplate) {
+  if (!searchDialog_) return false;
+  searchDialog_->ShowSearchDialog(std::move(searchTemplate));
+  return true;
 }
 
-void TrayProgram::SearchMarkedText(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text) {
-  if (searchDialog_) searchDialog_->SearchMarkedText(std::move(searchTemplate), text);
+bool TrayProgram::SearchMarkedText(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text) {
+  if (!searchDialog_) return false;
+  searchDialog_->SearchMarkedText(std::move(searchTemplate), text);
+  return true;
 }
 
 void TrayProgram::ShowConfigurationWindow() { main_->ShowConfiguration(); }

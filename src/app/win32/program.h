@@ -40,8 +40,8 @@ class TrayProgram final : public Screens {
   TrayProgram(const TrayProgram&) = delete;
   TrayProgram& operator=(const TrayProgram&) = delete;
 
-  // Creates the main window and runs start-up (configuration, hotkeys, login), adds the tray icon, then
-  // fills the configuration pages and creates the search dialog, the password prompt and the About box.
+  // Creates the main window, the search dialog, the password prompt and the About box, then runs
+  // start-up (configuration, hotkeys, login), adds the tray icon and fills the configuration pages.
   // False when the program has to end.
   bool Start();
 
@@ -54,8 +54,8 @@ class TrayProgram final : public Screens {
   // Screens
   bool SearchDialogShowing() const override;
   void BringSearchDialogToFront() override;
-  void ShowSearchDialog(std::shared_ptr<config::TClassification> searchTemplate) override;
-  void SearchMarkedText(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text) override;
+  bool ShowSearchDialog(std::shared_ptr<config::TClassification> searchTemplate) override;
+  bool SearchMarkedText(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text) override;
   void ShowConfigurationWindow() override;
   void ShowAboutBox() override;
   std::optional<std::size_t> ShowTemplateMenu(const std::vector<TemplateMenuEntry>& entries) override;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/dialogs.h"
 #include "config/classification.h"
 
 namespace app {
@@ -31,8 +32,9 @@ class SearchDialogWindow {
 class PasswordPromptWindow {
  public:
   virtual ~PasswordPromptWindow() = default;
-  // Shows the prompt modally with an empty entry: the text after OK, nullopt after Cancel.
-  virtual std::optional<std::string> Ask() = 0;
+  // Shows the prompt modally with an empty entry: the text after OK, none after Cancel. While it is open
+  // already it only comes to the front (Dialogs::AskPassword).
+  virtual PasswordAnswer Ask() = 0;
 };
 
 // TF_Info.

@@ -8,7 +8,7 @@ bool TrayIcon::Add(HWND owner, UINT callbackMessage, HICON icon, const wchar_t* 
   data_ = {};
   data_.cbSize = sizeof(data_);
   data_.hWnd = owner;
-  data_.uID = 1;
+  data_.uID = kId;
   data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data_.uCallbackMessage = callbackMessage;
   data_.hIcon = icon;

@@ -9,6 +9,9 @@ namespace app {
 
 class TrayIcon {
  public:
+  // The icon's id among the owner window's icons.
+  static constexpr UINT kId = 1;
+
   TrayIcon() = default;
   ~TrayIcon() { Remove(); }
   TrayIcon(const TrayIcon&) = delete;

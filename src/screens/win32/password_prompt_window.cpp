@@ -51,12 +51,17 @@ Tfrm_Password::~Tfrm_Password() {
   if (cancelGlyph_) ImageList_Destroy(cancelGlyph_);
 }
 
-std::optional<std::string> Tfrm_Password::Ask() {
-  if (!Hwnd() || IsModal()) return std::nullopt;
+app::PasswordAnswer Tfrm_Password::Ask() {
+  if (!Hwnd()) return {};
+  if (IsModal()) {
+    BringWindowToTop(Hwnd());
+    SetForegroundWindow(Hwnd());
+    return {.alreadyOpen = true};
+  }
   Show();
   FormShow();
-  if (ShowModal() != IDOK) return std::nullopt;
-  return ed_pw.Text();
+  if (ShowModal() != IDOK) return {};
+  return {.entered = ed_pw.Text()};
 }
 
 void Tfrm_Password::FormShow() {

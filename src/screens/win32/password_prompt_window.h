@@ -19,9 +19,10 @@ class Tfrm_Password final : public wingui::Window, public app::PasswordPromptWin
   explicit Tfrm_Password(HWND owner);
   ~Tfrm_Password() override;
 
-  // Shows the prompt with an empty entry and waits: the entry after OK (Enter or BitBtn1), nullopt after
-  // cancel (Esc, BitBtn2 or the close box).
-  std::optional<std::string> Ask() override;
+  // Shows the prompt with an empty entry and waits: the entry after OK (Enter or BitBtn1), none after
+  // cancel (Esc, BitBtn2 or the close box). Asked again while it waits (from a message its loop handed
+  // out), it comes to the front and answers `alreadyOpen`; the waiting showing goes on.
+  app::PasswordAnswer Ask() override;
 
   wingui::Label lb_Test;
   wingui::Edit ed_pw;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/app_core.h"
+#include "app/search_dialog_services.h"
 #include "app/win32/dialogs_win32.h"
 #include "app/win32/program.h"
 #include "search/search_dialog_layout.h"
@@ -192,14 +193,9 @@ std::unique_ptr<TF_EingabeSuchen> MakeSearchDialog(app::AppCore& core, HWND main
   // The search's owner window is the dialog itself, known once it is made.
   auto owner = std::make_shared<HWND>(mainWindow);
   auto dialog = std::make_unique<TF_EingabeSuchen>(
-      SearchDialogServices{
-          .buildFields = [&core](config::TClassification& t) { return core.BuildSearchFields(t); },
-          .runSearch = [&core, owner](config::TClassification& t,
-                                      const std::vector<SearchField>& fields) { return core.RunSearch(t, fields, *owner); },
-          .reportNoFields = [&core] { core.ReportNoFields(); },
-          .dialogClosed = [&core] { core.SearchDialogClosed(); },
-          .showMessage = [mainWindow](const std::string& text) { app::Win32Dialogs(mainWindow).ShowMessage(text); },
-          .showBusy = nullptr},
+      app::SearchDialogServicesOf(
+          core, [owner] { return static_cast<platform::WindowHandle>(*owner); },
+          [mainWindow](const std::string& text) { app::Win32Dialogs(mainWindow).ShowMessage(text); }),
       mainWindow);
   *owner = dialog->Hwnd();
   return dialog;

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/search_dialog_services.h"
 #include "app_fakes.h"
 #include "config/config_path.h"
 #include "config/settings.h"
 #include "fake_index_server.h"
 #include "manual_clock.h"
 #include "recording_dialogs.h"
+#include "search/search_dialog_core.h"
 #include "search_template.h"
 #include "temp_folder.h"
 
@@ -316,6 +318,36 @@ TEST_F(AppCoreTest, EverySearchEndSetsTheGuardFlagsAgain) {
   }
 }
 
+// A press or click that finds no search dialog (it is made after the main window) starts nothing and
+// leaves the flags free: nothing would ever set them again, and every later press would be lost.
+TEST_F(AppCoreTest, WithoutASearchDialogNoFlagIsCleared) {
+  struct Case {
+    const char* what;
+    bool markedTextMode;
+    std::function<void(app::AppCore&)> open;
+  };
+  const Case cases[] = {
+      {"plain hotkey, marked text", true, [](app::AppCore& core) { core.WMHotKey(HotkeyId::Plain); }},
+      {"wildcard hotkey", true, [](app::AppCore& core) { core.WMHotKey(HotkeyId::Wild); }},
+      {"plain hotkey, dialog mode", false, [](app::AppCore& core) { core.WMHotKey(HotkeyId::Plain); }},
+      {"tray click", false, [](app::AppCore& core) { core.TrayIcon_VistrelClick(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core_.reset();
+    screens_ = {};
+    StartConfigured([&](config::TGlobalSettings& s) { s.SetHotKeySMMT(c.markedTextMode); });
+    screens_.dialogExists = false;
+    c.open(Core());
+    EXPECT_TRUE(Core().SearchDialogFree);
+    EXPECT_TRUE(Core().MarkedSearchFree);
+
+    screens_.dialogExists = true;
+    c.open(Core());
+    EXPECT_EQ(screens_.openings.size(), 1u) << "the next press searches";
+  }
+}
+
 TEST_F(AppCoreTest, AnErrorInTheHotkeyHandlerEndsItSilently) {
   StartConfigured([](config::TGlobalSettings& s) { s.SetHotKeySMMT(false); });
   screens_.throwOnOpen = "kaputt";
@@ -529,6 +561,31 @@ TEST_F(AppCoreTest, ThePasswordGate) {
   }
 }
 
+// "Konfiguration" chosen again while the prompt waits (the tray works during its loop): the open prompt
+// comes to the front and nothing else happens; the waiting prompt's own answer still decides.
+TEST_F(AppCoreTest, KonfigurationWhileThePromptIsOpenShowsNoMessage) {
+  for (const std::optional<std::string>& entered :
+       {std::optional<std::string>("Geheim1"), std::optional<std::string>()}) {
+    SCOPED_TRACE(entered.value_or("(abgebrochen)"));
+    core_.reset();
+    dialogs_.shown.clear();
+    screens_.calls.clear();
+    StartConfigured([](config::TGlobalSettings& s) { s.SetAdminPasswort("Geheim1"); });
+    dialogs_.passwords = {entered};
+    std::vector<std::string> whileOpen;
+    dialogs_.whilePasswordPromptOpen = [&] {
+      Core().KonfigurationClick();
+      for (const ShownDialog& d : dialogs_.shown) whileOpen.push_back(d.text);
+      whileOpen.insert(whileOpen.end(), screens_.calls.begin(), screens_.calls.end());
+    };
+    Core().KonfigurationClick();
+    dialogs_.whilePasswordPromptOpen = nullptr;
+    EXPECT_EQ(whileOpen, std::vector<std::string>{""}) << "only the one prompt";
+    EXPECT_EQ(screens_.calls, entered ? std::vector<std::string>{"configuration"} : std::vector<std::string>{});
+    EXPECT_EQ(dialogs_.shown.size(), entered ? 1u : 2u) << "the prompt, and for a cancelled one its message";
+  }
+}
+
 TEST_F(AppCoreTest, ShowingTheConfigurationFreesTheDialog) {
   StartConfigured();
   Core().SearchDialogFree = false;
@@ -577,6 +634,41 @@ TEST_F(AppCoreTest, TheRunsMessagesGoThroughTheDialogSeam) {
   EXPECT_EQ(dialogs_.shown[0].text,
             "Die Dokumentadresse ist keine Web-Adresse und wird nicht geöffnet: file:///C:/Archiv/8.pdf");
   EXPECT_TRUE(shell_.opened.empty());
+}
+
+// The search dialog as the program wires it to the core: the hourglass is gone before the run's
+// message box shows (a box under the hourglass looks like a program that hangs).
+TEST_F(AppCoreTest, TheDefaultCursorComesBackBeforeTheRunsMessage) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    ShownDialog::Kind box;
+  };
+  const Case cases[] = {
+      {"an address that is no web address", [this] { AddHit(8, "file:///C:/Archiv/8.pdf"); }, ShownDialog::Kind::Typed},
+      {"the login fails", [this] { port_.password = "anders"; }, ShownDialog::Kind::Plain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core_.reset();
+    dialogs_.shown.clear();
+    port_.objects.clear();
+    port_.password = "geheim";
+    StartConfigured();
+    c.arrange();
+    std::vector<std::string> cursor;  // each change, with the number of boxes shown by then
+    search::SearchDialogServices services = app::SearchDialogServicesOf(
+        Core(), [] { return nullptr; }, [this](const std::string& text) { dialogs_.ShowMessage(text); });
+    services.showBusy = [&](bool busy) {
+      cursor.push_back(std::string(busy ? "hourglass" : "default") + " after " + std::to_string(dialogs_.shown.size()));
+    };
+    search::SearchDialogCore dialog(services);
+    ASSERT_TRUE(dialog.SearchMarkedText(Core().Templates().DefaultTemplate()->SharedTemplate(), "R-2008-0815"));
+    EXPECT_TRUE(dialog.B_SuchenClick({"R-2008-0815", "R-2008-0815"}));
+    EXPECT_EQ(cursor, (std::vector<std::string>{"hourglass after 0", "default after 0"}));
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].kind, c.box);
+  }
 }
 
 }  // namespace

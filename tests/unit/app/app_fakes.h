@@ -33,16 +33,22 @@ class RecordingScreens final : public app::Screens {
   std::string throwOnOpen;  // a failure of the dialog, "" for none
   std::shared_ptr<config::TClassification> heldTemplate;
 
+  bool dialogExists = true;  // false: there is no search dialog (yet) to take an opening
+
   bool SearchDialogShowing() const override { return showing; }
   void BringSearchDialogToFront() override { calls.push_back("front"); }
-  void ShowSearchDialog(std::shared_ptr<config::TClassification> t) override {
+  bool ShowSearchDialog(std::shared_ptr<config::TClassification> t) override {
+    if (!dialogExists) return false;
     if (!throwOnOpen.empty()) throw std::runtime_error(throwOnOpen);
     heldTemplate = t;
     openings.push_back({"show", t->GetFilePath(), ""});
+    return true;
   }
-  void SearchMarkedText(std::shared_ptr<config::TClassification> t, const std::string& text) override {
+  bool SearchMarkedText(std::shared_ptr<config::TClassification> t, const std::string& text) override {
+    if (!dialogExists) return false;
     heldTemplate = t;
     openings.push_back({"marked", t->GetFilePath(), text});
+    return true;
   }
   void ShowConfigurationWindow() override { calls.push_back("configuration"); }
   void ShowAboutBox() override { calls.push_back("about"); }

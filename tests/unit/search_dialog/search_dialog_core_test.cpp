@@ -39,11 +39,12 @@ class SearchDialogCoreTest : public ::testing::Test {
                                                    log_.push_back("open: " + address);
                                                  },
                                                  [this] { markedSearchFree_ = true; }};
-              auto result = search::RunSearch(*fake_.session, t, fields, find, folder_.Dir(), hooks);
-              if (!result.message.empty())
-                log_.push_back(std::string(result.messageKind == MessageKind::Plain ? "plain: " : "info: ") +
-                               result.message);
-              return result;
+              return search::RunSearch(*fake_.session, t, fields, find, folder_.Dir(), hooks);
+            },
+        .showRunMessage =
+            [this](const search::SearchRunResult& run) {
+              if (run.messageKind != MessageKind::None)
+                log_.push_back(std::string(run.messageKind == MessageKind::Plain ? "plain: " : "info: ") + run.message);
             },
         .reportNoFields = [this] { log_.push_back("info: no fields"); },
         .dialogClosed =
@@ -155,12 +156,13 @@ TEST_F(SearchDialogCoreTest, EveryWayASearchEndsSetsBothFlagsAgain) {
        {"busy", "open: http://archiv/1", "idle"}},
       {"no version", true, {{1, ""}}, false, false, false, true, {"busy", "idle"}},
       {"no web address", true, {{1, "mailto:x"}}, false, false, false, true,
-       {"busy", "info: Die Dokumentadresse ist keine Web-Adresse und wird nicht geöffnet: mailto:x", "idle"}},
+       {"busy", "idle", "info: Die Dokumentadresse ist keine Web-Adresse und wird nicht geöffnet: mailto:x"}},
       {"hit list", false, {{1, "http://a/1"}, {2, "http://a/2"}}, false, false, false, true, {"busy", page, "idle"}},
       {"hand-off fails", true, {}, true, false, false, true,
-       {"busy", "plain: Es ist ein Fehler beim Browser aufruf aufgetreten.\r\nkein Browser", "idle"}},
+       {"busy", "idle", "plain: Es ist ein Fehler beim Browser aufruf aufgetreten.\r\nkein Browser"}},
       {"template error, hidden dialog closes", true, {}, false, false, true, true,
-       {"busy", "plain: Es ist ein Fehler aufgetreten. -> B_SuchenClick \r\nDie Suchvorlage hat keine Zeile 2", "idle"}},
+       {"busy", "idle",
+        "plain: Es ist ein Fehler aufgetreten. -> B_SuchenClick \r\nDie Suchvorlage hat keine Zeile 2"}},
       {"the run fails, hidden dialog closes", true, {}, false, true, false, true,
        {"busy", "idle", "plain: Es ist ein Fehler aufgetreten. -> B_SuchenClick \r\nkein Speicher"}},
   };
