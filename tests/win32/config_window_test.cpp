@@ -326,7 +326,7 @@ class ConnectTest : public ConfigWindowWin32Test {
 };
 
 TEST_F(ConnectTest, ConnectAgainstTheDemoIndexServerRefillsTheMaskBox) {
-  if (Env("DEMO_IX_BASE").empty()) GTEST_SKIP() << "started without the demo Index server";
+  ASSERT_FALSE(Env("DEMO_IX_BASE").empty()) << "no demo Index server: run the program through run-with-server";
   Start();
   app::ConfigPages& p = Pages();
   EXPECT_FALSE(program->Core().Session().Connected);  // no password yet
@@ -443,7 +443,7 @@ void SaveClientBitmap(HWND window, const std::string& path) {
 // Pictures of the three tabs for the documentation, when VISTREL_SCREENSHOT_DIR names a folder.
 TEST_F(ConnectTest, ScreenshotsOfTheThreeTabs) {
   const std::string folder = Env("VISTREL_SCREENSHOT_DIR");
-  if (folder.empty()) GTEST_SKIP() << "no screenshot folder given";
+  ASSERT_FALSE(folder.empty()) << "taken on request only: VISTREL_SCREENSHOT_DIR names the folder for the pictures";
   Start();
   app::ConfigPages& p = Pages();
   Main().Show();
