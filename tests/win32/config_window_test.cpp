@@ -464,10 +464,9 @@ TEST_F(ConnectTest, ScreenshotsOfTheThreeTabs) {
   for (int tab = 0; tab < 3; ++tab) {
     SelectTab(tab);
     RedrawWindow(Main().Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    for (int i = 0; i < 20; ++i) {
+    // Drawn once no paint and no posted message waits any more (bounded, should a control keep asking).
+    for (int i = 0; i < 100 && HIWORD(GetQueueStatus(QS_PAINT | QS_POSTMESSAGE)) != 0; ++i)
       wingui::PumpPendingMessages();
-      Sleep(25);
-    }
     SaveClientBitmap(Main().Hwnd(), folder + "\\config-" + names[tab] + "-" + dpi + ".bmp");
   }
   Main().Hide();
