@@ -47,15 +47,17 @@ TEST(CaptureWin32Test, TheClipboardIsReadAsUnicodeText) {
 
 TEST(CaptureWin32Test, AClipboardHeldOpenElsewhereIsBusy) {
   PutOnClipboard(L"x");
-  std::atomic<bool> opened{false}, release{false};
+  std::atomic<bool> tried{false}, opened{false}, release{false};
   std::thread holder([&] {
     wingui::Window w;
     w.Create({.className = L"VistrelClipboardHolder", .title = "holder"});
     opened = OpenClipboard(w.Hwnd()) != FALSE;
+    tried = true;
     while (!release) Sleep(5);
-    CloseClipboard();
+    if (opened) CloseClipboard();
   });
-  while (!opened) Sleep(5);
+  while (!tried) Sleep(5);
+  EXPECT_TRUE(opened);
   EXPECT_EQ(app::ReadClipboardText(nullptr).state, app::ClipboardState::Busy);
   release = true;
   holder.join();
@@ -83,7 +85,7 @@ TEST(CaptureWin32Test, CtrlCIsFourKeyEventsInOrder) {
   HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, RecordKey, GetModuleHandleW(nullptr), 0);
   ASSERT_NE(hook, nullptr);
   app::SendCtrlC();
-  win32test::Pump(200);
+  EXPECT_TRUE(win32test::PumpUntil([] { return g_keys.size() >= 4; }));
   UnhookWindowsHookEx(hook);
   const DWORD ctrl = MapVirtualKeyW(VK_CONTROL, MAPVK_VK_TO_VSC);
   const DWORD c = MapVirtualKeyW('C', MAPVK_VK_TO_VSC);
@@ -114,8 +116,7 @@ TEST(CaptureWin32Test, TheMarkedTextOfTheWindowInFrontIsCaptured) {
   app::ForceForegroundWindow(editor.Hwnd());
   editor.edit.Focus();
   SendMessageW(editor.edit.Hwnd(), EM_SETSEL, 0, -1);
-  win32test::Pump(200);
-  ASSERT_EQ(GetForegroundWindow(), editor.Hwnd());
+  ASSERT_TRUE(win32test::PumpUntil([&editor] { return GetForegroundWindow() == editor.Hwnd(); }));
 
   app::Win32MarkedTextSource source;
   platform::SystemClock clock;

@@ -329,7 +329,7 @@ class ConnectTest : public ConfigWindowWin32Test {
 };
 
 TEST_F(ConnectTest, ConnectAgainstTheDemoIndexServerRefillsTheMaskBox) {
-  if (Env("DEMO_IX_BASE").empty()) GTEST_SKIP() << "started without the demo Index server";
+  ASSERT_FALSE(Env("DEMO_IX_BASE").empty()) << "no demo Index server: run the program through run-with-server";
   Start();
   app::ConfigPages& p = Pages();
   EXPECT_FALSE(program->Core().Session().Connected);  // no password yet
@@ -653,7 +653,7 @@ void SaveClientBitmap(HWND window, const std::string& path) {
 // Pictures of the three tabs for the documentation, when VISTREL_SCREENSHOT_DIR names a folder.
 TEST_F(ConnectTest, ScreenshotsOfTheThreeTabs) {
   const std::string folder = Env("VISTREL_SCREENSHOT_DIR");
-  if (folder.empty()) GTEST_SKIP() << "no screenshot folder given";
+  ASSERT_FALSE(folder.empty()) << "taken on request only: VISTREL_SCREENSHOT_DIR names the folder for the pictures";
   Start();
   app::ConfigPages& p = Pages();
   Main().Show();
@@ -674,10 +674,9 @@ TEST_F(ConnectTest, ScreenshotsOfTheThreeTabs) {
   for (int tab = 0; tab < 3; ++tab) {
     SelectTab(tab);
     RedrawWindow(Main().Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    for (int i = 0; i < 20; ++i) {
+    // Drawn once no paint and no posted message waits any more (bounded, should a control keep asking).
+    for (int i = 0; i < 100 && HIWORD(GetQueueStatus(QS_PAINT | QS_POSTMESSAGE)) != 0; ++i)
       wingui::PumpPendingMessages();
-      Sleep(25);
-    }
     SaveClientBitmap(Main().Hwnd(), folder + "\\config-" + names[tab] + "-" + dpi + ".bmp");
   }
   Main().Hide();

@@ -1,5 +1,6 @@
 // The dialog seam's real boxes under Wine: the German captions and buttons of task dialogs, the plain
 // box, and the shell's folder dialog, each answered by the test from inside its modal loop.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "app/win32/dialogs_win32.h"
@@ -106,6 +107,24 @@ TEST(DialogsWin32Test, TheFolderDialogOpensAndCancels) {
   directory = folder.Dir() + "gibt-es-nicht";
   EXPECT_FALSE(dialogs.SelectDirectory("Bitte wählen Sie ein Verzeichnis...", directory));
   EXPECT_EQ(directory, "");
+}
+
+// A box the test never answers is closed when the test gives up, also a task dialog without a Cancel button.
+TEST(DialogsWin32Test, ABoxThatIsNeverAnsweredIsClosedWhenTheTestGivesUp) {
+  app::Win32Dialogs dialogs;
+  const std::function<void()> boxes[] = {
+      [&] { dialogs.MessageDlg("Sind Sie sicher?", BoxType::Confirmation, BoxButtons::YesNo); },
+      [&] { dialogs.ShowMessage("Keine Suchkriterien vorhanden!"); },
+  };
+  for (const auto& box : boxes) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+          win32test::ActWhenReady([] { return false; }, std::chrono::milliseconds(200));
+          box();
+        },
+        "gave up waiting");
+    EXPECT_TRUE(win32test::ThreadWindows(L"#32770").empty());
+  }
 }
 
 }  // namespace

@@ -262,14 +262,15 @@ TEST_F(TrayProgramTest, AHotkeyPressedWhileAStartUpBoxIsOpenSearches) {
 TEST_F(TrayProgramTest, WmHotkeyCapturesAndSearchesWithTheDefaultTemplate) {
   const std::string file = conf_.Path("A.B.xml");
   PostMessageW(Main(), WM_HOTKEY, Program().Hotkeys().HotKeyAtom(), MAKELPARAM(MOD_CONTROL, 'Q'));
-  win32test::Pump();
+  ASSERT_TRUE(win32test::PumpUntil([this] { return !recorded_.openings.empty(); }));
   EXPECT_EQ(recorded_.openings, std::vector<std::string>{"marked " + file + " markiert"});
   EXPECT_FALSE(Program().Core().MarkedSearchFree);
 
   Program().Core().SearchDialogClosed();
   PostMessageW(Main(), WM_HOTKEY, Program().Hotkeys().HotKeyWildAtom(), MAKELPARAM(MOD_CONTROL, 'J'));
   PostMessageW(Main(), WM_HOTKEY, 0x1234, 0);  // no hotkey of ours
-  win32test::Pump();
+  ASSERT_TRUE(win32test::PumpUntil([this] { return recorded_.openings.size() >= 2; }));
+  wingui::PumpPendingMessages();  // and what came after it
   EXPECT_EQ(recorded_.openings.back(), "marked " + file + " markiert*");
   EXPECT_EQ(recorded_.openings.size(), 2u);
   EXPECT_EQ(capture_.copies, 2);
@@ -302,7 +303,7 @@ TEST_F(TrayProgramTest, KonfigurationShowsTheWindowAndMinimiseAndCloseHideIt) {
   std::vector<std::string> entries;
   ChooseFromNextMenu(0, entries);
   Tray(WM_RBUTTONUP);
-  win32test::Pump();
+  ASSERT_TRUE(win32test::PumpUntil([this] { return IsWindowVisible(Main()) != FALSE; }));
   EXPECT_EQ(entries, (std::vector<std::string>{"Konfiguration", "", "Ende"}));
   EXPECT_TRUE(IsWindowVisible(Main()));
   EXPECT_TRUE(Program().Core().WindowShownOnce);
@@ -363,9 +364,10 @@ TEST_F(TrayProgramTest, TheIconComesBackWhenTheTaskbarIsRecreated) {
 TEST_F(TrayProgramTest, EndeEndsTheProgramAndReleasesTheHotkeys) {
   Program();
   std::vector<std::string> entries;
+  const HWND main = Main();
   ChooseFromNextMenu(1, entries);
   Tray(WM_RBUTTONUP);
-  win32test::Pump();
+  ASSERT_TRUE(win32test::PumpUntil([main] { return !IsWindow(main); }));
   EXPECT_FALSE(IsWindow(Program().Main().Hwnd()));
   EXPECT_FALSE(Program().Core().HotKeyRegistered());
   // The combination is free again.

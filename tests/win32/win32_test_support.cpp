@@ -1,21 +1,62 @@
 #include "win32_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 
 namespace win32test {
 
 namespace {
 
-std::function<bool()> g_step;
-int g_ticks = 0;
+using Clock = std::chrono::steady_clock;
 
-void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  ++g_ticks;
-  bool done = g_ticks > 330;
-  if (!done && g_step) done = g_step();
-  if (done) {
-    KillTimer(nullptr, id);
+// After giving up, the closing goes on for a while: a box may come up only as the previous window closes.
+constexpr int kClosingTicks = 30;
+
+std::function<bool()> g_step;
+Clock::time_point g_deadline;
+int g_closingTicksLeft = 0;
+UINT_PTR g_timer = 0;
+
+void StopTimer() {
+  if (g_timer) KillTimer(nullptr, g_timer);
+  g_timer = 0;
+  g_step = nullptr;
+  g_closingTicksLeft = 0;
+}
+
+std::vector<HWND> VisibleThreadWindows();
+
+// Ends whatever modal loop runs on this thread: the open menu, boxes (which a task dialog without a Cancel
+// button would not leave on IDCANCEL) and windows. True when there was anything to close.
+bool CloseWhatIsOpen() {
+  bool closed = false;
+  if (OpenMenuWindow()) {
+    EndMenu();
+    closed = true;
+  }
+  for (HWND hwnd : VisibleThreadWindows()) {
+    if (ClassOf(hwnd) == "#32770")
+      EndDialog(hwnd, IDCANCEL);
+    else
+      PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    closed = true;
+  }
+  return closed;
+}
+
+void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+  if (g_closingTicksLeft > 0) {
+    if (!CloseWhatIsOpen() || --g_closingTicksLeft == 0) StopTimer();
+    return;
+  }
+  if (!g_step || g_step()) {
+    StopTimer();
+  } else if (Clock::now() > g_deadline) {
     g_step = nullptr;
+    ADD_FAILURE() << "gave up waiting for the window to act on; closing what is open";
+    g_closingTicksLeft = kClosingTicks;
+    CloseWhatIsOpen();
   }
 }
 
@@ -28,7 +69,8 @@ BOOL CALLBACK CollectThreadWindow(HWND hwnd, LPARAM param) {
   auto* search = reinterpret_cast<Search*>(param);
   wchar_t name[64] = {};
   GetClassNameW(hwnd, name, 64);
-  if (IsWindowVisible(hwnd) && search->className == name) search->found.push_back(hwnd);
+  if (IsWindowVisible(hwnd) && (search->className.empty() || search->className == name))
+    search->found.push_back(hwnd);
   return TRUE;
 }
 
@@ -40,24 +82,29 @@ BOOL CALLBACK CollectChild(HWND hwnd, LPARAM param) {
   return TRUE;
 }
 
+std::vector<HWND> VisibleThreadWindows() { return ThreadWindows(nullptr); }
+
 }  // namespace
 
-void ActWhenReady(std::function<bool()> step) {
+void ActWhenReady(std::function<bool()> step, std::chrono::milliseconds patience) {
+  StopTimer();  // one step at a time
   g_step = std::move(step);
-  g_ticks = 0;
-  SetTimer(nullptr, 0, 30, OnTimer);
+  g_deadline = Clock::now() + patience;
+  g_timer = SetTimer(nullptr, 0, 30, OnTimer);
 }
 
-void Pump(int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  do {
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) {
+  const auto deadline = Clock::now() + patience;
+  for (;;) {
     wingui::PumpPendingMessages();
-    Sleep(5);
-  } while (std::chrono::steady_clock::now() < end);
+    if (done()) return true;
+    if (Clock::now() > deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);  // until something comes, or briefly
+  }
 }
 
 std::vector<HWND> ThreadWindows(const wchar_t* className) {
-  Search search{className, {}};
+  Search search{className ? className : L"", {}};
   EnumThreadWindows(GetCurrentThreadId(), CollectThreadWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }

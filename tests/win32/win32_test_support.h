@@ -3,6 +3,7 @@
 // modal loop (a box, a menu, a shell dialog) runs, finding the thread's windows, reading their texts.
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,13 +14,16 @@
 namespace win32test {
 
 // Calls `step` every 30 ms from inside whatever message loop runs (timers are dispatched by modal loops
-// too) until it returns true or about 10 s have passed. Returns at once; the loop to run is the caller's.
-void ActWhenReady(std::function<bool()> step);
+// too) until it returns true. Returns at once; the loop to run is the caller's. Should `step` not succeed
+// within `patience`, the test fails and the thread's boxes, menus and windows are closed, so that the
+// caller's modal loop ends instead of hanging the program.
+void ActWhenReady(std::function<bool()> step, std::chrono::milliseconds patience = std::chrono::seconds(10));
 
-// Handles what waits in the queue, again and again for `ms` milliseconds.
-void Pump(int ms = 50);
+// Handles what comes into the queue until `done` returns true: false when `patience` ran out first.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = std::chrono::seconds(10));
 
-// The thread's top-level windows of a class ("#32770" dialogs, "#32768" menus), visible ones only.
+// The thread's top-level windows of a class ("#32770" dialogs, "#32768" menus; nullptr: of any class),
+// visible ones only.
 std::vector<HWND> ThreadWindows(const wchar_t* className);
 // Visible popup menus of any thread of this process (menus live in their own window class).
 HWND OpenMenuWindow();

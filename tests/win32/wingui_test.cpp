@@ -1,5 +1,6 @@
 // The control layer under Wine: creation at the window's DPI, callbacks, the guard, tab order, anchors,
 // dialog keys and modal showing.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -123,6 +124,20 @@ TEST(WinguiTest, AModalShowingEndsWithItsResultAndHidesTheWindow) {
     return true;
   });
   EXPECT_EQ(w.ShowModal(), IDCANCEL);
+}
+
+// A test whose window never becomes ready fails and goes on: the modal showing ends.
+TEST(WinguiTest, AStepThatNeverSucceedsFailsTheTestAndEndsTheModalShowing) {
+  TestWindow w;
+  int result = 0;
+  EXPECT_NONFATAL_FAILURE(
+      {
+        win32test::ActWhenReady([] { return false; }, std::chrono::milliseconds(200));
+        result = w.ShowModal();
+      },
+      "gave up waiting");
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_FALSE(w.IsVisible());
 }
 
 }  // namespace

@@ -1,7 +1,16 @@
 // The settings page's handlers and "Einstellungen speichern", with the files on disk checked afterwards.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 #include "config/settings.h"
+#include "platform/files.h"
 #include "config_window_fixture.h"
 
 namespace configtest {
@@ -10,6 +19,45 @@ namespace {
 class SettingsPageTest : public ConfigWindowTest {
  protected:
   config::TGlobalSettings& Settings() { return *core->Settings(); }
+};
+
+// While it lives, writing `file` fails half-way, for any account (also one that may write into read-only
+// folders). POSIX: files may not grow beyond a few bytes, so every write stops with EFBIG. Windows: another
+// program holds the file open without letting it be replaced.
+class WritesFail {
+ public:
+  explicit WritesFail(const std::string& file) {
+#ifdef _WIN32
+    held_ = CreateFileW(platform::PathFromUtf8(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(held_, INVALID_HANDLE_VALUE) << file;
+#else
+    (void)file;
+    EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &old_), 0);
+    oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_;
+    small.rlim_cur = 16;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+#endif
+  }
+  ~WritesFail() {
+#ifdef _WIN32
+    if (held_ != INVALID_HANDLE_VALUE) CloseHandle(held_);
+#else
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldSignal_);
+#endif
+  }
+  WritesFail(const WritesFail&) = delete;
+  WritesFail& operator=(const WritesFail&) = delete;
+
+ private:
+#ifdef _WIN32
+  HANDLE held_ = INVALID_HANDLE_VALUE;
+#else
+  rlimit old_{};
+  void (*oldSignal_)(int) = SIG_DFL;
+#endif
 };
 
 TEST_F(SettingsPageTest, LoadShowsTheSettingsAndTheHotkeysState) {
@@ -195,12 +243,10 @@ TEST_F(SettingsPageTest, AFailedSaveKeepsTheOldFiles) {
   Start();
   const std::string before = config.Read("A.xml");
   Node("A")->Template().SetDefault(false);
-  // A read-only directory (an account that may write anyway skips the test).
-  std::filesystem::permissions(platform::PathFromUtf8(config.Dir()), std::filesystem::perms::owner_read |
-                                                                        std::filesystem::perms::owner_exec);
-  page->MI_SaveClick();
-  std::filesystem::permissions(platform::PathFromUtf8(config.Dir()), std::filesystem::perms::owner_all);
-  if (dialogs.shown.empty()) GTEST_SKIP() << "the account may write into read-only folders";
+  {
+    const WritesFail fault(config.Path("A.xml"));
+    page->MI_SaveClick();
+  }
   EXPECT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(config.Read("A.xml"), before);
 }

@@ -30,7 +30,7 @@ class CliMasksTest : public ::testing::Test {
  protected:
   void SetUp() override {
     server_ = ixtest::DemoServer::FromEnvironment();
-    if (server_.base.empty()) GTEST_SKIP() << "not started by run-with-server";
+    ASSERT_FALSE(server_.base.empty()) << "no demo Index server: run the program through run-with-server";
     dir_ = std::filesystem::temp_directory_path() /
            ("vistrel-cli-masks-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -21,7 +21,7 @@ class DemoServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     server_ = ixtest::DemoServer::FromEnvironment();
-    if (server_.base.empty()) GTEST_SKIP() << "not started by run-with-server";
+    ASSERT_FALSE(server_.base.empty()) << "no demo Index server: run the program through run-with-server";
     ASSERT_TRUE(server_.Control("{\"action\": \"reset\"}"));
     logStart_ = server_.LogLines().size();  // the log runs on across tests
     elo_ = MakeSession();

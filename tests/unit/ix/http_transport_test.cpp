@@ -2,9 +2,16 @@
 // exact headers, one kept-alive connection, the bounds, and a German text for every failure.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <wincrypt.h>
+#endif
+
 #include <cstdlib>
+#include <vector>
 
 #include "loopback_server.h"
+#include "platform/files.h"
 #include "platform/http.h"
 
 namespace {
@@ -208,10 +215,10 @@ TEST(HttpTransport, StaysUsableAfterAFailure) {
   EXPECT_EQ(transport->Send(Soap(server.Url("/ix"), "<x/>")).body, "<ok/>");
 }
 
-// Runs only when a TLS peer with a self-signed certificate was started for it (run-with-tls-server).
+// Needs a TLS peer with a self-signed certificate (run-with-tls-server).
 TEST(HttpTls, CertificateThatDoesNotVerifyIsRefused) {
   const char* url = std::getenv("VISTREL_TLS_URL");
-  if (!url || !*url) GTEST_SKIP() << "no TLS peer";
+  ASSERT_TRUE(url && *url) << "no TLS peer: run the program through run-with-tls-server";
   auto transport = platform::MakeHttpTransport();
   const std::string error = ErrorOf(*transport, platform::HttpRequest{"GET", url, {}, {}});
 #ifdef _WIN32
@@ -224,5 +231,63 @@ TEST(HttpTls, CertificateThatDoesNotVerifyIsRefused) {
   EXPECT_TRUE(Contains(error, "Das Zertifikat des Servers 127.0.0.1:")) << error;
   EXPECT_TRUE(Contains(error, "ist nicht vertrauenswürdig")) << error;
 }
+
+#ifdef _WIN32
+// The TLS peer's certificate in the machine's trusted root store while it lives (where WinHTTP looks, with
+// no question to the user as the user's own root store would ask on Windows).
+class TrustedRoot {
+ public:
+  explicit TrustedRoot(const std::string& pem) {
+    DWORD size = 0;
+    if (!CryptStringToBinaryA(pem.data(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER, nullptr, &size,
+                              nullptr, nullptr))
+      return;
+    std::vector<BYTE> der(size);
+    if (!CryptStringToBinaryA(pem.data(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER, der.data(),
+                              &size, nullptr, nullptr))
+      return;
+    store_ = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
+    if (store_ && CertAddEncodedCertificateToStore(store_, X509_ASN_ENCODING, der.data(), size,
+                                                   CERT_STORE_ADD_REPLACE_EXISTING, &added_))
+      Commit();
+  }
+  ~TrustedRoot() {
+    if (added_) {
+      CertDeleteCertificateFromStore(added_);  // frees the context as well
+      Commit();
+    }
+    if (store_) CertCloseStore(store_, 0);
+  }
+  TrustedRoot(const TrustedRoot&) = delete;
+  TrustedRoot& operator=(const TrustedRoot&) = delete;
+  bool Added() const { return added_ != nullptr; }
+
+ private:
+  // Into the registry now, where the chain engine reads the store from: Wine's registry store writes on
+  // closing otherwise.
+  void Commit() { CertControlStore(store_, 0, CERT_STORE_CTRL_COMMIT, nullptr); }
+
+  HCERTSTORE store_ = nullptr;
+  PCCERT_CONTEXT added_ = nullptr;
+};
+
+// WinHTTP under Wine refuses an unknown certificate only as a failed secure channel, as it would any failed
+// handshake. The control, in a process of its own against the same peer: its certificate trusted, the
+// request goes through, so the refusal above is the certificate's.
+TEST(HttpTls, TheSameCertificateOnceTrustedIsAccepted) {
+  const char* url = std::getenv("VISTREL_TLS_URL");
+  const char* certificate = std::getenv("VISTREL_TLS_CERT");
+  ASSERT_TRUE(url && *url && certificate && *certificate) << "no TLS peer: run the program through run-with-tls-server";
+  std::string pem, error;
+  // The peer's POSIX path is reached through the drive that maps the root.
+  ASSERT_TRUE(platform::ReadWholeFile(std::string("Z:") + certificate, pem, error)) << error;
+  const TrustedRoot trusted(pem);
+  ASSERT_TRUE(trusted.Added()) << "the certificate could not be put into the trusted root store";
+  auto transport = platform::MakeHttpTransport();
+  const platform::HttpResponse response = transport->Send(platform::HttpRequest{"GET", url, {}, {}});
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, "<ok/>");
+}
+#endif
 
 }  // namespace
