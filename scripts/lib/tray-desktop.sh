@@ -113,9 +113,12 @@ tray_menu_window() {
 choose_from_tray_menu() {  # choose_from_tray_menu first|last
   local tray menu
   tray="$(tray_window)"
+  [ -n "$tray" ] || { echo "no tray icon to click" >&2; return 1; }
   xdotool windowraise "$tray"
-  # Under Wine the first right click after one of the program's windows was hidden only shows the
-  # icon's tooltip: the click is repeated once.
+  # Wine without a window manager: hiding a window blocks in ShowWindow for 2 s, and the X server's
+  # FocusOut for the unmapped window is handled only after that, while a right click made meanwhile has
+  # already made the hidden window the foreground again for its menu; Wine then sends WM_CANCELMODE and
+  # the menu closes at once. Windows has no such late focus event: a second click is allowed, no third.
   local clicks
   for clicks in 1 2; do
     xdotool mousemove --window "$tray" 10 10 click 3
