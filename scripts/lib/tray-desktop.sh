@@ -84,7 +84,7 @@ notepad_with() {  # notepad_with TEXT
   xdotool type --delay 5 "$1"
   xdotool key --clearmodifiers ctrl+a
   # Wine handles the keys after xdotool has sent them: the text must be there and marked before a hotkey.
-  wait_until 10 notepad_marked "$1"
+  wait_until 10 notepad_marked "$1" || { echo "notepad: \"$1\" not marked; in front: $(focus_line)" >&2; return 1; }
 }
 
 notepad_marked() {  # notepad_marked TEXT: notepad in front, its edit holding TEXT, all of it marked
