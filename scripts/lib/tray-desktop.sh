@@ -72,20 +72,25 @@ notepad_with() {  # notepad_with TEXT
   if [ -z "${notepad_window:-}" ]; then
     "$wine_run" notepad &
     notepad_pid=$!
-    wait_until 30 xdotool search --name "Notepad" || return 1
-    notepad_window=$(xdotool search --name "Notepad" | head -1)
+    wait_until 30 xdotool search --onlyvisible --name "Notepad" || return 1
+    notepad_window=$(xdotool search --onlyvisible --name "Notepad" | head -1)
+    wait_until 10 "$wine_run" "$probe" idle Notepad || return 1
     # Away from the notification area at the top left.
     xdotool windowmove "$notepad_window" 200 200
   fi
   focus_notepad
   # A click makes it Wine's active window again after another program's box had the focus.
   xdotool mousemove --window "$notepad_window" 300 200 click 1
+  # Keys sent before Wine has made it the foreground window would be lost.
+  wait_until 10 notepad_in_front || { echo "notepad: not in front; in front: $(focus_line)" >&2; return 1; }
   xdotool key --clearmodifiers ctrl+a BackSpace
   xdotool type --delay 5 "$1"
   xdotool key --clearmodifiers ctrl+a
   # Wine handles the keys after xdotool has sent them: the text must be there and marked before a hotkey.
   wait_until 10 notepad_marked "$1" || { echo "notepad: \"$1\" not marked; in front: $(focus_line)" >&2; return 1; }
 }
+
+notepad_in_front() { [[ "$(focus_line)" == *"Notepad|Edit|"* ]]; }
 
 notepad_marked() {  # notepad_marked TEXT: notepad in front, its edit holding TEXT, all of it marked
   local line
