@@ -61,6 +61,7 @@ program_idle() { "$wine_run" "$probe" idle TF_Main 2>/dev/null; }
 
 # The foreground window and its focused control as the probe sees them (see the probe's "focus").
 focus_line() { "$wine_run" "$probe" focus 2>/dev/null | tr -d '\r'; }
+foreground_is() { [ "$(focus_line | cut -d'|' -f1)" = "$1" ]; }  # foreground_is TITLE
 
 # Without a window manager xdotool gives the X focus itself (a window that is just being mapped may
 # refuse it once; the click in notepad_with settles it).

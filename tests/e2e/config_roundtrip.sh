@@ -64,8 +64,6 @@ focus_at() {  # focus_at X Y: the focused control of the foreground window cover
     'BEGIN { split(r, a, " "); exit !(x >= a[1] && x < a[3] && y >= a[2] && y < a[4]) }'
 }
 
-foreground_is() { [ "$(focus_line | cut -d'|' -f1)" = "$1" ]; }  # foreground_is TITLE
-
 # Without a window manager xdotool gives the X focus to the window; Wine then makes it the foreground.
 focus_window() {  # focus_window TITLE
   local w
@@ -136,7 +134,8 @@ type_text "$password"
 click "$(edit_below "$config_title" "Passwort Wiederholen")"
 type_text "$password"
 # The button's box takes the focus at once: no wait for the button's focus.
-xdotool mousemove --sync $(middle_of "$config_title" Button "Passwort ändern") click 1
+read -r x y <<< "$(middle_of "$config_title" Button "Passwort ändern")"
+xdotool mousemove --sync "$x" "$y" click 1
 check "password: changed" "yes" \
   "$(answer_box Informationen "Das Passwort wurde geändert." OK && echo yes || echo no)"
 

@@ -89,6 +89,7 @@ check "dialog mode: the hotkey opens the search dialog with the default template
 # The field has the focus: typing and Enter search.
 dialog_window="$(xdotool search --onlyvisible --name '^Suche$' | head -1)"
 if [ -n "$dialog_window" ]; then xdotool windowfocus --sync "$dialog_window" 2>/dev/null || true; fi
+wait_until 5 foreground_is Suche || true
 xdotool type --delay 20 "Brandt & Co. KG"
 xdotool key Return
 check "dialog mode: the typed text's document reached the browser" "${DEMO_IX_BASE}doc/1020" "$(opened)"
