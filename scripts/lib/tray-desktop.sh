@@ -3,13 +3,12 @@
 # $root (the project folder) to be set.
 
 wine_run="$root/scripts/wine-run"
+wbuild="${wbuild:-${VISTREL_WINDOWS_BUILD_DIR:-$root/build/windows}}"
+# What the scripts see of the windows inside Wine (class, text, focus); see its own description.
+probe="$wbuild/tests/win32/vistrel-window-probe.exe"
 
-wait_for() {  # wait_for TENTHS COMMAND...: true once COMMAND succeeds within TENTHS tenths of a second
-  local tenths="$1"
-  shift
-  for _ in $(seq "$tenths"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
+# shellcheck source=wait.sh
+. "$root/scripts/lib/wait.sh"
 
 # Both hotkeys active: Ctrl+D plain (marked-text mode yes|no), Ctrl+W with "*" on both sides.
 set_hotkeys() {  # set_hotkeys SETTINGS-FILE yes|no
@@ -45,7 +44,24 @@ install_program() {  # install_program EXE PROGRAM-FOLDER CONFIG-FOLDER
   "$wine_run" reg add 'HKCR\.html' /ve /d htmlfile /f >/dev/null 2>&1
 }
 
-tray_window() { xdotool search --name "Wine System Tray" 2>/dev/null | head -1; }
+# Wine keeps its notification area's X window after the last icon went, unmapped: only a mapped one
+# shows an icon.
+tray_window() { xdotool search --onlyvisible --name "Wine System Tray" 2>/dev/null | head -1; }
+no_tray_icon() { [ -z "$(tray_window)" ]; }
+
+# The program PROGRAM-FOLDER/vistrel.exe started in the background ($tray_pid), done with its start-up
+# (its icon shown, its hotkeys registered) and reading its messages; false with a message otherwise.
+launch_tray() {  # launch_tray PROGRAM-FOLDER
+  "$wine_run" "$1/vistrel.exe" &
+  tray_pid=$!
+  wait_until 10 tray_window && program_idle
+}
+
+program_idle() { "$wine_run" "$probe" idle TF_Main 2>/dev/null; }
+
+# The foreground window and its focused control as the probe sees them (see the probe's "focus").
+focus_line() { "$wine_run" "$probe" focus 2>/dev/null | tr -d '\r'; }
+foreground_is() { [ "$(focus_line | cut -d'|' -f1)" = "$1" ]; }  # foreground_is TITLE
 
 # Without a window manager xdotool gives the X focus itself (a window that is just being mapped may
 # refuse it once; the click in notepad_with settles it).
@@ -57,18 +73,30 @@ notepad_with() {  # notepad_with TEXT
   if [ -z "${notepad_window:-}" ]; then
     "$wine_run" notepad &
     notepad_pid=$!
-    wait_for 300 xdotool search --name "Notepad" || echo "notepad did not start"
-    notepad_window=$(xdotool search --name "Notepad" | head -1)
+    wait_until 30 xdotool search --onlyvisible --name "Notepad" || return 1
+    notepad_window=$(xdotool search --onlyvisible --name "Notepad" | head -1)
+    wait_until 10 "$wine_run" "$probe" idle Notepad || return 1
     # Away from the notification area at the top left.
     xdotool windowmove "$notepad_window" 200 200
   fi
   focus_notepad
   # A click makes it Wine's active window again after another program's box had the focus.
   xdotool mousemove --window "$notepad_window" 300 200 click 1
+  # Keys sent before Wine has made it the foreground window would be lost.
+  wait_until 10 notepad_in_front || { echo "notepad: not in front; in front: $(focus_line)" >&2; return 1; }
   xdotool key --clearmodifiers ctrl+a BackSpace
   xdotool type --delay 5 "$1"
   xdotool key --clearmodifiers ctrl+a
-  sleep 0.3
+  # Wine handles the keys after xdotool has sent them: the text must be there and marked before a hotkey.
+  wait_until 10 notepad_marked "$1" || { echo "notepad: \"$1\" not marked; in front: $(focus_line)" >&2; return 1; }
+}
+
+notepad_in_front() { [[ "$(focus_line)" == *"Notepad|Edit|"* ]]; }
+
+notepad_marked() {  # notepad_marked TEXT: notepad in front, its edit holding TEXT, all of it marked
+  local line
+  line="$(focus_line)"
+  [[ "$line" == *"Notepad|Edit|$1|"*"|0 ${#1}" ]]
 }
 
 press() {  # press KEYS: real key presses with notepad in front
@@ -91,15 +119,19 @@ tray_menu_window() {
 choose_from_tray_menu() {  # choose_from_tray_menu first|last
   local tray menu
   tray="$(tray_window)"
+  [ -n "$tray" ] || { echo "no tray icon to click" >&2; return 1; }
   xdotool windowraise "$tray"
-  # Under Wine the first right click after one of the program's windows was hidden only shows the
-  # icon's tooltip: the click is repeated until the menu is there.
-  for _ in 1 2 3; do
+  # Wine without a window manager: hiding a window blocks in ShowWindow for 2 s, and the X server's
+  # FocusOut for the unmapped window is handled only after that, while a right click made meanwhile has
+  # already made the hidden window the foreground again for its menu; Wine then sends WM_CANCELMODE and
+  # the menu closes at once. Windows has no such late focus event: a second click is allowed, no third.
+  local clicks
+  for clicks in 1 2; do
     xdotool mousemove --window "$tray" 10 10 click 3
-    wait_for 30 tray_menu_window && break
+    wait_until 3 tray_menu_window 2>/dev/null && break
     xdotool mousemove 600 600
   done
-  menu="$(tray_menu_window || true)"
+  menu="$(tray_menu_window)" || { echo "the tray menu did not open after $clicks right clicks" >&2; return 1; }
   eval "$(xdotool getwindowgeometry --shell "$menu")"
   if [ "$1" = first ]; then
     xdotool mousemove --window "$menu" $((WIDTH / 2)) 10 click 1

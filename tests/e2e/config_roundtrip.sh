@@ -7,17 +7,13 @@
 #   scripts/with-display bash tests/e2e/config_roundtrip.sh      (VISTREL_WINDOWS_BUILD_DIR defaults to build/windows)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-wbuild="${VISTREL_WINDOWS_BUILD_DIR:-$root/build/windows}"
 e2e_name=config_roundtrip
 
-if [ ! -f "$wbuild/src/app/win32/vistrel.exe" ]; then
-  echo "$e2e_name: $wbuild/src/app/win32/vistrel.exe is not built; skipped"
-  exit 0
-fi
 # shellcheck source=../../scripts/lib/tray-desktop.sh
 . "$root/scripts/lib/tray-desktop.sh"
 # shellcheck source=lib/e2e.sh
 . "$root/tests/e2e/lib/e2e.sh"
+e2e_need_wine_desktop
 e2e_with_demo_server "$0"
 
 work="$VISTREL_E2E_WORK"
@@ -36,7 +32,6 @@ password="Geheim-7"
 
 # --- what the scripts sees of the windows ------------------------------------------------------------
 
-showing() { windows | grep -a -q "^$1|$2"; }     # showing CLASS TITLE
 controls() { "$wine_run" "$probe" controls "$1" 2>/dev/null | tr -d '\r'; }
 x_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 
@@ -54,43 +49,55 @@ edit_below() {  # edit_below TITLE LABEL-TEXT
     found && $1 == "Edit" { split($3, r, " "); if (r[2] >= l[4] - 2) { print int((r[1] + r[3]) / 2), int((r[2] + r[4]) / 2); exit } }'
 }
 
-click() {  # click "X Y": a real click of the left button at that screen position
+click() {  # click "X Y": a real click of the left button at that screen position, on a control that
+           # takes the keyboard focus; waits until it has it
   local x y
   read -r x y <<< "$1"
   xdotool mousemove --sync "$x" "$y" click 1
-  sleep 0.3
+  wait_until 5 focus_at "$x" "$y"
 }
 
-# Without a window manager xdotool gives the X focus to the window.
+focus_at() {  # focus_at X Y: the focused control of the foreground window covers that screen point
+  local rect
+  rect="$(focus_line | cut -d'|' -f4)"
+  [ -n "$rect" ] && awk -v x="$1" -v y="$2" -v r="$rect" \
+    'BEGIN { split(r, a, " "); exit !(x >= a[1] && x < a[3] && y >= a[2] && y < a[4]) }'
+}
+
+# Without a window manager xdotool gives the X focus to the window; Wine then makes it the foreground.
 focus_window() {  # focus_window TITLE
   local w
   w="$(x_window "$1")"
   [ -n "$w" ] && { xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w" 2>/dev/null || true; }
-  sleep 0.2
+  wait_until 5 foreground_is "$1"
 }
 
-keys() {  # keys KEY...: real key presses to the window with the X focus
-  for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.15; done
+# Real key presses to the window with the X focus; Wine handles them in order, so a script waits only
+# where it needs their effect.
+keys() {  # keys KEY...
+  for k in "$@"; do xdotool key --clearmodifiers "$k"; done
 }
 
-type_text() { xdotool type --delay 20 "$1"; sleep 0.2; }
+type_text() { xdotool type --delay 20 "$1"; }
 
 # A message box (a task dialog or the system's box) with TEXT, answered with its button BUTTON.
 answer_box() {  # answer_box CAPTION TEXT BUTTON: true when the box was there
-  wait_for 100 sh -c "\"$wine_run\" \"$probe\" list 2>/dev/null | grep -a '^#32770|$1|' | grep -qF '$2'" || return 1
+  wait_until 10 box_with "$1" "$2" || return 1
   "$wine_run" "$probe" press "$1" "$3" >/dev/null 2>&1
-  wait_for 50 sh -c "! \"$wine_run\" \"$probe\" list 2>/dev/null | grep -a '^#32770|$1|' | grep -qF '$2'" || true
+  wait_until 5 not box_with "$1" "$2"
 }
+box_with() { window_line '#32770' "$1|" | grep -qF "$2"; }  # box_with CAPTION TEXT
+not() { ! "$@"; }
 
 # "Konfiguration" in the tray icon's right-button menu: real clicks on Wine's notification area.
 open_configuration() { choose_from_tray_menu first; }
 
 # --- first run: no configuration password --------------------------------------------------------------
 start_tray "$prog"
-open_configuration
-wait_for 100 showing TF_Main "$config_title" || true
-check "without a password: Konfiguration opens the window" "yes" "$(showing TF_Main "$config_title" && echo yes || echo no)"
-check "without a password: no prompt" "no" "$(showing Tfrm_Password "" && echo yes || echo no)"
+open_configuration || true
+wait_until 10 showing TF_Main "$config_title" || true
+check "without a password: Konfiguration opens the window" "yes" "$(shown TF_Main "$config_title")"
+check "without a password: no prompt" "no" "$(shown Tfrm_Password)"
 focus_window "$config_title"
 
 # "Suchvorlage": the name, "&neue Suchvorlage", "default &Suchvorlage" (the labels' and buttons'
@@ -99,8 +106,10 @@ click "$(edit_below "$config_title" "Be&zeichnung")"
 keys Home shift+End BackSpace
 type_text "$new_template"
 keys alt+n
-check "new template: its name in the name field" "$new_template" \
-  "$(controls "$config_title" | awk -F'|' '$1 == "Edit" { print $2; exit }')"
+name_field() { controls "$config_title" | awk -F'|' '$1 == "Edit" { print $2; exit }'; }
+name_field_is() { [ "$(name_field)" = "$1" ]; }
+wait_until 5 name_field_is "$new_template" || true
+check "new template: its name in the name field" "$new_template" "$(name_field)"
 keys alt+s
 
 # "Suchmaske": the tab with a click and the arrow key, the mask by its first letter, two fields ticked
@@ -108,8 +117,9 @@ keys alt+s
 tab="$(controls "$config_title" | awk -F'|' '$1 == "SysTabControl32" { split($3, r, " "); print r[1] + 20, r[2] + 10; exit }')"
 click "$tab"
 keys Right
+mask_box_shown() { [ -n "$(middle_of "$config_title" ComboBox "*")" ]; }
+wait_until 5 mask_box_shown || true
 mask_box="$(middle_of "$config_title" ComboBox "*")"
-wait_for 30 sh -c '[ -n "$0" ]' "$mask_box" || true
 click "$mask_box"
 keys R Return
 list="$(controls "$config_title" | awk -F'|' '$1 == "SysListView32" { split($3, r, " "); print r[1] + 60, r[2] + 7; exit }')"
@@ -123,18 +133,18 @@ click "$(edit_below "$config_title" "Neues Passwort")"
 type_text "$password"
 click "$(edit_below "$config_title" "Passwort Wiederholen")"
 type_text "$password"
-click "$(middle_of "$config_title" Button "Passwort ändern")"
+# The button's box takes the focus at once: no wait for the button's focus.
+read -r x y <<< "$(middle_of "$config_title" Button "Passwort ändern")"
+xdotool mousemove --sync "$x" "$y" click 1
 check "password: changed" "yes" \
   "$(answer_box Informationen "Das Passwort wurde geändert." OK && echo yes || echo no)"
 
 # "Datei" > "Einstellungen speichern" with the keyboard: F10 opens the menu bar.
 focus_window "$config_title"
 keys F10 Down Return
-sleep 1
 
 # --- the files on disk -----------------------------------------------------------------------------------
 template_file="$conf/$new_template.xml"
-check "saved: the template file exists" "yes" "$([ -f "$template_file" ] && echo yes || echo no)"
 field_state() {  # the template's lines as "index:ShowInMask" and its mask and default mark
   python3 - "$template_file" <<'PY'
 import sys
@@ -149,39 +159,46 @@ lines = " ".join("%s:%s" % (i.get("name"), i.get("ShowInMask")) for i in mask.fi
 print("mask %s; %s; default %s" % (mask.get("value"), lines, root.findtext("DefaultProfile")))
 PY
 }
+old_default() {
+  python3 -c 'import sys, xml.etree.ElementTree as ET; print(ET.parse(sys.argv[1]).getroot().findtext("DefaultProfile"))' "$conf/Rechnungen.xml"
+}
+password_saved() {
+  python3 -c 'import sys, xml.etree.ElementTree as ET; e = ET.parse(sys.argv[1]).getroot().find(".//AdminPasswort"); print("yes" if e is not None and (e.text or "").strip() else "no")' "$conf/lumivoGlobal.xml"
+}
+# The save writes the settings, then the templates one by one: the checks wait for all of it.
+all_saved() {
+  [ "$(password_saved)" = yes ] && [ "$(field_state)" = "mask 11; 1:yes 4:yes; default yes" ] && [ "$(old_default)" = no ]
+}
+wait_until 10 all_saved || true
+check "saved: the template file exists" "yes" "$([ -f "$template_file" ] && echo yes || echo no)"
 check "saved: mask Rechnung, Kunde and Bemerkung shown, the default" "mask 11; 1:yes 4:yes; default yes" "$(field_state)"
-check "saved: the old default is no longer one" "no" \
-  "$(python3 -c 'import sys, xml.etree.ElementTree as ET; print(ET.parse(sys.argv[1]).getroot().findtext("DefaultProfile"))' "$conf/Rechnungen.xml")"
-check "saved: the settings hold a configuration password" "yes" \
-  "$(python3 -c 'import sys, xml.etree.ElementTree as ET; e = ET.parse(sys.argv[1]).getroot().find(".//AdminPasswort"); print("yes" if e is not None and (e.text or "").strip() else "no")' "$conf/lumivoGlobal.xml")"
+check "saved: the old default is no longer one" "no" "$(old_default)"
+check "saved: the settings hold a configuration password" "yes" "$(password_saved)"
 
 # "Ende" in the tray menu ends the program (the window is closed with Alt+F4 first: it only hides).
 keys alt+F4
-wait_for 50 sh -c "! \"$wine_run\" \"$probe\" list 2>/dev/null | grep -aq '^TF_Main|$config_title'" || true
-check "Alt+F4 hides the window" "no" "$(showing TF_Main "$config_title" && echo yes || echo no)"
-choose_from_tray_menu last
-wait_for 100 tray_ended || true
-check "Ende: the program ended" "yes" "$(tray_ended && echo yes || echo no)"
-# Its icon goes with the last of its windows; a new start before that would find the old one.
-no_tray_icon() { [ -z "$(tray_window)" ]; }
-wait_for 100 no_tray_icon || true
+wait_until 5 not_showing TF_Main "$config_title" || true
+check "Alt+F4 hides the window" "no" "$(shown TF_Main "$config_title")"
+choose_from_tray_menu last || true
+wait_ended "$tray_pid" 10
+check "Ende: the program ended" "exit status 0" "$ended"
 
 # --- second run: the password guards the window ----------------------------------------------------------
 start_tray "$prog"
 
 prompt_with() {  # prompt_with TEXT: opens Konfiguration, types TEXT into the prompt and presses Enter
-  open_configuration
-  wait_for 100 showing Tfrm_Password "" || return 1
+  open_configuration || return 1
+  wait_until 10 showing Tfrm_Password || return 1
   focus_window "$(windows | grep -a '^Tfrm_Password|' | head -1 | cut -d'|' -f2)"
   type_text "$1"
   keys Return
 }
 prompt_with "geheim-7" || echo "no password prompt"
 check "wrong password: Falsches Passwort!" "yes" "$(answer_box Fehler "Falsches Passwort!" OK && echo yes || echo no)"
-check "wrong password: the window stays hidden" "no" "$(showing TF_Main "$config_title" && echo yes || echo no)"
+check "wrong password: the window stays hidden" "no" "$(shown TF_Main "$config_title")"
 prompt_with "$password" || echo "no password prompt"
-wait_for 100 showing TF_Main "$config_title" || true
-check "right password: the window opens" "yes" "$(showing TF_Main "$config_title" && echo yes || echo no)"
+wait_until 10 showing TF_Main "$config_title" || true
+check "right password: the window opens" "yes" "$(shown TF_Main "$config_title")"
 check "right password: the new template is in the tree, selected" "$new_template" \
   "$(controls "$config_title" | awk -F'|' '$1 == "Edit" { print $2; exit }')"
 focus_window "$config_title"

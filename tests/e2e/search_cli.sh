@@ -13,10 +13,17 @@ e2e_prepare() {
   python3 "$root/tools/demo-ix/make_archive.py" --out "$1/archive.json" --hits 120
   e2e_server_options=(--archive "$1/archive.json")
 }
-e2e_with_demo_server "$0"
-
 build="${VISTREL_BUILD_DIR:-$root/build/linux}"
 cli="$build/src/cli/vistrel-cli"
+need "$cli (build the linux preset)" test -x "$cli" || exit 0
+need "$build/src/cli/vistrel-demo-config (build the linux preset)" test -x "$build/src/cli/vistrel-demo-config" || exit 0
+wbuild="${VISTREL_WINDOWS_BUILD_DIR:-$root/build/windows}"
+# The Windows part needs the Windows build and Wine.
+windows_part=yes
+need "$wbuild/src/cli/vistrel-cli.exe (build the windows preset)" test -f "$wbuild/src/cli/vistrel-cli.exe" || windows_part=no
+[ "$windows_part" = no ] || need "wine" command -v wine || windows_part=no
+e2e_with_demo_server "$0"
+
 work="$VISTREL_E2E_WORK"
 conf="$work/conf"
 install_recorder "$work"
@@ -90,9 +97,8 @@ import json, sys
 starts = [json.loads(l)["params"].get("int_3") for l in sys.stdin if json.loads(l).get("operation") == "findNextSords"]
 print(" ".join(starts))')"
 
-# The Windows program, when built, hands the document to the shell under Wine (winebrowser runs xdg-open).
-wbuild="${VISTREL_WINDOWS_BUILD_DIR:-$root/build/windows}"
-if [ -x "$wbuild/src/cli/vistrel-cli.exe" ] && command -v wine >/dev/null; then
+# The Windows program hands the document to the shell under Wine (winebrowser runs xdg-open).
+if [ "$windows_part" = yes ]; then
   out="$("$root/scripts/wine-run" "$wbuild/src/cli/vistrel-cli.exe" --config "$conf" search --template Rechnungen.Nummer "R-2008-0815" | tr -d '\r')"
   check "Windows: printed line" "Dokument: ${DEMO_IX_BASE}doc/1020" "$out"
   check "Windows: opened through the shell" "${DEMO_IX_BASE}doc/1020" "$(opened)"
@@ -105,6 +111,7 @@ if [ -x "$wbuild/src/cli/vistrel-cli.exe" ] && command -v wine >/dev/null; then
   check "Windows: failed find: exit code" "1" "$rc"
   check "Windows: failed find: message" 'Die Suche ist fehlgeschlagen:
 Der Indexserver hat die Anfrage findFirstSords mit dem HTTP-Status 500 beantwortet' "$err"
+  e2e_end_wine
 fi
 
 e2e_summary

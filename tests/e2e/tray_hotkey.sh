@@ -6,17 +6,13 @@
 #   scripts/with-display tests/e2e/tray_hotkey.sh      (VISTREL_WINDOWS_BUILD_DIR defaults to build/windows)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-wbuild="${VISTREL_WINDOWS_BUILD_DIR:-$root/build/windows}"
 e2e_name=tray_hotkey
 
-if [ ! -f "$wbuild/src/app/win32/vistrel.exe" ]; then
-  echo "$e2e_name: $wbuild/src/app/win32/vistrel.exe is not built; skipped"
-  exit 0
-fi
 # shellcheck source=../../scripts/lib/tray-desktop.sh
 . "$root/scripts/lib/tray-desktop.sh"
 # shellcheck source=lib/e2e.sh
 . "$root/tests/e2e/lib/e2e.sh"
+e2e_need_wine_desktop
 e2e_with_demo_server "$0"
 
 work="$VISTREL_E2E_WORK"
@@ -64,39 +60,41 @@ check "wildcard: the page shows the text with its wildcards" "yes" \
 "$wine_run" "$prog/vistrel.exe" &
 second=$!
 started+=("$second")
-wait_for 200 sh -c "\"$wine_run\" \"$probe\" list 2>/dev/null | grep -q 'läuft bereits'" || true
-box="$(windows | grep -a '^#32770|Vistrel|' | head -1)"
+already_running_box() { window_line '#32770' 'Vistrel|' | grep -q 'läuft bereits'; }
+wait_until 20 already_running_box || true
+box="$(window_line '#32770' 'Vistrel|')"
 check "second start: the message" "yes" "$(printf '%s' "$box" |
   grep -qF '|Diese Anwendung läuft bereits!\n\rUm Konflikte zu vermeiden, lässt sich nur eine Instanz zur Zeit ausführen.' && echo yes || echo "no: $box")"
 check "second start: one button, OK" "OK" "$(printf '%s' "$box" | tr '|' '\n' | grep -x 'OK' || true)"
 "$wine_run" "$probe" press "Vistrel" "OK" || true
-wait_for 100 sh -c "! kill -0 $second 2>/dev/null" || true
-check "second start: it ends" "ended" "$(kill -0 "$second" 2>/dev/null && echo running || echo ended)"
+wait_ended "$second" 10
+check "second start: it ends" "exit status 0" "$ended"
 check "second start: the first goes on" "running" "$(kill -0 "$tray_pid" 2>/dev/null && echo running || echo ended)"
 notepad_with "Brandt & Co. KG"
 press ctrl+d
 check "second start: the first still has its hotkey" "${DEMO_IX_BASE}doc/1020" "$(opened)"
 
 # --- "Ende" in the tray icon's menu ends the program ------------------------------------------------
-choose_from_tray_menu last
-wait_for 100 sh -c "! kill -0 $tray_pid 2>/dev/null" || true
-check "Ende: the program ended" "ended" "$(kill -0 "$tray_pid" 2>/dev/null && echo running || echo ended)"
+choose_from_tray_menu last || true
+wait_ended "$tray_pid" 10
+check "Ende: the program ended" "exit status 0" "$ended"
 
 # --- marked-text mode off: the plain hotkey opens the search dialog, which searches what is typed -------
 set_hotkeys "$conf/lumivoGlobal.xml" no
 start_tray "$prog"
 press ctrl+d
-wait_for 100 sh -c "\"$wine_run\" \"$probe\" list 2>/dev/null | grep -aq '^TF_EingabeSuchen|Suche|'" || true
+wait_until 10 showing TF_EingabeSuchen 'Suche|' || true
 check "dialog mode: the hotkey opens the search dialog with the default template's field" "TF_EingabeSuchen|Suche|Kunde|Suchen..." \
-  "$(windows | grep -a '^TF_EingabeSuchen|' | head -1)"
+  "$(window_line TF_EingabeSuchen)"
 # The field has the focus: typing and Enter search.
 dialog_window="$(xdotool search --onlyvisible --name '^Suche$' | head -1)"
 if [ -n "$dialog_window" ]; then xdotool windowfocus --sync "$dialog_window" 2>/dev/null || true; fi
+wait_until 5 foreground_is Suche || true
 xdotool type --delay 20 "Brandt & Co. KG"
 xdotool key Return
 check "dialog mode: the typed text's document reached the browser" "${DEMO_IX_BASE}doc/1020" "$(opened)"
-wait_for 50 sh -c "! \"$wine_run\" \"$probe\" list 2>/dev/null | grep -aq '^TF_EingabeSuchen|'" || true
-check "dialog mode: the dialog closed after its search" "" "$(windows | grep -a '^TF_EingabeSuchen|' | head -1)"
+wait_until 5 not_showing TF_EingabeSuchen || true
+check "dialog mode: the dialog closed after its search" "no" "$(shown TF_EingabeSuchen)"
 stop_tray
 
 e2e_summary

@@ -6,6 +6,11 @@
 //   vistrel-window-probe controls TITLE    the visible controls of the window TITLE, one a line, in the
 //                                          order of the siblings: "class|text|left top right bottom"
 //                                          (screen pixels), so a script can click where a user would
+//   vistrel-window-probe focus             the foreground window and its keyboard focus:
+//                                          "title|class|text|left top right bottom|selection" (the
+//                                          selection "start end" of an edit, else empty)
+//   vistrel-window-probe idle CLASS        waits (at most 10 s) until the program of the window of the
+//                                          class CLASS (shown or hidden) waits for input; fails otherwise
 // Window and control texts can be read and buttons pressed across processes; menus cannot.
 #include <windows.h>
 
@@ -57,6 +62,58 @@ std::vector<HWND> Children(HWND parent) {
   return children;
 }
 
+std::string Rect(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+         std::to_string(r.bottom);
+}
+
+// EM_GETSEL with no buffers answers in its result, so it works across processes.
+std::string Selection(HWND hwnd) {
+  if (ClassOf(hwnd) != "Edit") return "";
+  DWORD_PTR range = 0;
+  if (!SendMessageTimeoutW(hwnd, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 2000, &range)) return "";
+  return std::to_string(LOWORD(range)) + " " + std::to_string(HIWORD(range));
+}
+
+int PrintFocus() {
+  HWND foreground = GetForegroundWindow();
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!foreground || !GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info)) {
+    std::fprintf(stderr, "no foreground window\n");
+    return 1;
+  }
+  HWND focus = info.hwndFocus;
+  std::string line = OneLine(Text(foreground)) + "|";
+  if (focus)
+    line += ClassOf(focus) + "|" + OneLine(Text(focus)) + "|" + Rect(focus) + "|" + Selection(focus);
+  else
+    line += "|||";
+  std::printf("%s\n", line.c_str());
+  return 0;
+}
+
+// WaitForInputIdle: the program has done its start-up and reads its messages.
+int WaitForIdle(const std::wstring& className) {
+  HWND window = FindWindowW(className.c_str(), nullptr);
+  DWORD processId = 0;
+  if (window) GetWindowThreadProcessId(window, &processId);
+  HANDLE process = processId ? OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId) : nullptr;
+  if (!process) {
+    std::fprintf(stderr, "no program with a window of the class \"%s\"\n", platform::WideToUtf8(className).c_str());
+    return 1;
+  }
+  const DWORD result = WaitForInputIdle(process, 10000);
+  CloseHandle(process);
+  if (result != 0) {
+    std::fprintf(stderr, "the program did not become idle\n");
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -103,6 +160,11 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "no window \"%s\"\n", title.c_str());
     return 1;
   }
-  std::fprintf(stderr, "usage: vistrel-window-probe list | press TITLE TEXT | controls TITLE\n");
+  if (command == "focus" && argc == 2) {
+    _setmode(_fileno(stdout), _O_BINARY);
+    return PrintFocus();
+  }
+  if (command == "idle" && argc == 3) return WaitForIdle(argv[2]);
+  std::fprintf(stderr, "usage: vistrel-window-probe list | press TITLE TEXT | controls TITLE | focus | idle CLASS\n");
   return 2;
 }
