@@ -39,7 +39,7 @@ class SearchDialogCoreTest : public ::testing::Test {
                                                    log_.push_back("open: " + address);
                                                  },
                                                  [this] { markedSearchFree_ = true; }};
-              auto result = search::RunSearch(*fake_.session, t, fields, find, folder_.Dir(), hooks);
+              auto result = search::RunSearch(*fake_.session, t, fields, find, {folder_.Dir(), folder_.Dir()}, hooks);
               if (!result.message.empty())
                 log_.push_back(std::string(result.messageKind == MessageKind::Plain ? "plain: " : "info: ") +
                                result.message);
