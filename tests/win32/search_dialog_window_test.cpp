@@ -64,7 +64,7 @@ class SearchDialogWindowTest : public ::testing::Test {
                         opened_.push_back(address);
                       },
                       [this] { markedSearchFree_ = true; }};
-                  auto result = search::RunSearch(*fake_.session, t, fields, find, folder_.Dir(), hooks);
+                  auto result = search::RunSearch(*fake_.session, t, fields, find, {folder_.Dir(), folder_.Dir()}, hooks);
                   if (result.messageKind != MessageKind::None) messages_.push_back({result.messageKind, result.message});
                   return result;
                 },
