@@ -12,7 +12,8 @@ namespace app {
 
 AppCore::AppCore(AppSeams seams)
     : seams_(std::move(seams)),
-      search_(SearchSeams{seams_.shell, seams_.registry, seams_.clock, seams_.makeSoapClient, seams_.accountName}) {}
+      search_(SearchSeams{seams_.shell, seams_.registry, seams_.clock, seams_.makeSoapClient, seams_.accountName,
+                          seams_.resultsFolder}) {}
 
 AppCore::~AppCore() = default;
 

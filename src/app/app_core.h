@@ -44,6 +44,7 @@ struct AppSeams {
   std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient;
   std::function<std::string()> accountName;  // the account the program runs under
   std::string programDir;                    // the folder of the pointer file, with a trailing delimiter
+  std::function<std::string()> resultsFolder;  // the searching user's folder for the results page
 };
 
 class AppCore {

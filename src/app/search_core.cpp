@@ -49,7 +49,9 @@ search::SearchRunResult SearchCore::Run(config::TClassification& searchTemplate,
   const config::TGlobalSettings* settings = configuration_.Settings.get();
   const search::FindOptions find{[settings] { return settings ? settings->GetMaxFindDoc() : 0; },
                                  seams_.accountName};
-  return search::RunSearch(*session_, searchTemplate, fields, find, configuration_.ConfigDir, hooks);
+  const search::PageFolders pages{seams_.resultsFolder ? seams_.resultsFolder() : std::string(),
+                                  configuration_.ConfigDir};
+  return search::RunSearch(*session_, searchTemplate, fields, find, pages, hooks);
 }
 
 search::SearchRunResult SearchCore::SearchText(config::TClassification& searchTemplate, const std::string& text,

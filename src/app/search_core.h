@@ -32,6 +32,8 @@ struct SearchSeams {
   const platform::Clock& clock;
   std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient;
   std::function<std::string()> accountName;  // the account the program runs under
+  // The searching user's own folder for the results page (platform::UserResultsFolder in the program).
+  std::function<std::string()> resultsFolder;
 };
 
 // Where a search's document or results page goes.

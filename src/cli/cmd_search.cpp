@@ -14,6 +14,7 @@
 #include "platform/http.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
+#include "platform/user_folder.h"
 
 namespace cli {
 
@@ -71,6 +72,7 @@ int RunSearch(CliContext& context, const Arguments& args) {
       .clock = clock,
       .makeSoapClient = [] { return ix::MakeSoapClient(platform::MakeHttpTransport()); },
       .accountName = [] { return platform::CurrentAccountName(); },
+      .resultsFolder = [] { return platform::UserResultsFolder(); },
   });
   if (!LoadConfiguration(context, core.Config())) return kExitUsage;
   const app::TemplateNode* node =

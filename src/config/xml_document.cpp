@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "config/config_file.h"
+#include "config/xml_encoding.h"
 #include "config/xml_text.h"
 #include "config/xml_writer.h"
 #include "platform/files.h"
@@ -141,6 +142,13 @@ bool DeclarationOpensTheFile(const pugi::xml_document& doc, std::string_view dat
   return data.substr(0, 5) == "<?xml";
 }
 
+// The encoding the file's declaration names; "" when there is none.
+std::string_view DeclaredEncoding(const pugi::xml_document& doc) {
+  for (pugi::xml_node child : doc.children())
+    if (child.type() == pugi::node_declaration) return child.attribute("encoding").value();
+  return {};
+}
+
 }  // namespace
 
 bool LoadFile(const std::string& path, pugi::xml_document& doc, pugi::xml_encoding& encoding) {
@@ -157,7 +165,8 @@ bool LoadFile(const std::string& path, pugi::xml_document& doc, pugi::xml_encodi
     doc.reset();
     return false;
   }
-  if (!DeclarationOpensTheFile(doc, data)) {
+  if (!DeclarationOpensTheFile(doc, data) || !IsValidIn(data, result.encoding) ||
+      !DeclarationAgrees(data, result.encoding, DeclaredEncoding(doc))) {
     doc.reset();
     return false;
   }

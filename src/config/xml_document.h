@@ -25,8 +25,9 @@ inline constexpr int kMaxDepth = 128;
 // whitespace-only text between elements is dropped; comments, processing instructions and the doctype are
 // kept so that they are written back. False (and an empty document) when the file is no regular file, is
 // larger than 64 MiB, cannot be read, is not well-formed, has no root element, nests elements deeper than
-// kMaxDepth, or holds a character that XML 1.0 cannot carry (a control character or "&#0;", as itself or
-// as a reference). `encoding` tells how to write the document back.
+// kMaxDepth, holds a character that XML 1.0 cannot carry (a control character or "&#0;", as itself or as a
+// reference), holds bytes that are no character of the encoding it is read in, or declares another
+// encoding than its byte-order mark (xml_encoding.h). `encoding` tells how to write the document back.
 bool LoadFile(const std::string& path, pugi::xml_document& doc, pugi::xml_encoding& encoding);
 
 // The document a program builds from nothing: the declaration and an empty root `lv_Vistrel ver="1.0"`.

@@ -10,7 +10,7 @@ namespace config::xml {
 bool IsXmlChar(char32_t c);
 
 // The first character of UTF-8 text that XML cannot carry; false when there is none. Bytes that are no
-// UTF-8 are passed over: files of older versions may hold them, and they are written back as they were.
+// UTF-8 are passed over (a file that holds them does not load at all).
 bool FindNonXmlChar(std::string_view utf8, char32_t& found);
 
 // The first character reference ("&#N;" or "&#xN;") in text as it stands in a file that names a character

@@ -12,8 +12,8 @@ inline constexpr const char* kMakerLogoFileName = "orvane.jpg";
 // Throws std::runtime_error when there is no such picture.
 std::string LoadJpegResource(const std::string& name);
 
-// Writes "orvane.jpg", then "lumivo.jpg" into `configDir` (which ends in a path delimiter). A failure is
-// swallowed: the page refers to the files all the same.
-void WriteLogoFiles(const std::string& configDir);
+// Writes "orvane.jpg", then "lumivo.jpg" into `folder` (which ends in a path delimiter), beside the page.
+// A failure is swallowed: the page refers to the files all the same.
+void WriteLogoFiles(const std::string& folder);
 
 }  // namespace search

@@ -151,25 +151,29 @@ std::vector<std::string> HitListPageLines(const std::vector<ix::Sord>& hits, con
   return lines;
 }
 
-std::string WritePage(const std::string& configDir, const std::vector<std::string>& lines) {
+std::string WritePage(const std::string& folder, const std::vector<std::string>& lines) {
   std::string text = "\xEF\xBB\xBF";
   for (const std::string& line : lines) {
     text += line;
     text += "\r\n";
   }
-  const std::string path = configDir + kResultsPageFileName;
+  const std::string path = folder + kResultsPageFileName;
   std::string error;
   if (!platform::WriteFileAtomically(path, text, error))
     throw std::runtime_error("Die Ergebnisseite " + path + " kann nicht geschrieben werden: " + error);
   return path;
 }
 
-std::string WriteNoHitPage(const std::string& configDir) { return WritePage(configDir, NoHitPageLines()); }
+std::string WriteNoHitPage(const PageFolders& folders) {
+  PreparePageFolder(folders);
+  return WritePage(folders.user, NoHitPageLines());
+}
 
-std::string WriteHitListPage(const std::string& configDir, const std::vector<ix::Sord>& hits,
+std::string WriteHitListPage(const PageFolders& folders, const std::vector<ix::Sord>& hits,
                              const std::string& templateName, const std::vector<SearchedField>& fields,
                              ix::TElo& session) {
-  WriteLogoFiles(configDir);
+  PreparePageFolder(folders);
+  WriteLogoFiles(folders.user);
   const ix::SessionParts parts = session.Parts();
   const ix::Selector& editInfoZ = parts.constants.Select("EDIT_INFO", "mbAll");
   const ix::Selector& lockZ = parts.constants.Select("LOCK", "NO");
@@ -181,7 +185,7 @@ std::string WriteHitListPage(const std::string& configDir, const std::vector<ix:
     labelSource = parts.port.checkoutDoc(parts.clientInfo, std::to_string(hit.id), std::string(), editInfoZ, lockZ);
     addresses.push_back(DocumentAddress(*labelSource));
   }
-  return WritePage(configDir, HitListPageLines(hits, addresses, labelSource, templateName, fields));
+  return WritePage(folders.user, HitListPageLines(hits, addresses, labelSource, templateName, fields));
 }
 
 }  // namespace search

@@ -8,6 +8,7 @@
 
 #include "ix/elo.h"
 #include "ix/types.h"
+#include "search/page_folder.h"
 
 namespace search {
 
@@ -26,17 +27,18 @@ std::vector<std::string> HitListPageLines(const std::vector<ix::Sord>& hits, con
                                           const std::optional<ix::EditInfo>& labelSource,
                                           const std::string& templateName, const std::vector<SearchedField>& fields);
 
-// Writes the lines into `configDir` (ending in a path delimiter) and returns the page's path.
+// Writes the lines into `folder` (ending in a path delimiter) and returns the page's path.
 // Throws std::runtime_error with the system's reason when the file cannot be written; the old page
 // is then left as it was.
-std::string WritePage(const std::string& configDir, const std::vector<std::string>& lines);
+std::string WritePage(const std::string& folder, const std::vector<std::string>& lines);
 
-std::string WriteNoHitPage(const std::string& configDir);
+// Prepares the user folder (PreparePageFolder) and writes the no-hit page there.
+std::string WriteNoHitPage(const PageFolders& folders);
 
-// Writes the logo files, asks the Index server for each hit's document (one checkoutDoc per hit) and
-// writes the hit list page. Throws ix::IxError when the server fails, std::runtime_error when the file
-// cannot be written.
-std::string WriteHitListPage(const std::string& configDir, const std::vector<ix::Sord>& hits,
+// Prepares the user folder (PreparePageFolder), writes the logo files there, asks the Index server for each
+// hit's document (one checkoutDoc per hit) and writes the hit list page there. Throws ix::IxError when the
+// server fails, std::runtime_error when the folder or the file cannot be written.
+std::string WriteHitListPage(const PageFolders& folders, const std::vector<ix::Sord>& hits,
                              const std::string& templateName, const std::vector<SearchedField>& fields,
                              ix::TElo& session);
 

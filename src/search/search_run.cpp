@@ -57,7 +57,7 @@ void OpenSingleHit(ix::TElo& session, const ix::Sord& hit, const SearchRunHooks&
 
 SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemplate,
                           const std::vector<SearchField>& fields, const FindOptions& findOptions,
-                          const std::string& configDir, const SearchRunHooks& hooks) {
+                          const PageFolders& pageFolders, const SearchRunHooks& hooks) {
   SearchRunResult result;
   const auto finish = [&hooks, &result]() {
     if (hooks.releaseMarkedSearch) hooks.releaseMarkedSearch();
@@ -101,7 +101,7 @@ SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemp
     result.hitCount = hits.size();
     if (hits.empty()) {
       result.outcome = SearchOutcome::NoHit;
-      const std::string page = WriteNoHitPage(configDir);
+      const std::string page = WriteNoHitPage(pageFolders);
       hooks.openInBrowser(page);
       result.opened = page;
     } else if (hits.size() == 1) {
@@ -110,7 +110,7 @@ SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemp
       result.outcome = SearchOutcome::HitList;
       std::vector<SearchedField> searched;
       for (const SearchField& field : fields) searched.emplace_back(field.label, field.text);
-      const std::string page = WriteHitListPage(configDir, hits, templateName, searched, session);
+      const std::string page = WriteHitListPage(pageFolders, hits, templateName, searched, session);
       hooks.openInBrowser(page);
       result.opened = page;
     }

@@ -9,6 +9,7 @@
 #include "config/classification.h"
 #include "ix/elo.h"
 #include "search/find_documents.h"
+#include "search/page_folder.h"
 #include "search/search_fields.h"
 
 namespace search {
@@ -47,10 +48,10 @@ struct SearchRunHooks {
 
 // Sets every line of the template to the empty value and then each field's line to the field's text,
 // finds the documents and hands the result on: no hit -> the no-hit page, one hit -> its document,
-// several -> the hit list page (pages are written into `configDir`, which ends in a path delimiter).
+// several -> the hit list page (pages are written into the user's folder of `pageFolders`).
 // A failed login or find, or a run longer than kSearchTimeLimit, ends in SearchFailed with the reason.
 SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemplate,
                           const std::vector<SearchField>& fields, const FindOptions& findOptions,
-                          const std::string& configDir, const SearchRunHooks& hooks);
+                          const PageFolders& pageFolders, const SearchRunHooks& hooks);
 
 }  // namespace search

@@ -207,15 +207,18 @@ keys alt+F4
 # --- the hotkey searches with the new template -----------------------------------------------------------
 finds_before=$(grep -c '"operation": "findFirstSords"' "$DEMO_IX_LOG" || true)
 notepad_with "Lindqvist GmbH"
-rm -f "$conf/VistrelIndex.html"
+# The results page goes to the Wine user's own folder, %LOCALAPPDATA%\Vistrel\.
+local_app_data="$("$wine_run" cmd /c echo %LOCALAPPDATA% | tr -d '\r')"
+results_page="$("$wine_run" winepath -u "$local_app_data\\Vistrel\\VistrelIndex.html" | tr -d '\r')"
+rm -f "$results_page"
 press ctrl+d
 got="$(opened)"
-check "hotkey: the results page reached the browser" "$conf/VistrelIndex.html" \
+check "hotkey: the results page reached the browser" "$results_page" \
   "$(printf '%s\n' "$got" | sed -e 's#^file://##' | python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(sys.stdin.read().strip()))')"
 # The new template asks for Kunde and Bemerkung of mask 11 together, which no document of the demo
 # archive has: "Lindqvist GmbH" in Kunde alone (the old default) has hits.
 check "hotkey: the page is the no-hit page" "yes" \
-  "$(grep -q 'Es wurde kein Dokument gefunden!' "$conf/VistrelIndex.html" 2>/dev/null && echo yes || echo no)"
+  "$(grep -q 'Es wurde kein Dokument gefunden!' "$results_page" 2>/dev/null && echo yes || echo no)"
 # The find names the fields by their index keys (Kunde is KUNDE, Bemerkung is BEMERK).
 check "hotkey: the find names the two ticked fields" "11: KUNDE=Lindqvist GmbH, BEMERK=Lindqvist GmbH" \
   "$(tail -n +"$((finds_before + 1))" <(grep '"operation": "findFirstSords"' "$DEMO_IX_LOG") | head -1 | python3 -c '

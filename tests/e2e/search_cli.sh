@@ -26,18 +26,24 @@ e2e_with_demo_server "$0"
 
 work="$VISTREL_E2E_WORK"
 conf="$work/conf"
+# The results page goes to the user's own cache folder, not into the configuration directory.
+export XDG_CACHE_HOME="$work/cache"
+pages="$XDG_CACHE_HOME/vistrel"
 install_recorder "$work"
 
 "$build/src/cli/vistrel-demo-config" "$conf" "$DEMO_IX_BASE"
+printf 'h1 { color: navy; }\n' >"$conf/style.css"
 
 # Several hits: the hit list page goes to the browser.
 out="$("$cli" --config "$conf" search "Lindqvist GmbH")"
-check "several hits: printed line" "Ergebnisseite: $conf/VistrelIndex.html" "$out"
-check "several hits: opened" "$conf/VistrelIndex.html" "$(opened)"
-check "page starts with a byte-order mark" "efbbbf3c68746d6c3e0d0a" "$(head -c 11 "$conf/VistrelIndex.html" | od -An -tx1 | tr -d ' \n')"
-check "logos written" "yes" "$(cmp -s "$conf/lumivo.jpg" "$root/src/search/resources/lumivo.jpg" && cmp -s "$conf/orvane.jpg" "$root/src/search/resources/orvane.jpg" && echo yes)"
-check "markup in a short name is escaped (short and detail list)" "2" "$(grep -c 'Angebot &quot;Nord &amp; S' "$conf/VistrelIndex.html" || true)"
-check "a hit without a document is left out" "0" "$(grep -c 'nur Papier' "$conf/VistrelIndex.html" || true)"
+check "several hits: printed line" "Ergebnisseite: $pages/VistrelIndex.html" "$out"
+check "several hits: opened" "$pages/VistrelIndex.html" "$(opened)"
+check "page starts with a byte-order mark" "efbbbf3c68746d6c3e0d0a" "$(head -c 11 "$pages/VistrelIndex.html" | od -An -tx1 | tr -d ' \n')"
+check "logos written" "yes" "$(cmp -s "$pages/lumivo.jpg" "$root/src/search/resources/lumivo.jpg" && cmp -s "$pages/orvane.jpg" "$root/src/search/resources/orvane.jpg" && echo yes)"
+check "markup in a short name is escaped (short and detail list)" "2" "$(grep -c 'Angebot &quot;Nord &amp; S' "$pages/VistrelIndex.html" || true)"
+check "a hit without a document is left out" "0" "$(grep -c 'nur Papier' "$pages/VistrelIndex.html" || true)"
+check "style sheet copied beside the page" "yes" "$(cmp -s "$conf/style.css" "$pages/style.css" && echo yes)"
+check "nothing written into the configuration directory" "" "$(cd "$conf" && ls VistrelIndex.html lumivo.jpg orvane.jpg 2>/dev/null)"
 
 # One hit: its document goes to the browser.
 out="$("$cli" --config "$conf" search --template Rechnungen.Nummer "R-2008-0815")"
@@ -51,8 +57,8 @@ check "no web address: nothing opened" "" "$(opened 5)"
 
 # --no-open prints the line and opens nothing.
 out="$("$cli" --config "$conf" search --no-open --template Rechnungen.Nummer "gibt es nicht")"
-check "no hit: printed line" "Ergebnisseite: $conf/VistrelIndex.html" "$out"
-check "no hit: page" "$(cat "$root/tests/unit/search/fixtures/no_hit_page.html" | od -An -tx1)" "$(od -An -tx1 "$conf/VistrelIndex.html")"
+check "no hit: printed line" "Ergebnisseite: $pages/VistrelIndex.html" "$out"
+check "no hit: page" "$(cat "$root/tests/unit/search/fixtures/no_hit_page.html" | od -An -tx1)" "$(od -An -tx1 "$pages/VistrelIndex.html")"
 check "--no-open: nothing opened" "" "$(opened 5)"
 
 # Failures: a German message and exit code 1.
@@ -67,7 +73,7 @@ control() {  # control JSON: a request to the demo server's control address
 }
 
 # A failing find is no "nothing found": the server's reason, exit code 1, no page.
-rm -f "$conf/VistrelIndex.html"
+rm -f "$pages/VistrelIndex.html"
 control '{"action": "fault", "kind": "soapfault", "operation": "findFirstSords", "text": "Suche gesperrt \u001b[2J"}'
 set +e
 err="$("$cli" --config "$conf" search "Lindqvist GmbH" 2>&1 >/dev/null)"; rc=$?
@@ -76,7 +82,7 @@ check "failed find: exit code" "1" "$rc"
 check "failed find: message" 'Die Suche ist fehlgeschlagen:
 Suche gesperrt \x1b[2J' "$err"
 check "failed find: nothing opened" "" "$(opened 5)"
-check "failed find: no page" "no" "$([ -e "$conf/VistrelIndex.html" ] && echo yes || echo no)"
+check "failed find: no page" "no" "$([ -e "$pages/VistrelIndex.html" ] && echo yes || echo no)"
 
 # Paging: 120 visible hits on three pages of the demo server, none lost and none repeated.
 sed -i 's#<MaxFindDoc>100</MaxFindDoc>#<MaxFindDoc>10000</MaxFindDoc>#' "$conf/lumivoGlobal.xml"
@@ -89,9 +95,9 @@ cat > "$conf/Massendaten.xml" <<'XML'
 XML
 lines_before=$(wc -l < "$DEMO_IX_LOG")
 out="$("$cli" --config "$conf" search --no-open --template Massendaten "Massenkunde GmbH")"
-check "paging: printed line" "Ergebnisseite: $conf/VistrelIndex.html" "$out"
+check "paging: printed line" "Ergebnisseite: $pages/VistrelIndex.html" "$out"
 check "paging: every hit once, in order" "$(seq -f 'Massenbeleg %05g' 1 120)" \
-  "$(grep -o '<td><H2>Massenbeleg [0-9]*</H2></td></tr>' "$conf/VistrelIndex.html" | sed 's#<td><H2>\(.*\)</H2></td></tr>#\1#')"
+  "$(grep -o '<td><H2>Massenbeleg [0-9]*</H2></td></tr>' "$pages/VistrelIndex.html" | sed 's#<td><H2>\(.*\)</H2></td></tr>#\1#')"
 check "paging: further pages start at 50 and 100" "50 100" "$(tail -n +"$((lines_before + 1))" "$DEMO_IX_LOG" | python3 -c '
 import json, sys
 starts = [json.loads(l)["params"].get("int_3") for l in sys.stdin if json.loads(l).get("operation") == "findNextSords"]

@@ -27,7 +27,9 @@ set_hotkeys "$conf/lumivoGlobal.xml" yes
 
 install_program "$wbuild/src/app/win32/vistrel.exe" "$prog" "$conf"
 
-results_page="$conf/VistrelIndex.html"
+# The results page goes to the Wine user's own folder, %LOCALAPPDATA%\Vistrel\.
+local_app_data="$("$wine_run" cmd /c echo %LOCALAPPDATA% | tr -d '\r')"
+results_page="$("$wine_run" winepath -u "$local_app_data\\Vistrel\\VistrelIndex.html" | tr -d '\r')"
 page_of() {  # the results page's path as the browser got it (a file address or a path)
   printf '%s\n' "$1" | sed -e 's#^file://##' | python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(sys.stdin.read().strip()))'
 }

@@ -64,7 +64,7 @@ class SearchDialogWindowTest : public ::testing::Test {
                         opened_.push_back(address);
                       },
                       [this] { markedSearchFree_ = true; }};
-                  return search::RunSearch(*fake_.session, t, fields, find, folder_.Dir(), hooks);
+                  return search::RunSearch(*fake_.session, t, fields, find, {folder_.Dir(), folder_.Dir()}, hooks);
                 },
             .showRunMessage =
                 [this](const search::SearchRunResult& run) {

@@ -6,6 +6,7 @@
 #include "platform/account.h"
 #include "platform/files.h"
 #include "platform/http.h"
+#include "platform/user_folder.h"
 
 namespace app {
 
@@ -33,6 +34,7 @@ TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryR
       .makeSoapClient = setup.makeSoapClient,
       .accountName = [] { return platform::CurrentAccountName(); },
       .programDir = setup.programDir.empty() ? platform::ProgramDirectory() : setup.programDir,
+      .resultsFolder = [] { return platform::UserResultsFolder(); },
   });
   main_ = std::make_unique<MainWindow>(*core_, hotkeys_);
   main_->onShowAboutBox = [this] { ShowAboutBox(); };

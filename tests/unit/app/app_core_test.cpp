@@ -51,6 +51,7 @@ class AppCoreTest : public ::testing::Test {
           .makeSoapClient = [this] { return std::make_unique<searchtest::FakeSoapClient>(port_); },
           .accountName = [] { return std::string("anna"); },
           .programDir = program_.Dir(),
+          .resultsFolder = [this] { return user_.Dir() + "vistrel" + platform::kPathDelimiter; },
       });
     return *core_;
   }
@@ -90,6 +91,7 @@ class AppCoreTest : public ::testing::Test {
 
   TempFolder program_;
   TempFolder conf_;
+  TempFolder user_;  // holds the searching user's folder for the results page
   testing_support::RecordingDialogs dialogs_;
   apptest::RecordingScreens screens_;
   apptest::RecordingHotkeys hotkeys_;
@@ -136,7 +138,8 @@ TEST_F(AppCoreTest, WithoutAUsableFolderTheProgramEndsWithoutAMessage) {
     dialogs.folders.push_back(c.answer);
     app::AppCore core(app::AppSeams{dialogs, screens_, hotkeys_, capture_, shell_, registry_, clock_,
                                     [this] { return std::make_unique<searchtest::FakeSoapClient>(port_); },
-                                    [] { return std::string("anna"); }, program.Dir()});
+                                    [] { return std::string("anna"); }, program.Dir(),
+                                    [this] { return user_.Dir(); }});
     EXPECT_FALSE(core.Start()) << c.what;
     ASSERT_EQ(dialogs.shown.size(), 1u) << c.what;
     EXPECT_EQ(dialogs.shown[0].kind, ShownDialog::Kind::Folder) << c.what;
@@ -607,6 +610,29 @@ TEST_F(AppCoreTest, AMarkedTextSearchWithoutWindowOpensTheSingleHit) {
   EXPECT_TRUE(dialogs_.shown.empty());
   EXPECT_TRUE(Core().MarkedSearchFree);
   ASSERT_TRUE(port_.lastFindInfo.has_value());
+}
+
+// The configuration directory is shared; the page goes to the searching user's own folder.
+TEST_F(AppCoreTest, TheResultsPageGoesToTheUsersFolderWithTheConfigurationsStyle) {
+  StartConfigured([](config::TGlobalSettings& s) { s.SetMaxFindDoc(100); });
+  conf_.Write("style.css", "h1 { color: navy; }");
+  AddHit(1, "https://archiv/doc/1");
+  AddHit(2, "https://archiv/doc/2");
+  const std::string page = user_.Path("vistrel") + platform::kPathDelimiter + "VistrelIndex.html";
+  for (const std::string text : {"R-2008-0815", "nichts"}) {
+    SCOPED_TRACE(text);
+    if (text == "nichts") port_.objects.clear();
+    shell_.opened.clear();
+    const search::SearchRunResult result =
+        Core().SearchText(Core().Templates().DefaultTemplate()->Template(), text, nullptr);
+    EXPECT_EQ(result.outcome, text == "nichts" ? search::SearchOutcome::NoHit : search::SearchOutcome::HitList);
+    EXPECT_EQ(shell_.opened, std::vector<std::string>{page});
+    EXPECT_EQ(user_.Read("vistrel/style.css"), "h1 { color: navy; }");
+    EXPECT_FALSE(conf_.Exists("VistrelIndex.html"));
+  }
+  EXPECT_TRUE(user_.Exists("vistrel/lumivo.jpg"));
+  EXPECT_FALSE(conf_.Exists("lumivo.jpg"));
+  EXPECT_TRUE(dialogs_.shown.empty());
 }
 
 TEST_F(AppCoreTest, ATemplateWithoutFieldsIsReported) {

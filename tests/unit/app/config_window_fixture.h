@@ -77,6 +77,7 @@ class ConfigWindowTest : public ::testing::Test {
         .makeSoapClient = [this] { return std::make_unique<searchtest::FakeSoapClient>(port); },
         .accountName = [] { return std::string("tester"); },
         .programDir = program.Dir(),
+        .resultsFolder = [this] { return results.Dir(); },
     });
     ASSERT_TRUE(core->Start());
     core->Session().UserName = "ixuser";
@@ -96,7 +97,7 @@ class ConfigWindowTest : public ::testing::Test {
     return captions;
   }
 
-  testing_support::TempFolder config, program;
+  testing_support::TempFolder config, program, results;
   searchtest::FakePort port;
   testing_support::ManualClock clock;
   testing_support::RecordingDialogs dialogs;

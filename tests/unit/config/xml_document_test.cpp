@@ -155,6 +155,150 @@ TEST_F(DocumentTest, FilesWithCharactersXmlCannotCarryAreMalformed) {
   }
 }
 
+// The body of a settings file and of a template file; "%" stands for the text under test.
+const std::string kSettingsBody = "<lv_Vistrel><IXUser>%</IXUser></lv_Vistrel>";
+const std::string kTemplateBody = "<lv_Vistrel><mask value=\"7\"><index name=\"0\" value=\"%\"/></mask></lv_Vistrel>";
+
+std::string Declaration(const std::string& encoding) {
+  return encoding.empty() ? std::string() : "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>";
+}
+
+// An 8-bit file: `head`, then the body with the bytes of `text` for "%".
+std::string EightBit(const std::string& head, std::string body, const std::string& text) {
+  return head + body.replace(body.find('%'), 1, text);
+}
+
+// A UTF-16 or UTF-32 file (`unitBytes` 2 or 4) of the body with `text` for "%", with or without the
+// byte-order mark. A character above U+FFFF takes a surrogate pair in UTF-16; a surrogate in `text` stands
+// alone.
+std::string Wide(const std::string& body, const std::u32string& text, int unitBytes, bool bigEndian, bool mark) {
+  std::u32string units = mark ? U"\uFEFF" : U"";
+  for (const char c : body) {
+    if (c != '%') {
+      units.push_back(static_cast<unsigned char>(c));
+      continue;
+    }
+    for (const char32_t t : text) {
+      if (unitBytes == 2 && t > 0xFFFF && t <= 0x10FFFF) {
+        units.push_back(0xD800 + ((t - 0x10000) >> 10));
+        units.push_back(0xDC00 + ((t - 0x10000) & 0x3FF));
+      } else {
+        units.push_back(t);
+      }
+    }
+  }
+  std::string bytes;
+  for (const char32_t unit : units)
+    for (int i = 0; i < unitBytes; ++i) {
+      const int shift = bigEndian ? 8 * (unitBytes - 1 - i) : 8 * i;
+      bytes.push_back(static_cast<char>((unit >> shift) & 0xFF));
+    }
+  return bytes;
+}
+
+// A file is read in one encoding: the one its byte-order mark gives, else (in an 8-bit file) the one its
+// declaration names. A declaration that names another one, and text that is not valid in that encoding,
+// make the file malformed: read as anything else, a value would change across a save (a Latin-1 byte read
+// as UTF-8 and written back under the Latin-1 declaration reads differently the next time).
+class EncodingTest : public DocumentTest {
+ protected:
+  // Reads both files; `value` is what the text reads as, nullptr when the files are malformed.
+  void Check(const std::string& settingsFile, const std::string& templateFile, const char* value) {
+    folder_.Write("lumivoGlobal.xml", settingsFile);
+    folder_.Write("T.xml", templateFile);
+    TGlobalSettings settings(folder_.Path("lumivoGlobal.xml"));
+    TClassification t(folder_.Path("T.xml"));
+    ASSERT_EQ(t.FileWasRead(), value != nullptr);
+    if (!value) {
+      EXPECT_EQ(settings.GetIXUser(), "");
+      EXPECT_EQ(t.GetMask()->GetLine(0), nullptr);
+      EXPECT_EQ(folder_.Read("lumivoGlobal.xml"), settingsFile) << "untouched";
+      EXPECT_EQ(folder_.Read("T.xml"), templateFile) << "untouched";
+      return;
+    }
+    EXPECT_EQ(settings.GetIXUser(), value);
+    ASSERT_NE(t.GetMask()->GetLine(0), nullptr);
+    EXPECT_EQ(t.GetMask()->GetLine(0)->GetValue(), value);
+    // The same values after a save.
+    Save(settings);
+    Save(t);
+    EXPECT_EQ(TGlobalSettings(folder_.Path("lumivoGlobal.xml")).GetIXUser(), value);
+    TClassification reread(folder_.Path("T.xml"));
+    ASSERT_NE(reread.GetMask()->GetLine(0), nullptr);
+    EXPECT_EQ(reread.GetMask()->GetLine(0)->GetValue(), value);
+  }
+};
+
+TEST_F(EncodingTest, EightBitFiles) {
+  const std::string kMark = "\xEF\xBB\xBF", kLatin1 = "M\xFCller", kUtf8 = "Müller";
+  struct Case {
+    std::string head;  // byte-order mark, declaration, anything before the root
+    std::string text;
+    const char* value;  // nullptr: malformed
+  };
+  const Case cases[] = {
+      {kMark + Declaration("ISO-8859-1"), kLatin1, nullptr},
+      {kMark + Declaration("ISO-8859-1"), "Mueller", nullptr},
+      {kMark + Declaration("latin1"), kUtf8, nullptr},
+      {kMark + Declaration("windows-1252"), "x", nullptr},
+      {kMark + Declaration("UTF-16"), "x", nullptr},
+      {kMark + Declaration("UTF-8"), kUtf8, "Müller"},
+      {kMark + Declaration("utf-8"), kUtf8, "Müller"},
+      {kMark, kUtf8, "Müller"},
+      {kMark, kLatin1, nullptr},
+      {Declaration("ISO-8859-1"), kLatin1, "Müller"},
+      {Declaration("latin1"), kLatin1, "Müller"},
+      {Declaration("UTF-16"), "x", nullptr},
+      {Declaration("UTF-8"), kUtf8 + " 😀", "Müller 😀"},
+      {Declaration("UTF-8"), kLatin1, nullptr},
+      {"", kLatin1, nullptr},
+      {Declaration("UTF-8"), "M\xC3", nullptr},              // a sequence cut short
+      {Declaration("UTF-8"), "\xC0\xAF", nullptr},           // an over-long form
+      {Declaration("UTF-8"), "\xED\xA0\x80", nullptr},       // an encoded surrogate
+      {Declaration("UTF-8"), "\xF4\x90\x80\x80", nullptr},   // beyond U+10FFFF
+      {Declaration("UTF-8") + "<!-- \xFC -->", "x", nullptr},  // outside every value
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.head + " | " + c.text);
+    Check(EightBit(c.head, kSettingsBody, c.text), EightBit(c.head, kTemplateBody, c.text), c.value);
+  }
+}
+
+TEST_F(EncodingTest, Utf16AndUtf32Files) {
+  struct Case {
+    const char* what;
+    std::string declaration;
+    std::u32string text;
+    int unitBytes;
+    bool bigEndian, mark;
+    std::string tail;   // bytes after the body
+    const char* value;  // nullptr: malformed
+  };
+  const Case cases[] = {
+      {"UTF-16LE, UTF-16 declaration", "UTF-16", U"Müller 😀", 2, false, true, "", "Müller 😀"},
+      {"UTF-16BE, no declaration", "", U"Müller", 2, true, true, "", "Müller"},
+      {"UTF-16LE without mark", "UTF-16", U"Müller", 2, false, false, "", "Müller"},
+      {"UTF-16LE, UTF-8 declaration", "UTF-8", U"Müller", 2, false, true, "", nullptr},
+      {"UTF-16BE, Latin-1 declaration", "ISO-8859-1", U"x", 2, true, true, "", nullptr},
+      {"UTF-16LE without mark, UTF-8 declaration", "UTF-8", U"x", 2, false, false, "", nullptr},
+      {"UTF-16LE, a lone high surrogate", "", U"M\xD800x", 2, false, true, "", nullptr},
+      {"UTF-16BE, a lone low surrogate", "", U"M\xDC00x", 2, true, true, "", nullptr},
+      {"UTF-16LE, a high surrogate at the end", "", U"x", 2, false, true, std::string("\x00\xD8", 2), nullptr},
+      {"UTF-16LE, an odd number of bytes", "", U"x", 2, false, true, "\n", nullptr},
+      {"UTF-32LE, UTF-32 declaration", "UTF-32", U"Müller 😀", 4, false, true, "", "Müller 😀"},
+      {"UTF-32BE, UTF-8 declaration", "UTF-8", U"x", 4, true, true, "", nullptr},
+      {"UTF-32LE, beyond U+10FFFF", "", U"M\x110000", 4, false, true, "", nullptr},
+      {"UTF-32LE, a surrogate", "", U"M\xD800", 4, false, true, "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto file = [&c](const std::string& body) {
+      return Wide(Declaration(c.declaration) + body, c.text, c.unitBytes, c.bigEndian, c.mark) + c.tail;
+    };
+    Check(file(kSettingsBody), file(kTemplateBody), c.value);
+  }
+}
+
 TEST_F(DocumentTest, FilesNestedDeeperThan128LevelsAreMalformed) {
   struct Case {
     int depth;  // elements below the root

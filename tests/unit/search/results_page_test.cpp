@@ -14,6 +14,9 @@ namespace {
 using searchtest::SourceFile;
 using testing_support::TempFolder;
 
+// The page and its pictures in `folder`, which also stands for the configuration directory.
+search::PageFolders In(const TempFolder& folder) { return {folder.Dir(), folder.Dir()}; }
+
 ix::ObjKey Key(std::string value) {
   ix::ObjKey key;
   key.data = {std::move(value)};
@@ -22,7 +25,7 @@ ix::ObjKey Key(std::string value) {
 
 TEST(ResultsPage, TheNoHitPageIsExactlyTheFixtureAndWritesNoLogo) {
   TempFolder folder;
-  const std::string path = search::WriteNoHitPage(folder.Dir());
+  const std::string path = search::WriteNoHitPage(In(folder));
   EXPECT_EQ(path, folder.Dir() + "VistrelIndex.html");
   EXPECT_EQ(folder.Read("VistrelIndex.html"), SourceFile("tests/unit/search/fixtures/no_hit_page.html"));
   EXPECT_FALSE(platform::FileExists(folder.Dir() + "lumivo.jpg"));
@@ -53,7 +56,7 @@ TEST(ResultsPage, TheHitListPageIsExactlyTheFixture) {
   ASSERT_TRUE(fake.session->Login(error)) << error;
   TempFolder folder;
   const std::string path = search::WriteHitListPage(
-      folder.Dir(), {angebot, ohneVersion, brief, datei}, "Rechnungen <2024> & \"Mahnungen\"",
+      In(folder), {angebot, ohneVersion, brief, datei}, "Rechnungen <2024> & \"Mahnungen\"",
       {{"Kunde", "Müller & Söhne \"KG\""}, {"Nummer", ""}, {"<Betreff>", "<b>"}}, *fake.session);
 
   EXPECT_EQ(path, folder.Dir() + "VistrelIndex.html");
@@ -81,7 +84,7 @@ std::string PageWithLineBreaks(const std::string& lineBreak, const TempFolder& f
   fake.port.documentMaskLines = {{"Feld" + lineBreak + "0", "F0"}};
   std::string error;
   EXPECT_TRUE(fake.session->Login(error)) << error;
-  search::WriteHitListPage(folder.Dir(), {first, second}, "Vorlage" + lineBreak + "zwei",
+  search::WriteHitListPage(In(folder), {first, second}, "Vorlage" + lineBreak + "zwei",
                            {{"Feld" + lineBreak, "Text" + lineBreak}}, *fake.session);
   return folder.Read("VistrelIndex.html");
 }
@@ -160,7 +163,7 @@ TEST(ResultsPage, EveryHitsIndexValuesAreNamedByTheDocumentCheckedOutLast) {
   std::string error;
   ASSERT_TRUE(fake.session->Login(error)) << error;
   TempFolder folder;
-  search::WriteHitListPage(folder.Dir(), {first, second, last}, "T", {}, *fake.session);
+  search::WriteHitListPage(In(folder), {first, second, last}, "T", {}, *fake.session);
 
   std::vector<std::string> indexLines;
   const std::string page = folder.Read("VistrelIndex.html");
@@ -183,7 +186,7 @@ TEST(ResultsPage, TheLogosAreWrittenFirstAndTheirFailureCostsNothing) {
   TempFolder blocked;
   blocked.MakeDir("lumivo.jpg/inside");
   const std::string path =
-      search::WriteHitListPage(blocked.Dir(), {searchtest::Object(1), searchtest::Object(2)}, "T", {}, *fake.session);
+      search::WriteHitListPage(In(blocked), {searchtest::Object(1), searchtest::Object(2)}, "T", {}, *fake.session);
   EXPECT_EQ(path, blocked.Dir() + "VistrelIndex.html");
   EXPECT_NE(blocked.Read("VistrelIndex.html").find("href=\"http://archiv/2\""), std::string::npos);
   EXPECT_EQ(blocked.Read("orvane.jpg"), SourceFile("src/search/resources/orvane.jpg"));
@@ -191,7 +194,7 @@ TEST(ResultsPage, TheLogosAreWrittenFirstAndTheirFailureCostsNothing) {
   // The logos come before the server is asked for any document: a failing checkout still leaves them.
   TempFolder folder;
   fake.port.failCheckoutOf = 1;
-  EXPECT_THROW(search::WriteHitListPage(folder.Dir(), {searchtest::Object(1), searchtest::Object(2)}, "T", {},
+  EXPECT_THROW(search::WriteHitListPage(In(folder), {searchtest::Object(1), searchtest::Object(2)}, "T", {},
                                         *fake.session),
                ix::IxError);
   EXPECT_TRUE(folder.Exists("lumivo.jpg"));
@@ -201,12 +204,12 @@ TEST(ResultsPage, TheLogosAreWrittenFirstAndTheirFailureCostsNothing) {
 
 TEST(ResultsPage, APageThatCannotBeWrittenFailsWithThePathAndTheReason) {
   TempFolder folder;
-  const std::string missing = folder.Dir() + "missing" + platform::kPathDelimiter;
+  folder.MakeDir("VistrelIndex.html/taken");  // a folder in the page's place
   try {
-    search::WriteNoHitPage(missing);
+    search::WriteNoHitPage(In(folder));
     FAIL() << "no failure";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(missing + "VistrelIndex.html"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(folder.Dir() + "VistrelIndex.html"), std::string::npos) << e.what();
   }
 }
 

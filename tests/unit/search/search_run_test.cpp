@@ -39,12 +39,18 @@ class SearchRunTest : public ::testing::Test {
                                    opened_.push_back(address);
                                  },
                                  [this] { ++released_; }};
-    return search::RunSearch(*fake_.session, *template_, fields, find, folder_.Dir(), hooks);
+    return search::RunSearch(*fake_.session, *template_, fields, find, {userDir_, folder_.Dir()}, hooks);
   }
+
+  // A file in the user's folder, where the pages go.
+  std::string InUserFolder(const std::string& name) const { return userDir_ + name; }
 
   static std::vector<search::SearchField> TwoFields() { return {{0, "Kunde", "Müller"}, {2, "Nummer", ""}}; }
 
-  testing_support::TempFolder folder_;
+  testing_support::TempFolder folder_;  // the configuration directory, with the template
+  testing_support::TempFolder user_;
+  // The user's folder for the pages, missing until the first page.
+  std::string userDir_ = user_.Dir() + "cache" + platform::kPathDelimiter + "vistrel" + platform::kPathDelimiter;
   searchtest::FakeSession fake_;
   std::unique_ptr<config::TClassification> template_;
   std::vector<std::string> opened_;
@@ -55,11 +61,12 @@ class SearchRunTest : public ::testing::Test {
 TEST_F(SearchRunTest, NoHitOpensTheNoHitPage) {
   const auto result = Run(TwoFields());
   EXPECT_EQ(result.outcome, SearchOutcome::NoHit);
-  EXPECT_EQ(result.opened, folder_.Dir() + "VistrelIndex.html");
+  EXPECT_EQ(result.opened, InUserFolder("VistrelIndex.html"));
   EXPECT_EQ(opened_, std::vector<std::string>{result.opened});
   EXPECT_EQ(result.messageKind, MessageKind::None);
   EXPECT_TRUE(result.closeDialog);
-  EXPECT_EQ(folder_.Read("VistrelIndex.html"), searchtest::SourceFile("tests/unit/search/fixtures/no_hit_page.html"));
+  EXPECT_EQ(testing_support::TempFolder::ReadAbsolute(InUserFolder("VistrelIndex.html")),
+            searchtest::SourceFile("tests/unit/search/fixtures/no_hit_page.html"));
 }
 
 TEST_F(SearchRunTest, AFailedFindIsReportedWithItsReasonAndOpensNothing) {
@@ -88,7 +95,7 @@ TEST_F(SearchRunTest, AFailedFindIsReportedWithItsReasonAndOpensNothing) {
     EXPECT_EQ(result.message, "Die Suche ist fehlgeschlagen:\r\n" + c.reason);
     EXPECT_TRUE(opened_.empty());
     EXPECT_EQ(result.opened, "");
-    EXPECT_FALSE(platform::FileExists(folder_.Dir() + "VistrelIndex.html"));
+    EXPECT_FALSE(platform::FileExists(InUserFolder("VistrelIndex.html")));
     EXPECT_TRUE(result.closeDialog);
     EXPECT_EQ(released_, 1);
   }
@@ -113,7 +120,7 @@ TEST_F(SearchRunTest, OneHitOpensItsDocumentAndWritesNoPage) {
   EXPECT_EQ(result.outcome, SearchOutcome::Document);
   EXPECT_EQ(opened_, std::vector<std::string>{"https://archiv/doc/8"});
   EXPECT_EQ(result.opened, "https://archiv/doc/8");
-  EXPECT_FALSE(platform::FileExists(folder_.Dir() + "VistrelIndex.html"));
+  EXPECT_FALSE(platform::FileExists(InUserFolder("VistrelIndex.html")));
   ASSERT_EQ(fake_.port.calls.back().operation, "checkoutDoc");
   EXPECT_EQ(fake_.port.calls.back().objId, "8");
   EXPECT_EQ(fake_.port.calls.back().selector, searchtest::kEditInfoDocument);
@@ -125,7 +132,7 @@ TEST_F(SearchRunTest, AMaximumOfOneOpensTheFirstDocumentDirectly) {
   const auto result = Run(TwoFields(), 1);
   EXPECT_EQ(result.outcome, SearchOutcome::Document);
   EXPECT_EQ(opened_, std::vector<std::string>{"http://archiv/1"});
-  EXPECT_FALSE(platform::FileExists(folder_.Dir() + "VistrelIndex.html"));
+  EXPECT_FALSE(platform::FileExists(InUserFolder("VistrelIndex.html")));
 }
 
 TEST_F(SearchRunTest, AnAddressIsOpenedWithBlanksAndControlCharactersEncoded) {
@@ -163,14 +170,45 @@ TEST_F(SearchRunTest, SeveralHitsOpenTheHitListPage) {
   const auto result = Run(TwoFields());
   EXPECT_EQ(result.outcome, SearchOutcome::HitList);
   EXPECT_EQ(result.hitCount, 3u);
-  EXPECT_EQ(opened_, std::vector<std::string>{folder_.Dir() + "VistrelIndex.html"});
-  const std::string page = folder_.Read("VistrelIndex.html");
+  EXPECT_EQ(opened_, std::vector<std::string>{InUserFolder("VistrelIndex.html")});
+  const std::string page = testing_support::TempFolder::ReadAbsolute(InUserFolder("VistrelIndex.html"));
   EXPECT_NE(page.find("Es wurde mit der Suchvorlage \"Rechnungen\""), std::string::npos);
   EXPECT_NE(page.find("im Indexfeld \"Kunde\" nach \"Müller\" gesucht..."), std::string::npos);
   EXPECT_NE(page.find("im Indexfeld \"Nummer\" nach \"\" gesucht..."), std::string::npos);
   EXPECT_NE(page.find("href=\"http://archiv/3\""), std::string::npos);
   EXPECT_EQ(page.find("passwd"), std::string::npos);
-  EXPECT_TRUE(platform::FileExists(folder_.Dir() + "lumivo.jpg"));
+  EXPECT_TRUE(platform::FileExists(InUserFolder("lumivo.jpg")));
+  for (const char* name : {"VistrelIndex.html", "lumivo.jpg", "orvane.jpg"})
+    EXPECT_FALSE(folder_.Exists(name)) << name << " stays out of the configuration directory";
+}
+
+// A folder for the page that the system does not name or that cannot be created fails as a page that
+// cannot be written does.
+TEST_F(SearchRunTest, APageFolderThatCannotBeHadIsABrowserError) {
+  user_.Write("file", "x");
+  const struct {
+    std::string folder;
+    std::string reason;
+  } cases[] = {
+      {"", "Der Ordner für die Ergebnisseite ist nicht bekannt"},
+      {user_.Path("file") + platform::kPathDelimiter + "vistrel" + platform::kPathDelimiter,
+       "Der Ordner " + user_.Path("file") + platform::kPathDelimiter + "vistrel" + platform::kPathDelimiter +
+           " kann nicht angelegt werden: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    userDir_ = c.folder;
+    released_ = 0;
+    const auto result = Run(TwoFields());
+    EXPECT_EQ(result.outcome, SearchOutcome::BrowserError);
+    EXPECT_EQ(result.messageKind, MessageKind::Plain);
+    const std::string expected = "Es ist ein Fehler beim Browser aufruf aufgetreten.\r\n" + c.reason;
+    EXPECT_EQ(result.message.substr(0, expected.size()), expected);
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ(result.opened, "");
+    EXPECT_EQ(released_, 1);
+    EXPECT_FALSE(folder_.Exists("VistrelIndex.html"));
+  }
 }
 
 TEST_F(SearchRunTest, TheFieldsSetTheTemplatesValuesAndEveryOtherLineStartsEmpty) {

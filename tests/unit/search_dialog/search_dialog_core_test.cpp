@@ -39,7 +39,7 @@ class SearchDialogCoreTest : public ::testing::Test {
                                                    log_.push_back("open: " + address);
                                                  },
                                                  [this] { markedSearchFree_ = true; }};
-              return search::RunSearch(*fake_.session, t, fields, find, folder_.Dir(), hooks);
+              return search::RunSearch(*fake_.session, t, fields, find, {folder_.Dir(), folder_.Dir()}, hooks);
             },
         .showRunMessage =
             [this](const search::SearchRunResult& run) {
