@@ -112,7 +112,7 @@ mask_box="$(middle_of "$config_title" ComboBox "*")"
 wait_for 30 sh -c '[ -n "$0" ]' "$mask_box" || true
 click "$mask_box"
 keys R Return
-list="$(controls "$config_title" | awk -F'|' '$1 == "SysListView32" { split($3, r, " "); print r[1] + 60, r[2] + 7; exit }')"
+list="$(controls "$config_title" | awk -F'|' '$1 == "ListBox" { split($3, r, " "); print r[1] + 60, r[2] + 7; exit }')"
 click "$list"
 keys Home Down space Down Down Down space
 
