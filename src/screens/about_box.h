@@ -14,7 +14,8 @@ inline constexpr const char* kMakerName = "Orvane GmbH";
 inline constexpr const char* kMakerPlace = "Tannwiesen";
 inline constexpr const char* kLinkText = "www.lumivo.de";
 inline constexpr const char* kOkCaption = "&OK";
-// The link's colours as Windows keeps them (0x00BBGGRR): orange red under the mouse, black otherwise.
+// The link's colours as Windows keeps them (0x00BBGGRR): orange red under the mouse, black once the mouse
+// has left it. Before that it has the window-text colour of all labels.
 inline constexpr std::uint32_t kLinkHoverColor = 0x3366FF;
 inline constexpr std::uint32_t kLinkColor = 0x000000;
 

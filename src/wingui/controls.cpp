@@ -12,6 +12,48 @@ namespace {
 
 int UnscaleFromDpi(int px, unsigned dpi) { return MulDiv(px, static_cast<int>(kDesignDpi), static_cast<int>(dpi)); }
 
+// The text as a button or a static control with prefixes draws it: "&" marks the next letter, "&&" is one "&".
+std::wstring WithoutPrefixes(const std::wstring& text) {
+  std::wstring shown;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    shown.push_back(text[i]);
+  }
+  return shown;
+}
+
+// How far the text's ink reaches when drawn at 0, 0 in the DC's font. Windows draws a text within its
+// measured extent, but Wine draws some sizes wider than it measures them (Tahoma at 120 DPI: 270 pixels
+// for 265 measured).
+int InkWidth(HDC like, HFONT font, const std::wstring& text, SIZE measured) {
+  const int width = measured.cx * 2 + 64, height = measured.cy + 16;
+  HDC dc = CreateCompatibleDC(like);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  int right = 0;
+  if (bitmap && bits) {
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ::SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+    GdiFlush();
+    const auto* pixel = static_cast<const DWORD*>(bits);
+    for (int y = 0; y < height; ++y)
+      for (int x = right; x < width; ++x)
+        if ((pixel[y * width + x] & 0xFFFFFF) != 0xFFFFFF) right = x + 1;
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(dc);
+  return right;
+}
+
 }  // namespace
 
 // --- Control -----------------------------------------------------------------------------------------
@@ -39,6 +81,7 @@ bool Control::CreateControl(Window& parent, const wchar_t* windowClass, DWORD st
   SetWindowPos(hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   parent.Add(this);
   ApplyFont();
+  parent.MakeRoomForTexts();
   return true;
 }
 
@@ -52,9 +95,15 @@ void Control::RememberRect96(const Rect& rect) {
 void Control::SetRect96(const Rect& rect) {
   RememberRect96(rect);
   Place();
+  parent_->MakeRoomForTexts();
 }
 
 Rect Control::PlacedPx() const {
+  const Rect anchored = AnchoredPx();
+  return {anchored.x + fit_.x, anchored.y + fit_.y, std::max(0, anchored.w + fit_.w), std::max(0, anchored.h + fit_.h)};
+}
+
+Rect Control::AnchoredPx() const {
   const unsigned dpi = parent_->Dpi();
   Rect px = ScaleForDpi(rect96_, dpi);
   const Size client = parent_->ClientSizePx();
@@ -90,7 +139,10 @@ Rect Control::RectPx() const {
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-void Control::SetText(std::string_view utf8) { SetWindowTextW(hwnd_, platform::Utf8ToWide(utf8).c_str()); }
+void Control::SetText(std::string_view utf8) {
+  SetWindowTextW(hwnd_, platform::Utf8ToWide(utf8).c_str());
+  if (MeasureTextRoom()) parent_->MakeRoomForTexts();
+}
 
 std::string Control::Text() const {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
@@ -109,6 +161,7 @@ bool Control::HasFocus() const { return GetFocus() == hwnd_; }
 void Control::SetFont(const FontSpec& wanted) {
   fontSpec_ = wanted;
   ApplyFont();
+  parent_->MakeRoomForTexts();
 }
 
 void Control::ApplyFont() {
@@ -119,6 +172,7 @@ void Control::ApplyFont() {
   }
   // A control that is not on the screen (its window is still hidden while it is built) is not drawn now.
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(hwnd_));
+  FontApplied();
 }
 
 void Control::SetTextColor(COLORREF color) {
@@ -143,6 +197,34 @@ LRESULT CALLBACK Control::FilterProc(HWND hwnd, UINT message, WPARAM wParam, LPA
 
 void Control::OnCommand(int) {}
 LRESULT Control::OnNotify(NMHDR*) { return 0; }
+bool Control::OnDrawItem(const DRAWITEMSTRUCT&) { return false; }
+
+std::optional<Control::TextRoom> Control::MeasureTextRoom() const { return std::nullopt; }
+
+Control::TextExtent Control::MeasureText(bool prefixes) const {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+  text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size())))));
+  if (prefixes) text = WithoutPrefixes(text);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+  if (text == measuredText_ && font == measuredFont_ && measured_.digitWidth > 0) return measured_;
+  HDC dc = GetDC(hwnd_);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE extent{}, digit{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  GetTextExtentPoint32W(dc, L"0", 1, &digit);
+  SelectObject(dc, old);
+  extent.cx = std::max<LONG>(extent.cx, InkWidth(dc, font, text, extent));
+  ReleaseDC(hwnd_, dc);
+  measuredText_ = text;
+  measuredFont_ = font;
+  measured_ = {{extent.cx, extent.cy}, digit.cx};
+  return measured_;
+}
+
+int CheckMarkRoomPx(unsigned dpi, int digitWidth) {
+  // The box is 13 pixels at 96 DPI; the text follows half a digit's width later (at least 3 pixels).
+  return ScaleForDpi(13, dpi) + std::max(digitWidth / 2, ScaleForDpi(3, dpi));
+}
 
 // --- Button ------------------------------------------------------------------------------------------
 
@@ -156,6 +238,19 @@ bool Button::Create(Window& parent, ButtonArgs args) {
 }
 
 void Button::Click() { SendMessageW(Hwnd(), BM_CLICK, 0, 0); }
+
+std::optional<Control::TextRoom> Button::MeasureTextRoom() const {
+  const TextExtent extent = MeasureText(true);
+  if (extent.text.w == 0) return std::nullopt;
+  // The edges on both sides, and the picture with its margins.
+  int beside = 2 * ScaleForDpi(4, Parent()->Dpi());
+  BUTTON_IMAGELIST images{};
+  int cx = 0, cy = 0;
+  if (SendMessageW(Hwnd(), BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images)) && images.himl &&
+      ImageList_GetIconSize(images.himl, &cx, &cy))
+    beside += cx + images.margin.left + images.margin.right;
+  return TextRoom{.need = {extent.text.w + beside, extent.text.h}};
+}
 
 void Button::OnCommand(int notifyCode) {
   if (notifyCode == BN_CLICKED && onClick) onClick();
@@ -176,6 +271,11 @@ bool CheckBox::Checked() const { return SendMessageW(Hwnd(), BM_GETCHECK, 0, 0) 
 
 void CheckBox::SetChecked(bool checked) {
   SendMessageW(Hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+std::optional<Control::TextRoom> CheckBox::MeasureTextRoom() const {
+  const TextExtent extent = MeasureText(true);
+  return TextRoom{.need = {extent.text.w + CheckMarkRoomPx(Parent()->Dpi(), extent.digitWidth), extent.text.h}};
 }
 
 void CheckBox::OnCommand(int notifyCode) {
@@ -207,34 +307,19 @@ bool Label::Create(Window& parent, LabelArgs args) {
   onClick = std::move(args.onClick);
   alignRight_ = args.alignRight;
   autoSize_ = args.autoSize;
+  showAccelerator_ = args.showAccelerator;
   const DWORD style = SS_NOTIFY | (args.showAccelerator ? 0 : SS_NOPREFIX) | (args.alignRight ? SS_RIGHT : SS_LEFT);
-  if (!CreateControl(parent, WC_STATICW, style, 0, {args.name, args.rect, args.anchors, args.id}, args.text))
-    return false;
-  if (autoSize_) FitToText();
-  return true;
+  return CreateControl(parent, WC_STATICW, style, 0, {args.name, args.rect, args.anchors, args.id}, args.text);
 }
 
-void Label::SetCaption(std::string_view utf8) {
-  SetText(utf8);
-  if (autoSize_) FitToText();
-}
+void Label::SetCaption(std::string_view utf8) { SetText(utf8); }
 
-void Label::FitToText() {
-  const std::wstring text = platform::Utf8ToWide(Text());
-  HDC dc = GetDC(Hwnd());
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Hwnd(), WM_GETFONT, 0, 0)));
-  SIZE extent{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  SelectObject(dc, old);
-  ReleaseDC(Hwnd(), dc);
-  const unsigned dpi = Parent()->Dpi();
-  Rect r = Rect96();
-  const int width = MulDiv(extent.cx, static_cast<int>(kDesignDpi), static_cast<int>(dpi)) + 1;
-  const int height = MulDiv(extent.cy, static_cast<int>(kDesignDpi), static_cast<int>(dpi));
-  if (alignRight_) r.x += r.w - width;
-  r.w = width;
-  r.h = std::max(r.h, height);
-  SetRect96(r);
+std::optional<Control::TextRoom> Label::MeasureTextRoom() const {
+  const TextExtent extent = MeasureText(showAccelerator_);
+  if (extent.text.w == 0 && !autoSize_) return std::nullopt;
+  // One pixel more, so that a text in italics or a ClearType fringe is not clipped.
+  return TextRoom{
+      .need = {extent.text.w + 1, extent.text.h}, .sizeToText = autoSize_, .keepRight = autoSize_ && alignRight_};
 }
 
 void Label::OnCommand(int notifyCode) {

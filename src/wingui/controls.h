@@ -59,6 +59,20 @@ class Control {
   using MessageFilter = std::function<std::optional<LRESULT>(UINT message, WPARAM wParam, LPARAM lParam)>;
   void SetMessageFilter(MessageFilter filter);
 
+  // How much room the control's text takes, in pixels, with what the control draws beside it (a check
+  // box's box, a button's edges and picture); nullopt for a control without a text. The window makes
+  // that room (Window::MakeRoomForTexts).
+  struct TextRoom {
+    Size need;
+    bool sizeToText = false;  // the width follows the text, narrower too
+    bool keepRight = false;   // with sizeToText: the right edge stays put
+    bool isGroup = false;     // a group box: the controls inside its rectangle are its content
+  };
+  virtual std::optional<TextRoom> MeasureTextRoom() const;
+  // The page of a tab control the control is on (0: on none). Controls on different pages never show
+  // together and so never make room for each other's texts.
+  void SetPage(int page) { page_ = page; }
+
  protected:
   struct Placement {
     std::string name;
@@ -70,11 +84,26 @@ class Control {
                      const Placement& placement, std::string_view text);
   virtual void OnCommand(int notifyCode);
   virtual LRESULT OnNotify(NMHDR* header);
+  // WM_DRAWITEM of an owner-drawn control; true when it drew the item.
+  virtual bool OnDrawItem(const DRAWITEMSTRUCT& item);
+  // The control's font was set (at creation, and for a new DPI).
+  virtual void FontApplied() {}
+  // The extent of the control's text in its font ("&" marks left out when `prefixes`), and the width of
+  // a "0" in that font.
+  struct TextExtent {
+    Size text;
+    int digitWidth = 0;
+  };
+  TextExtent MeasureText(bool prefixes) const;
+  // The height the control has on its row, for making room for texts (a combo box's window holds its
+  // open list).
+  virtual int RowHeightPx(int windowHeight) const { return windowHeight; }
 
  private:
   friend class Window;
   void Place();
-  Rect PlacedPx() const;  // where rect96_ puts the control in its window now, in pixels
+  Rect AnchoredPx() const;  // where rect96_ and the anchors put the control in its window now, in pixels
+  Rect PlacedPx() const;    // the same, with the room made for texts
   void RememberRect96(const Rect& rect);
   void ApplyFont();
   static LRESULT CALLBACK FilterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -87,6 +116,12 @@ class Control {
   Rect rect96_;
   unsigned anchors_ = AnchorTopLeft;
   Size designClient96_;  // the window's client size (at 96 DPI) when rect96_ was set
+  Rect fit_;             // what making room for texts added to the place, in pixels
+  int page_ = 0;
+  // The last measured text, so that laying out the window again does not measure every control again.
+  mutable std::wstring measuredText_;
+  mutable HFONT measuredFont_ = nullptr;
+  mutable TextExtent measured_;
   std::optional<FontSpec> fontSpec_;
   Font font_;
   COLORREF textColor_ = CLR_INVALID;
@@ -109,6 +144,7 @@ class Button : public Control {
  public:
   bool Create(Window& parent, ButtonArgs args);
   void Click();  // as a click of the user (BM_CLICK)
+  std::optional<TextRoom> MeasureTextRoom() const override;
   std::function<void()> onClick;
 
  protected:
@@ -130,11 +166,15 @@ class CheckBox : public Control {
   bool Create(Window& parent, CheckBoxArgs args);
   bool Checked() const;
   void SetChecked(bool checked);  // does not run onClick
+  std::optional<TextRoom> MeasureTextRoom() const override;
   std::function<void()> onClick;
 
  protected:
   void OnCommand(int notifyCode) override;
 };
+
+// The room a check box or radio button takes beside its text: its box and the gap before the text.
+int CheckMarkRoomPx(unsigned dpi, int digitWidth);
 
 struct EditArgs {
   std::string name{};
@@ -174,15 +214,16 @@ class Label : public Control {
   bool Create(Window& parent, LabelArgs args);
   // Sets the text; an auto-sized label then fits its width to it.
   void SetCaption(std::string_view utf8);
+  std::optional<TextRoom> MeasureTextRoom() const override;
   std::function<void()> onClick;
 
  protected:
   void OnCommand(int notifyCode) override;
 
  private:
-  void FitToText();
   bool alignRight_ = false;
   bool autoSize_ = false;
+  bool showAccelerator_ = false;
 };
 
 struct TreeViewArgs {

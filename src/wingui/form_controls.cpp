@@ -14,6 +14,7 @@ bool ComboBox::Create(Window& parent, ComboBoxArgs args) {
   // The window's height is that of the open list; the closed box takes the height of its font.
   Rect rect = args.rect;
   rect.h += args.dropDownHeight;
+  dropDownHeight96_ = args.dropDownHeight;
   if (!CreateControl(parent, WC_COMBOBOXW, style, 0, {args.name, rect, args.anchors, args.id}, "")) return false;
   SetItems(args.items);
   onChange = std::move(args.onChange);
@@ -41,6 +42,10 @@ int ComboBox::Count() const { return static_cast<int>(SendMessageW(Hwnd(), CB_GE
 int ComboBox::Selected() const { return static_cast<int>(SendMessageW(Hwnd(), CB_GETCURSEL, 0, 0)); }
 void ComboBox::Select(int index) { SendMessageW(Hwnd(), CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
 
+int ComboBox::RowHeightPx(int windowHeight) const {
+  return std::max(0, windowHeight - ScaleForDpi(dropDownHeight96_, Parent()->Dpi()));
+}
+
 void ComboBox::OnCommand(int notifyCode) {
   if (!onChange) return;
   if (notifyCode == CBN_EDITCHANGE) {
@@ -56,67 +61,108 @@ void ComboBox::OnCommand(int notifyCode) {
 // --- CheckListBox ------------------------------------------------------------------------------------
 
 bool CheckListBox::Create(Window& parent, CheckListBoxArgs args) {
-  const DWORD style = WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-  if (!CreateControl(parent, WC_LISTVIEWW, style, WS_EX_CLIENTEDGE, {args.name, args.rect, args.anchors, args.id}, ""))
+  const DWORD style = WS_TABSTOP | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+  if (!CreateControl(parent, WC_LISTBOXW, style, WS_EX_CLIENTEDGE, {args.name, args.rect, args.anchors, args.id}, ""))
     return false;
-  SendMessageW(Hwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT,
-               LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-  LVCOLUMNW column{};
-  column.mask = LVCF_WIDTH;
-  column.cx = 0;
-  SendMessageW(Hwnd(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  SetMessageFilter([this](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+    if (message == WM_LBUTTONDOWN) {
+      // The list selects the entry first; a click on its box then toggles the mark.
+      const auto hit = static_cast<DWORD>(SendMessageW(Hwnd(), LB_ITEMFROMPOINT, 0, lParam));
+      const LRESULT result = DefSubclassProc(Hwnd(), message, wParam, lParam);
+      if (!HIWORD(hit) && static_cast<short>(LOWORD(lParam)) < CheckRoomPx()) Toggle(LOWORD(hit));
+      return result;
+    }
+    if (message == WM_KEYDOWN && wParam == VK_SPACE) {
+      const int current = static_cast<int>(SendMessageW(Hwnd(), LB_GETCURSEL, 0, 0));
+      if (current >= 0) Toggle(current);
+      return 0;
+    }
+    return std::nullopt;
+  });
   onCheckToggled = std::move(args.onCheckToggled);
   return true;
 }
 
+void CheckListBox::FontApplied() {
+  SendMessageW(Hwnd(), LB_SETITEMHEIGHT, 0, ScaleForDpi(kRowHeight96, Parent()->Dpi()));
+}
+
+int CheckListBox::CheckRoomPx() const {
+  const unsigned dpi = Parent()->Dpi();
+  return ScaleForDpi(2 + kRowHeight96 + 4, dpi);
+}
+
 void CheckListBox::SetEntries(const std::vector<Entry>& entries) {
-  filling_ = true;
   SendMessageW(Hwnd(), WM_SETREDRAW, FALSE, 0);
-  SendMessageW(Hwnd(), LVM_DELETEALLITEMS, 0, 0);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    std::wstring text = platform::Utf8ToWide(entries[i].text);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = static_cast<int>(i);
-    item.pszText = text.data();
-    SendMessageW(Hwnd(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    ListView_SetCheckState(Hwnd(), static_cast<int>(i), entries[i].checked ? TRUE : FALSE);
+  SendMessageW(Hwnd(), LB_RESETCONTENT, 0, 0);
+  for (const Entry& entry : entries) {
+    const auto index =
+        SendMessageW(Hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::Utf8ToWide(entry.text).c_str()));
+    SendMessageW(Hwnd(), LB_SETITEMDATA, static_cast<WPARAM>(index), entry.checked ? 1 : 0);
   }
-  // One column over the whole width.
-  SendMessageW(Hwnd(), LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE_USEHEADER);
   SendMessageW(Hwnd(), WM_SETREDRAW, TRUE, 0);
   InvalidateRect(Hwnd(), nullptr, TRUE);
-  filling_ = false;
 }
 
 std::vector<CheckListBox::Entry> CheckListBox::Entries() const {
   std::vector<Entry> entries;
   for (int i = 0; i < Count(); ++i) {
-    wchar_t buffer[512] = {};
-    LVITEMW item{};
-    item.iSubItem = 0;
-    item.pszText = buffer;
-    item.cchTextMax = 511;
-    SendMessageW(Hwnd(), LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-    entries.push_back({platform::WideToUtf8(buffer), Checked(i)});
+    std::wstring text(static_cast<size_t>(std::max<LRESULT>(0, SendMessageW(Hwnd(), LB_GETTEXTLEN, i, 0))) + 1, L'\0');
+    const auto length = SendMessageW(Hwnd(), LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(std::max<LRESULT>(0, length)));
+    entries.push_back({platform::WideToUtf8(text), Checked(i)});
   }
   return entries;
 }
 
-int CheckListBox::Count() const { return static_cast<int>(SendMessageW(Hwnd(), LVM_GETITEMCOUNT, 0, 0)); }
-bool CheckListBox::Checked(int index) const { return ListView_GetCheckState(Hwnd(), index) != 0; }
-void CheckListBox::SetChecked(int index, bool checked) { ListView_SetCheckState(Hwnd(), index, checked ? TRUE : FALSE); }
+int CheckListBox::Count() const { return static_cast<int>(SendMessageW(Hwnd(), LB_GETCOUNT, 0, 0)); }
 
-LRESULT CheckListBox::OnNotify(NMHDR* header) {
-  if (header->code != LVN_ITEMCHANGED || filling_) return 0;
-  const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
-  if (!(change->uChanged & LVIF_STATE) || change->iItem < 0) return 0;
-  const UINT oldImage = change->uOldState & LVIS_STATEIMAGEMASK;
-  const UINT newImage = change->uNewState & LVIS_STATEIMAGEMASK;
-  // State image 0 means no check box yet (the entry is being inserted).
-  if (oldImage == newImage || oldImage == 0) return 0;
-  if (onCheckToggled) onCheckToggled(change->iItem, newImage == INDEXTOSTATEIMAGEMASK(2));
-  return 0;
+bool CheckListBox::Checked(int index) const {
+  const LRESULT data = SendMessageW(Hwnd(), LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+  return data != LB_ERR && data != 0;
+}
+
+void CheckListBox::SetChecked(int index, bool checked) {
+  if (index >= 0 && index < Count() && Checked(index) != checked) Toggle(index);
+}
+
+void CheckListBox::Toggle(int index) {
+  const bool checked = !Checked(index);
+  SendMessageW(Hwnd(), LB_SETITEMDATA, static_cast<WPARAM>(index), checked ? 1 : 0);
+  RECT row{};
+  SendMessageW(Hwnd(), LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&row));
+  InvalidateRect(Hwnd(), &row, TRUE);
+  if (onCheckToggled) onCheckToggled(index, checked);
+}
+
+bool CheckListBox::OnDrawItem(const DRAWITEMSTRUCT& item) {
+  HDC dc = item.hDC;
+  const RECT& row = item.rcItem;
+  FillRect(dc, &row, GetSysColorBrush(COLOR_WINDOW));
+  if (item.itemID == static_cast<UINT>(-1)) return true;  // an empty list with the focus
+  const unsigned dpi = Parent()->Dpi();
+  const int side = std::min<int>(ScaleForDpi(kRowHeight96, dpi), row.bottom - row.top);
+  RECT box{row.left + ScaleForDpi(2, dpi), row.top + (row.bottom - row.top - side) / 2, 0, 0};
+  box.right = box.left + side;
+  box.bottom = box.top + side;
+  const bool checked = item.itemData != 0;
+  DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (checked ? DFCS_CHECKED : 0));
+  // The text, highlighted when the entry is selected.
+  std::wstring text(static_cast<size_t>(std::max<LRESULT>(0, SendMessageW(Hwnd(), LB_GETTEXTLEN, item.itemID, 0))) + 1,
+                    L'\0');
+  text.resize(static_cast<size_t>(
+      std::max<LRESULT>(0, SendMessageW(Hwnd(), LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data())))));
+  RECT textRect{row.left + CheckRoomPx() - ScaleForDpi(2, dpi), row.top, row.right, row.bottom};
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  if (selected) FillRect(dc, &textRect, GetSysColorBrush(COLOR_HIGHLIGHT));
+  SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  RECT inner = textRect;
+  inner.left += ScaleForDpi(2, dpi);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &textRect);
+  return true;
 }
 
 // --- GroupBox and RadioButton ------------------------------------------------------------------------
@@ -124,6 +170,12 @@ LRESULT CheckListBox::OnNotify(NMHDR* header) {
 bool GroupBox::Create(Window& parent, GroupBoxArgs args) {
   return CreateControl(parent, WC_BUTTONW, BS_GROUPBOX, 0, {args.name, args.rect, args.anchors, args.id},
                        args.text);
+}
+
+std::optional<Control::TextRoom> GroupBox::MeasureTextRoom() const {
+  // The caption sits in the frame's top edge, clear of its corners.
+  const TextExtent extent = MeasureText(true);
+  return TextRoom{.need = {extent.text.w + 2 * ScaleForDpi(8, Parent()->Dpi()), 0}, .isGroup = true};
 }
 
 bool RadioButton::Create(Window& parent, RadioButtonArgs args) {
@@ -136,6 +188,11 @@ bool RadioButton::Checked() const { return SendMessageW(Hwnd(), BM_GETCHECK, 0, 
 
 void RadioButton::SetChecked(bool checked) {
   SendMessageW(Hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+std::optional<Control::TextRoom> RadioButton::MeasureTextRoom() const {
+  const TextExtent extent = MeasureText(true);
+  return TextRoom{.need = {extent.text.w + CheckMarkRoomPx(Parent()->Dpi(), extent.digitWidth), extent.text.h}};
 }
 
 void RadioButton::OnCommand(int notifyCode) {
@@ -172,6 +229,49 @@ void SpinEdit::SetValue(int value) {
 
 void SpinEdit::OnCommand(int notifyCode) {
   if (notifyCode == EN_CHANGE && onTextChanged) onTextChanged();
+}
+
+// --- Splitter ----------------------------------------------------------------------------------------
+
+bool Splitter::Create(Window& parent, SplitterArgs args) {
+  onDrag = std::move(args.onDrag);
+  minLeft_ = args.minLeft;
+  minRight_ = args.minRight;
+  if (!CreateControl(parent, WC_STATICW, SS_NOTIFY, 0, {args.name, args.rect, args.anchors, args.id}, "")) return false;
+  SetMessageFilter([this](UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+    switch (message) {
+      case WM_SETCURSOR:
+        SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+        return TRUE;
+      case WM_LBUTTONDOWN:
+        grab_ = static_cast<short>(LOWORD(lParam));
+        SetCapture(Hwnd());
+        return 0;
+      case WM_MOUSEMOVE:
+        if (grab_ >= 0) DragTo(static_cast<short>(LOWORD(lParam)));
+        return 0;
+      case WM_LBUTTONUP:
+        if (grab_ >= 0) DragTo(static_cast<short>(LOWORD(lParam)));
+        grab_ = -1;
+        ReleaseCapture();
+        return 0;
+      case WM_CAPTURECHANGED:
+        grab_ = -1;
+        return 0;
+      default:
+        return std::nullopt;
+    }
+  });
+  return true;
+}
+
+void Splitter::DragTo(int cursorX) {
+  const Rect at = RectPx();
+  const int widest = Parent()->ClientSizePx().w - Parent()->Scale(minRight_) - at.w;
+  const int left =
+      std::clamp(at.x + cursorX - grab_, Parent()->Scale(minLeft_), std::max(Parent()->Scale(minLeft_), widest));
+  const int left96 = MulDiv(left, static_cast<int>(kDesignDpi), static_cast<int>(Parent()->Dpi()));
+  if (left96 != Rect96().x && onDrag) onDrag(left96);
 }
 
 // --- Picture -----------------------------------------------------------------------------------------

@@ -37,6 +37,10 @@ class ComboBox : public Control {
 
  protected:
   void OnCommand(int notifyCode) override;
+  int RowHeightPx(int windowHeight) const override;
+
+ private:
+  int dropDownHeight96_ = 0;
 };
 
 struct CheckListBoxArgs {
@@ -47,7 +51,8 @@ struct CheckListBoxArgs {
   std::function<void(int index, bool checked)> onCheckToggled{};  // the user toggled an entry's check mark
 };
 
-// A list whose entries carry a check box (a list view in report style with check boxes).
+// A list whose entries carry a check box in front of their text (an owner-drawn list box with rows of
+// 13 pixels at 96 DPI). A click on an entry's box or Space toggles its check mark.
 class CheckListBox : public Control {
  public:
   bool Create(Window& parent, CheckListBoxArgs args);
@@ -55,6 +60,7 @@ class CheckListBox : public Control {
     std::string text;
     bool checked = false;
   };
+  static constexpr int kRowHeight96 = 13;
   void SetEntries(const std::vector<Entry>& entries);  // does not run onCheckToggled
   std::vector<Entry> Entries() const;
   int Count() const;
@@ -63,10 +69,12 @@ class CheckListBox : public Control {
   std::function<void(int index, bool checked)> onCheckToggled;
 
  protected:
-  LRESULT OnNotify(NMHDR* header) override;
+  bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+  void FontApplied() override;
 
  private:
-  bool filling_ = false;
+  int CheckRoomPx() const;  // the box and the gap before the text
+  void Toggle(int index);
 };
 
 struct GroupBoxArgs {
@@ -80,6 +88,7 @@ struct GroupBoxArgs {
 class GroupBox : public Control {
  public:
   bool Create(Window& parent, GroupBoxArgs args);
+  std::optional<TextRoom> MeasureTextRoom() const override;
 };
 
 struct RadioButtonArgs {
@@ -97,6 +106,7 @@ class RadioButton : public Control {
   bool Create(Window& parent, RadioButtonArgs args);
   bool Checked() const;
   void SetChecked(bool checked);  // does not run onClick
+  std::optional<TextRoom> MeasureTextRoom() const override;
   std::function<void()> onClick;
 
  protected:
@@ -134,6 +144,30 @@ class SpinEdit : public Control {
     }
   };
   ArrowControl arrows_;
+};
+
+struct SplitterArgs {
+  std::string name{};
+  Rect rect{};  // the bar, at 96 DPI
+  unsigned anchors = AnchorLeft | AnchorTop | AnchorBottom;
+  int id = 0;
+  int minLeft = 30;                          // the room at least left of the bar, at 96 DPI
+  int minRight = 30;                         // and right of it
+  std::function<void(int left96)> onDrag{};  // the user dragged the bar to a new left edge
+};
+
+// A vertical bar between two parts of a window that the user drags with the mouse to share the width
+// between them differently; onDrag moves the parts.
+class Splitter : public Control {
+ public:
+  bool Create(Window& parent, SplitterArgs args);
+  std::function<void(int left96)> onDrag;
+
+ private:
+  void DragTo(int cursorX);  // the cursor in the bar's client coordinates
+  int minLeft_ = 0;
+  int minRight_ = 0;
+  int grab_ = -1;  // where the bar was taken, in its client coordinates; -1 while not dragged
 };
 
 struct PictureArgs {

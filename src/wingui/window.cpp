@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "platform/text_fit.h"
 #include "wingui/controls.h"
 #include "wingui/guard.h"
 
@@ -167,6 +168,53 @@ void Window::LayoutControls() {
   for (Control* c : controls_) c->Place();
 }
 
+void Window::MoveEdge96(int fromX96, int dx96) {
+  for (Control* c : controls_) {
+    // The anchors keep counting from the window's size the control was designed for.
+    Rect& r = c->rect96_;
+    if (r.x >= fromX96) {
+      r.x += dx96;
+      if ((c->anchors_ & AnchorLeft) && (c->anchors_ & AnchorRight)) r.w -= dx96;
+    } else if (r.x + r.w == fromX96) {
+      r.w += dx96;
+    } else {
+      continue;
+    }
+    c->Place();
+  }
+  MakeRoomForTexts();
+}
+
+void Window::MakeRoomForTexts() {
+  if (makingRoom_ || !hwnd_) return;
+  makingRoom_ = true;
+  std::vector<platform::TextBox> boxes;
+  boxes.reserve(controls_.size());
+  for (const Control* c : controls_) {
+    const Rect at = c->AnchoredPx();
+    platform::TextBox box{.rect = {at.x, at.y, at.x + at.w, at.y + c->RowHeightPx(at.h)}, .page = c->page_};
+    if (const std::optional<Control::TextRoom> room = c->MeasureTextRoom()) {
+      box.neededWidth = room->need.w;
+      box.neededHeight = room->need.h;
+      box.sizeToText = room->sizeToText;
+      box.keepRight = room->keepRight;
+      box.isGroup = room->isGroup;
+    }
+    boxes.push_back(box);
+  }
+  // A text keeps 2 pixels (at 96 DPI) to what follows it.
+  const std::vector<platform::PixelRect> placed = platform::FitTexts(boxes, Scale(2));
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    const platform::PixelRect& was = boxes[i].rect;
+    const platform::PixelRect& is = placed[i];
+    const Rect fit{is.left - was.left, is.top - was.top, is.Width() - was.Width(), is.Height() - was.Height()};
+    if (fit == controls_[i]->fit_) continue;
+    controls_[i]->fit_ = fit;
+    controls_[i]->Place();
+  }
+  makingRoom_ = false;
+}
+
 Window* Window::FromHwnd(HWND hwnd) {
   if (!hwnd || GetClassLongPtrW(hwnd, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(&Window::StaticWndProc))
     return nullptr;
@@ -193,6 +241,8 @@ void Window::OnDpiChanged(unsigned, const RECT* suggested) {
   SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
   LayoutControls();
+  // Fonts do not grow in step with the DPI: the texts are measured again.
+  MakeRoomForTexts();
 }
 
 LRESULT Window::ColorStatic(HDC dc, HWND child) {
@@ -233,6 +283,12 @@ LRESULT Window::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
       for (Control* c : controls_)
         if (c->Hwnd() == header->hwndFrom) return c->OnNotify(header);
+      break;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      for (Control* c : controls_)
+        if (c->Hwnd() == item->hwndItem && c->OnDrawItem(*item)) return TRUE;
       break;
     }
     case WM_CTLCOLORSTATIC:

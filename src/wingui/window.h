@@ -80,6 +80,13 @@ class Window {
 
   // Applies every control's 96-DPI rectangle and anchors to the current client size and DPI.
   void LayoutControls();
+  // Moves every control whose left edge is at or right of `fromX96` by `dx96` (one anchored left and
+  // right keeps its right edge), and widens those whose right edge is at `fromX96` by as much.
+  void MoveEdge96(int fromX96, int dx96);
+  // Widens every control whose text, measured in its font, is wider than its place, moves what stands
+  // to its right along and widens the group box around it (platform::FitTexts). Runs whenever a
+  // control, a text, a font or the DPI changes.
+  void MakeRoomForTexts();
 
   // The window object of an HWND made by this layer; nullptr for any other window.
   static Window* FromHwnd(HWND hwnd);
@@ -115,6 +122,7 @@ class Window {
   int defaultButton_ = IDOK;
   bool dialogKeys_ = true;
   bool modal_ = false;
+  bool makingRoom_ = false;
   int modalResult_ = 0;
   HWND lastFocus_ = nullptr;
 };

@@ -122,7 +122,7 @@ wait_until 5 mask_box_shown || true
 mask_box="$(middle_of "$config_title" ComboBox "*")"
 click "$mask_box"
 keys R Return
-list="$(controls "$config_title" | awk -F'|' '$1 == "SysListView32" { split($3, r, " "); print r[1] + 60, r[2] + 7; exit }')"
+list="$(controls "$config_title" | awk -F'|' '$1 == "ListBox" { split($3, r, " "); print r[1] + 60, r[2] + 7; exit }')"
 click "$list"
 keys Home Down space Down Down Down space
 

@@ -113,6 +113,21 @@ TEST_F(AboutBoxWindowTest, TheLinkTurnsOrangeRedUnderTheMouseAndOpensTheBrandsAd
   EXPECT_EQ(shell_.opened[0].owner, about.Hwnd());
 }
 
+// Until the mouse first comes over it, the link is drawn like the other labels, in the window-text colour
+// (here one that is not black, as a user's colour scheme may have it).
+TEST_F(AboutBoxWindowTest, TheLinkStartsInTheWindowTextColour) {
+  const int element = COLOR_WINDOWTEXT;
+  const COLORREF usual = GetSysColor(element);
+  const COLORREF scheme = RGB(0x20, 0x30, 0x80);
+  ASSERT_TRUE(SetSysColors(1, &element, &scheme));
+  {
+    TF_Info about(nullptr, shell_, clock_);
+    EXPECT_EQ(about.L_Link.TextColor(), scheme);
+    EXPECT_EQ(about.L_Version.TextColor(), scheme);
+  }
+  SetSysColors(1, &element, &usual);
+}
+
 TEST_F(AboutBoxWindowTest, OkEnterAndTheCloseBoxEndTheModalShowing) {
   TF_Info about(nullptr, shell_, clock_);
   const std::function<void()> ends[] = {

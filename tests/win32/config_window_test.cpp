@@ -162,16 +162,20 @@ TEST_F(ConfigWindowWin32Test, TextsAndPlacesAtTheDisplaysDpi) {
     const Rect designed{pageX + p.rect.x, pageY + p.rect.y, p.rect.w, p.rect.h};
     const Rect px = c->RectPx();
     const Rect expected = wingui::ScaleForDpi(designed, Main().Dpi());
-    EXPECT_EQ(px.x, expected.x);
-    EXPECT_EQ(px.y, expected.y);
+    // A text wider than its place widens it and moves what stands to its right along (the fonts do
+    // not grow in step with the DPI); a place is never left of or narrower than designed.
+    EXPECT_GE(px.x, expected.x);
+    EXPECT_LE(px.x, expected.x + Main().Scale(40));
     // Labels take the width of their text, as on a form.
     const bool label = std::string(p.name).rfind("L_", 0) == 0 || std::string(p.name) == "Label2";
     if (label) {
+      EXPECT_NEAR(px.y, expected.y, Main().Scale(2));
       EXPECT_GT(px.w, Main().Scale(20));
       EXPECT_GE(px.h, Main().Scale(p.rect.h));
     } else {
+      EXPECT_EQ(px.y, expected.y);
       EXPECT_EQ(c->Rect96(), designed);
-      EXPECT_EQ(px.w, expected.w);
+      EXPECT_GE(px.w, expected.w);
       EXPECT_EQ(px.h, expected.h);
     }
   }
@@ -609,6 +613,78 @@ TEST_F(ConfigWindowWin32Test, AFailedDeleteShowsWindowsOwnReason) {
   EXPECT_TRUE(config_.Exists("Akten.xml"));
   EXPECT_EQ(TreeView_GetCount(Main().TV_Docs.Hwnd()), 3u);
   EXPECT_EQ(app::NodePath(program->Core().SelectedNode()), "Akten");
+}
+
+// The tree is followed by a 2-pixel splitter. Dragging it widens or narrows the tree, and the tabs with
+// their pages move along; the tree keeps at least 30 pixels (at 96 DPI).
+TEST_F(ConfigWindowWin32Test, DraggingTheSplitterSharesTheWidthBetweenTreeAndPages) {
+  Start();
+  Main().Show();
+  const wingui::Control* splitter = Main().FindControl("Splitter");
+  ASSERT_NE(splitter, nullptr);
+  const wingui::Control& bar = *splitter;
+  const Rect tree = Main().TV_Docs.RectPx(), tabs = Main().PC_Config.RectPx(), name = Pages().E_Name.RectPx(),
+             hotkeys = Pages().GBox_HotKey.RectPx();
+  EXPECT_EQ(tree.w, Main().Scale(185));
+  EXPECT_EQ(bar.RectPx(), (Rect{Main().Scale(185), 0, Main().Scale(2), tree.h}));
+  EXPECT_EQ(tabs.x, Main().Scale(187));
+  // Pressed at a point of the bar, moved, released where the bar is now.
+  const auto drag = [&](int dx) {
+    SendMessageW(bar.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 10));
+    SendMessageW(bar.Hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(1 + dx, 10));
+    SendMessageW(bar.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(1, 10));
+  };
+  const int dx = Main().Scale(60);
+  drag(dx);
+  EXPECT_NEAR(Main().TV_Docs.RectPx().w, tree.w + dx, 1);
+  EXPECT_NEAR(bar.RectPx().x, tree.w + dx, 1);
+  EXPECT_EQ(bar.RectPx().w, Main().Scale(2));
+  EXPECT_NEAR(Main().PC_Config.RectPx().x, tabs.x + dx, 1);
+  EXPECT_EQ(Main().PC_Config.RectPx().x + Main().PC_Config.RectPx().w, tabs.x + tabs.w) << "the right edge stays";
+  EXPECT_NEAR(Pages().E_Name.RectPx().x, name.x + dx, 1);
+  EXPECT_NEAR(Pages().GBox_HotKey.RectPx().x, hotkeys.x + dx, 1);
+  EXPECT_EQ(Pages().E_Name.RectPx().y, name.y);
+
+  drag(-Main().Scale(400));
+  EXPECT_NEAR(Main().TV_Docs.RectPx().w, Main().Scale(30), 1);
+  EXPECT_NEAR(Pages().E_Name.RectPx().x, name.x - Main().Scale(155), 1);
+  Main().Hide();
+}
+
+// The field list of "Suchmaske" has rows of 13 pixels at 96 DPI, so 30 fields show at once; a click on
+// an entry's box or Space toggles its mark, a click on its text only selects it.
+TEST_F(ConfigWindowWin32Test, TheFieldListShowsThirtyRowsAndTogglesByBoxOrSpace) {
+  Start();
+  wingui::CheckListBox& list = Pages().CListBox_Maske;
+  std::vector<wingui::CheckListBox::Entry> fields;
+  for (int i = 0; i < 40; ++i) fields.push_back({"Feld " + std::to_string(i), i == 3});
+  list.SetEntries(fields);
+  const HWND hwnd = list.Hwnd();
+  const int row = static_cast<int>(SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0));
+  EXPECT_EQ(row, Main().Scale(13));
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  // About 30 rows (rounding the row height at 144 DPI leaves a pixel short of the 30th).
+  EXPECT_NEAR(static_cast<double>(client.bottom) / row, 30, 1);
+
+  std::vector<std::pair<int, bool>> toggled;
+  list.onCheckToggled = [&](int index, bool checked) { toggled.emplace_back(index, checked); };
+  const auto clickRow = [&](int index, int x) {
+    const LPARAM at = MAKELPARAM(x, index * row + row / 2);
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
+  };
+  clickRow(1, Main().Scale(8));  // on the box
+  EXPECT_TRUE(list.Checked(1));
+  clickRow(2, Main().Scale(80));  // on the text
+  EXPECT_FALSE(list.Checked(2));
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETCURSEL, 0, 0), 2);
+  SendMessageW(hwnd, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_TRUE(list.Checked(2));
+  clickRow(3, Main().Scale(8));
+  EXPECT_EQ(toggled, (std::vector<std::pair<int, bool>>{{1, true}, {2, true}, {3, false}}));
+  EXPECT_EQ(list.Entries()[3].text, "Feld 3");
+  EXPECT_FALSE(list.Entries()[3].checked);
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ void ConfigPages::MakePictures(unsigned dpi) {
   // The controls hold the new lists now; the old ones can go.
   for (HIMAGELIST list : old)
     if (list) ImageList_Destroy(list);
+  // The buttons' texts share their width with the pictures now.
+  window_.MakeRoomForTexts();
 }
 
 Rect ConfigPages::OnPage(Rect r) const { return {page96_.x + r.x, page96_.y + r.y, r.w, r.h}; }
@@ -88,6 +90,9 @@ void ConfigPages::Create() {
 
   CreateTemplatePages();
   CreateSettingsPage();
+  for (int page = 0; page < 3; ++page)
+    for (wingui::Control* c : pages_[page]) c->SetPage(page + 1);
+  window_.MakeRoomForTexts();
 
   // The tab control lies under the pages' controls: they get the clicks and are not painted over. It
   // comes last in the tab order.

@@ -59,7 +59,7 @@ bool MainWindow::Create(HICON icon) {
                        .menu = MakeMainMenu()}))
     return false;
   TV_Docs.Create(*this, {.name = "TV_Docs",
-                         .rect = {0, 0, 185, kClientSize.h},
+                         .rect = {0, 0, kTreeWidth, kClientSize.h},
                          .anchors = wingui::AnchorLeft | wingui::AnchorTop | wingui::AnchorBottom,
                          .onSelectionChanged = [this] {
                            // Windows reports the selection moving off each item it deletes while the
@@ -69,9 +69,15 @@ bool MainWindow::Create(HICON icon) {
                            core_.SelectNode(item ? reinterpret_cast<TemplateNode*>(TV_Docs.DataOf(item)) : nullptr);
                            if (onTemplateSelected) onTemplateSelected();
                          }});
-  // The tree is followed by a 2-pixel splitter, the tabs fill the rest.
+  // The tree is followed by a 2-pixel splitter, the tabs fill the rest. Dragging the splitter widens
+  // or narrows the tree; the tabs with their pages move along.
+  Splitter.Create(
+      *this, {.name = "Splitter", .rect = {kTreeWidth, 0, kSplitterWidth, kClientSize.h}, .onDrag = [this](int left96) {
+                MoveEdge96(Splitter.Rect96().x, left96 - Splitter.Rect96().x);
+              }});
+  constexpr int pagesLeft = kTreeWidth + kSplitterWidth;
   PC_Config.Create(*this, {.name = "PC_Config",
-                           .rect = {187, 0, kClientSize.w - 187, kClientSize.h},
+                           .rect = {pagesLeft, 0, kClientSize.w - pagesLeft, kClientSize.h},
                            .anchors = wingui::AnchorAll,
                            .tabs = {"Suchvorlage", "Suchmaske", "Einstellungen"}});
   PC_Config.Select(0);

@@ -13,6 +13,7 @@
 #include "app/template_menu.h"
 #include "app/win32/tray_icon.h"
 #include "wingui/controls.h"
+#include "wingui/form_controls.h"
 #include "wingui/window.h"
 
 namespace app {
@@ -25,6 +26,9 @@ class MainWindow final : public wingui::Window {
   static constexpr const wchar_t* kClassName = L"TF_Main";
   static constexpr const char* kCaption = "Vistrel Konfiguration";
   static constexpr wingui::Size kClientSize{813, 551};
+  // The template tree's width as designed, and the bar right of it that the user drags to change it.
+  static constexpr int kTreeWidth = 185;
+  static constexpr int kSplitterWidth = 2;
   // The tray icon's callback message.
   static constexpr UINT kTrayMessage = WM_APP + 1;
   // Menu commands: the main menu and the tray icon's right-button menu.
@@ -60,6 +64,7 @@ class MainWindow final : public wingui::Window {
   bool endsMessageLoop = true;
 
   wingui::TreeView TV_Docs;
+  wingui::Splitter Splitter;
   wingui::Tab PC_Config;
 
  protected:

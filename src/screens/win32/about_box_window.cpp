@@ -70,7 +70,8 @@ void TF_Info::FormCreate(const platform::Clock& clock) {
   // setCopyright
   L_copyright.SetCaption(CopyrightLine(clock));
 
-  L_Link.SetTextColor(kLinkColor);
+  // The link starts in the window-text colour like the other labels; the mouse colours it (L_LinkMouseEnter,
+  // L_LinkMouseLeave).
   L_Link.onClick = [this] { L_LinkClick(); };
   L_Link.SetMessageFilter([this](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
     switch (message) {

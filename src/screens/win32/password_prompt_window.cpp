@@ -37,6 +37,7 @@ Tfrm_Password::Tfrm_Password(HWND owner) {
   cancelGlyph_ = CreateGlyphImageList(ButtonGlyph::Cancel, Scale(layout.glyphSize));
   SetButtonGlyph(BitBtn1.Hwnd(), okGlyph_);
   SetButtonGlyph(BitBtn2.Hwnd(), cancelGlyph_);
+  MakeRoomForTexts();
 
   RECT outer{};
   GetWindowRect(Hwnd(), &outer);
