@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "wingui/gdi_handles.h"
 #include "wingui/guard.h"
 #include "wingui/window.h"
 
@@ -221,12 +222,12 @@ void Label::SetCaption(std::string_view utf8) {
 
 void Label::FitToText() {
   const std::wstring text = platform::Utf8ToWide(Text());
-  HDC dc = GetDC(Hwnd());
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Hwnd(), WM_GETFONT, 0, 0)));
   SIZE extent{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  SelectObject(dc, old);
-  ReleaseDC(Hwnd(), dc);
+  {
+    const WindowDc dc(Hwnd());
+    const SelectedObject font(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(Hwnd(), WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
+  }
   const unsigned dpi = Parent()->Dpi();
   Rect r = Rect96();
   const int width = MulDiv(extent.cx, static_cast<int>(kDesignDpi), static_cast<int>(dpi)) + 1;
