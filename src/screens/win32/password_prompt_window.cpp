@@ -57,6 +57,16 @@ void Tfrm_Password::MakeGlyphs(unsigned dpi) {
   cancelGlyph_ = std::move(cancel);
 }
 
+LRESULT Tfrm_Password::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DPICHANGED) {
+    // The layer scales fonts and places; the buttons' pictures are drawn anew for the new DPI.
+    const LRESULT result = Window::WndProc(message, wParam, lParam);
+    MakeGlyphs(HIWORD(wParam));
+    return result;
+  }
+  return Window::WndProc(message, wParam, lParam);
+}
+
 app::PasswordAnswer Tfrm_Password::Ask() {
   if (!Hwnd()) return {};
   if (IsModal()) {

@@ -29,6 +29,9 @@ class Tfrm_Password final : public wingui::Window, public app::PasswordPromptWin
   wingui::Button BitBtn1;  // OK
   wingui::Button BitBtn2;  // Abbrechen
 
+ protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   void FormShow();
   // The buttons' pictures, drawn for `dpi`.
