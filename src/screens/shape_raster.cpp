@@ -42,6 +42,24 @@ double ConvexPolygon(double x, double y, std::initializer_list<std::pair<double,
   return distance;
 }
 
+double Polygon(double x, double y, const std::vector<std::pair<double, double>>& corners) {
+  if (corners.empty()) return 1e9;
+  double nearest = 1e18;
+  bool inside = false;
+  for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+    const auto [ax, ay] = corners[i];
+    const auto [bx, by] = corners[j];
+    // The distance to the edge from a to b.
+    const double ex = bx - ax, ey = by - ay, wx = x - ax, wy = y - ay;
+    const double length2 = ex * ex + ey * ey;
+    const double t = length2 > 0 ? std::clamp((wx * ex + wy * ey) / length2, 0.0, 1.0) : 0.0;
+    nearest = std::min(nearest, std::hypot(wx - ex * t, wy - ey * t));
+    // Even-odd rule: a ray to the right crosses the edge.
+    if ((ay > y) != (by > y) && x < ax + (y - ay) * ex / ey) inside = !inside;
+  }
+  return inside ? -nearest : nearest;
+}
+
 }  // namespace shapes
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Small pictures drawn from shapes at any size: each shape is a signed distance (negative inside, in
 // design pixels) and a colour; edges are smoothed over one device pixel, so the picture is sharp at
-// every DPI. Used for the About artwork and the password prompt's button pictures.
+// every DPI. Used for the About artwork and the pictures on the program's buttons and pages.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,6 +18,8 @@ double Ring(double x, double y, double cx, double cy, double outer, double inner
 double Capsule(double x, double y, double ax, double ay, double bx, double by, double r);
 // A convex polygon with its corners in clockwise order on the screen.
 double ConvexPolygon(double x, double y, std::initializer_list<std::pair<double, double>> corners);
+// Any simple polygon (convex or not, corners in either order), e.g. a star.
+double Polygon(double x, double y, const std::vector<std::pair<double, double>>& corners);
 }  // namespace shapes
 
 struct Shape {

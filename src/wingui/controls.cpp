@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "wingui/gdi_handles.h"
 #include "wingui/guard.h"
 #include "wingui/window.h"
 
@@ -27,30 +28,26 @@ std::wstring WithoutPrefixes(const std::wstring& text) {
 // for 265 measured).
 int InkWidth(HDC like, HFONT font, const std::wstring& text, SIZE measured) {
   const int width = measured.cx * 2 + 64, height = measured.cy + 16;
-  HDC dc = CreateCompatibleDC(like);
+  const MemoryDc dc = MakeMemoryDc(like);
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const OwnedBitmap bitmap(CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   int right = 0;
   if (bitmap && bits) {
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    HGDIOBJ oldFont = SelectObject(dc, font);
+    const SelectedObject selectedBitmap(dc.Get(), bitmap.Get());
+    const SelectedObject selectedFont(dc.Get(), font);
     RECT all{0, 0, width, height};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    ::SetTextColor(dc, RGB(0, 0, 0));
-    SetBkMode(dc, TRANSPARENT);
-    TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+    FillRect(dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ::SetTextColor(dc.Get(), RGB(0, 0, 0));
+    SetBkMode(dc.Get(), TRANSPARENT);
+    TextOutW(dc.Get(), 0, 0, text.c_str(), static_cast<int>(text.size()));
     GdiFlush();
     const auto* pixel = static_cast<const DWORD*>(bits);
     for (int y = 0; y < height; ++y)
       for (int x = right; x < width; ++x)
         if ((pixel[y * width + x] & 0xFFFFFF) != 0xFFFFFF) right = x + 1;
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
   }
-  DeleteDC(dc);
   return right;
 }
 
@@ -207,14 +204,14 @@ Control::TextExtent Control::MeasureText(bool prefixes) const {
   if (prefixes) text = WithoutPrefixes(text);
   const auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
   if (text == measuredText_ && font == measuredFont_ && measured_.digitWidth > 0) return measured_;
-  HDC dc = GetDC(hwnd_);
-  HGDIOBJ old = SelectObject(dc, font);
+  const WindowDc dc(hwnd_);
   SIZE extent{}, digit{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  GetTextExtentPoint32W(dc, L"0", 1, &digit);
-  SelectObject(dc, old);
-  extent.cx = std::max<LONG>(extent.cx, InkWidth(dc, font, text, extent));
-  ReleaseDC(hwnd_, dc);
+  {
+    const SelectedObject selected(dc.Get(), font);
+    GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
+    GetTextExtentPoint32W(dc.Get(), L"0", 1, &digit);
+  }
+  extent.cx = std::max<LONG>(extent.cx, InkWidth(dc.Get(), font, text, extent));
   measuredText_ = text;
   measuredFont_ = font;
   measured_ = {{extent.cx, extent.cy}, digit.cx};

@@ -1,7 +1,5 @@
 #include "wingui/font.h"
 
-#include <utility>
-
 #include "wingui/geometry.h"
 
 namespace wingui {
@@ -13,21 +11,7 @@ Font::Font(const FontSpec& wanted, unsigned dpi) {
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfQuality = CLEARTYPE_QUALITY;
   lstrcpynW(lf.lfFaceName, wanted.face, LF_FACESIZE);
-  font_ = CreateFontIndirectW(&lf);
-}
-
-Font::~Font() {
-  if (font_) DeleteObject(font_);
-}
-
-Font::Font(Font&& other) noexcept : font_(std::exchange(other.font_, nullptr)) {}
-
-Font& Font::operator=(Font&& other) noexcept {
-  if (this != &other) {
-    if (font_) DeleteObject(font_);
-    font_ = std::exchange(other.font_, nullptr);
-  }
-  return *this;
+  font_.Reset(CreateFontIndirectW(&lf));
 }
 
 }  // namespace wingui

@@ -3,6 +3,8 @@
 // height, as in a LOGFONT), created for the DPI of the window that uses them.
 #include <windows.h>
 
+#include "wingui/gdi_handles.h"
+
 namespace wingui {
 
 struct FontSpec {
@@ -16,16 +18,11 @@ class Font {
  public:
   Font() = default;
   Font(const FontSpec& wanted, unsigned dpi);
-  ~Font();
-  Font(Font&& other) noexcept;
-  Font& operator=(Font&& other) noexcept;
-  Font(const Font&) = delete;
-  Font& operator=(const Font&) = delete;
 
-  HFONT Handle() const { return font_; }
+  HFONT Handle() const { return font_.Get(); }
 
  private:
-  HFONT font_ = nullptr;
+  OwnedFont font_;
 };
 
 }  // namespace wingui

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "wingui/gdi_handles.h"
 #include "wingui/window.h"
 
 namespace wingui {
@@ -294,17 +295,16 @@ void Picture::Paint() {
   RECT client{};
   GetClientRect(Hwnd(), &client);
   const int size = std::min(client.right, client.bottom);
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  HBRUSH background = CreateSolidBrush(Parent()->Background());
-  FillRect(memory, &client, background);
-  DeleteObject(background);
-  if (draw_ && size > 0) draw_(memory, size);
-  BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
+  {
+    // Drawn off screen first, so the picture never flickers.
+    const MemoryDc memory = MakeMemoryDc(dc);
+    const OwnedBitmap bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
+    const SelectedObject selected(memory.Get(), bitmap.Get());
+    const OwnedBrush background(CreateSolidBrush(Parent()->Background()));
+    FillRect(memory.Get(), &client, background.Get());
+    if (draw_ && size > 0) draw_(memory.Get(), size);
+    BitBlt(dc, 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
+  }
   EndPaint(Hwnd(), &ps);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "platform/text_fit.h"
 #include "wingui/controls.h"
+#include "wingui/disabled_windows.h"
 #include "wingui/guard.h"
 
 namespace wingui {
@@ -25,22 +26,22 @@ void RegisterClassOnce(const wchar_t* className, WNDPROC proc) {
   RegisterClassExW(&wc);
 }
 
-BOOL CALLBACK CollectEnabledWindow(HWND hwnd, LPARAM param) {
-  auto* windows = reinterpret_cast<std::vector<HWND>*>(param);
-  if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) windows->push_back(hwnd);
-  return TRUE;
-}
-
 }  // namespace
 
-Window::~Window() { Destroy(); }
+Window::~Window() {
+  if (!hwnd_) return;
+  // The derived object is gone already: the window's last messages (WM_DESTROY, ...) must not reach it.
+  HWND hwnd = hwnd_;
+  Detach();
+  DestroyWindow(hwnd);
+}
 
 bool Window::Create(const WindowArgs& args) {
   RegisterClassOnce(args.className, &Window::StaticWndProc);
   fontSpec_ = args.font;
   background_ = args.background;
   dialogKeys_ = args.dialogKeys;
-  if (background_ != CLR_INVALID) backgroundBrush_ = CreateSolidBrush(background_);
+  if (background_ != CLR_INVALID) backgroundBrush_.Reset(CreateSolidBrush(background_));
   const std::wstring title = platform::Utf8ToWide(args.title);
   HWND hwnd = CreateWindowExW(args.exStyle, args.className, title.c_str(), args.style, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, args.owner, args.menu, GetModuleHandleW(nullptr), this);
@@ -54,11 +55,11 @@ bool Window::Create(const WindowArgs& args) {
   return true;
 }
 
-void Window::Destroy() {
-  if (hwnd_) DestroyWindow(hwnd_);
+void Window::Detach() {
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   hwnd_ = nullptr;
-  if (backgroundBrush_) DeleteObject(backgroundBrush_);
-  backgroundBrush_ = nullptr;
+  // The children go with the window; their handles may be reused by windows made later.
+  for (Control* c : controls_) c->hwnd_ = nullptr;
 }
 
 unsigned Window::Dpi() const {
@@ -107,28 +108,24 @@ void Window::Show(int command) { ShowWindow(hwnd_, command); }
 bool Window::IsVisible() const { return hwnd_ && IsWindowVisible(hwnd_); }
 
 int Window::ShowModal() {
-  std::vector<HWND> disabled;
-  EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
-  disabled.erase(std::remove(disabled.begin(), disabled.end(), hwnd_), disabled.end());
-  for (HWND w : disabled) EnableWindow(w, FALSE);
-
   modal_ = true;
   modalResult_ = 0;
-  Show(SW_SHOW);
-  SetForegroundWindow(hwnd_);
-  MSG message;
-  while (modalResult_ == 0 && hwnd_) {
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got == 0) {  // WM_QUIT: hand it on to the outer loop
-      PostQuitMessage(static_cast<int>(message.wParam));
-      modalResult_ = IDCANCEL;
-      break;
+  {
+    const DisabledThreadWindows others(hwnd_);
+    Show(SW_SHOW);
+    SetForegroundWindow(hwnd_);
+    MSG message;
+    while (modalResult_ == 0 && hwnd_) {
+      const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+      if (got == 0) {  // WM_QUIT: hand it on to the outer loop
+        PostQuitMessage(static_cast<int>(message.wParam));
+        modalResult_ = IDCANCEL;
+        break;
+      }
+      if (got < 0) break;
+      DispatchOne(message);
     }
-    if (got < 0) break;
-    DispatchOne(message);
   }
-  for (HWND w : disabled)
-    if (IsWindow(w)) EnableWindow(w, TRUE);
   modal_ = false;
   if (hwnd_) Hide();
   return modalResult_ ? modalResult_ : IDCANCEL;
@@ -251,7 +248,7 @@ LRESULT Window::ColorStatic(HDC dc, HWND child) {
     if (c->Hwnd() == child) control = c;
   if (control && control->TextColor() != CLR_INVALID) ::SetTextColor(dc, control->TextColor());
   SetBkColor(dc, Background());
-  return reinterpret_cast<LRESULT>(backgroundBrush_ ? backgroundBrush_ : GetSysColorBrush(COLOR_BTNFACE));
+  return reinterpret_cast<LRESULT>(backgroundBrush_ ? backgroundBrush_.Get() : GetSysColorBrush(COLOR_BTNFACE));
 }
 
 void Window::OnCommand(int id, int) {
@@ -298,7 +295,7 @@ LRESULT Window::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       RECT r;
       GetClientRect(hwnd_, &r);
       FillRect(reinterpret_cast<HDC>(wParam), &r,
-               backgroundBrush_ ? backgroundBrush_ : GetSysColorBrush(COLOR_BTNFACE));
+               backgroundBrush_ ? backgroundBrush_.Get() : GetSysColorBrush(COLOR_BTNFACE));
       return 1;
     }
     case WM_SIZE:
@@ -339,10 +336,7 @@ LRESULT CALLBACK Window::StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, L
   }
   if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
-    // The children are gone with the window; their handles may be reused by windows made later.
-    for (Control* c : self->controls_) c->hwnd_ = nullptr;
+    self->Detach();
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
   LRESULT result = 0;

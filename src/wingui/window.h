@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "wingui/font.h"
+#include "wingui/gdi_handles.h"
 #include "wingui/geometry.h"
 
 namespace wingui {
@@ -32,6 +33,7 @@ struct WindowArgs {
 class Window {
  public:
   Window() = default;
+  // Destroys the window, if it still exists, without routing its last messages to this object.
   virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -39,7 +41,6 @@ class Window {
   // Creates the window hidden, at the default position, with the client area scaled to its DPI.
   // False when the system refuses.
   bool Create(const WindowArgs& args);
-  void Destroy();
 
   HWND Hwnd() const { return hwnd_; }
   unsigned Dpi() const;
@@ -104,6 +105,8 @@ class Window {
  private:
   friend class Control;
   static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // Forgets the window: its messages no longer reach this object.
+  void Detach();
   void Add(Control* control);
   void Remove(Control* control);
   int NextControlId() { return nextId_++; }
@@ -116,7 +119,7 @@ class Window {
   Font font_;
   unsigned fontDpi_ = 0;
   COLORREF background_ = CLR_INVALID;
-  HBRUSH backgroundBrush_ = nullptr;
+  OwnedBrush backgroundBrush_;
   std::vector<Control*> controls_;
   int nextId_ = 1000;
   int defaultButton_ = IDOK;

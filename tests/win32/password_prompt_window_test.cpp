@@ -97,6 +97,29 @@ TEST(PasswordPromptWindowTest, TheButtonsAndTheCloseBoxEndIt) {
   }
 }
 
+// The side of a button's picture in pixels; 0 for none.
+int GlyphSide(const wingui::Button& button) {
+  BUTTON_IMAGELIST images{};
+  SendMessageW(button.Hwnd(), BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
+  int cx = 0, cy = 0;
+  return images.himl && ImageList_GetIconSize(images.himl, &cx, &cy) && cx == cy ? cx : 0;
+}
+
+// Moved to a monitor of another DPI, the buttons' pictures are drawn anew at the new size.
+TEST(PasswordPromptWindowTest, PicturesAreDrawnAgainForANewDpi) {
+  Tfrm_Password prompt(nullptr);
+  EXPECT_EQ(GlyphSide(prompt.BitBtn1), prompt.Scale(16));
+  EXPECT_EQ(GlyphSide(prompt.BitBtn2), prompt.Scale(16));
+  for (const unsigned dpi : {144u, 192u, 96u}) {
+    SCOPED_TRACE(dpi);
+    RECT suggested{};
+    GetWindowRect(prompt.Hwnd(), &suggested);
+    SendMessageW(prompt.Hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(GlyphSide(prompt.BitBtn1), wingui::ScaleForDpi(16, dpi));
+    EXPECT_EQ(GlyphSide(prompt.BitBtn2), wingui::ScaleForDpi(16, dpi));
+  }
+}
+
 // Asked again while it waits (its loop handed out "Konfiguration" once more): the open prompt comes to
 // the front and the second request asks nothing; the waiting showing ends with its own entry.
 TEST(PasswordPromptWindowTest, AskedAgainWhileOpenItOnlyComesToTheFront) {

@@ -126,6 +126,40 @@ TEST(WinguiTest, AModalShowingEndsWithItsResultAndHidesTheWindow) {
   EXPECT_EQ(w.ShowModal(), IDCANCEL);
 }
 
+// While a window shows modally the thread's other visible windows are disabled, afterwards enabled again.
+TEST(WinguiTest, AModalShowingDisablesTheOtherWindowsMeanwhile) {
+  TestWindow other;
+  other.Show();
+  wingui::Window modal;
+  ASSERT_TRUE(modal.Create({.className = L"VistrelModalTestWindow", .title = "Modal"}));
+  bool otherEnabled = true, modalEnabled = false;
+  win32test::ActWhenReady([&] {
+    if (!modal.IsVisible()) return false;
+    otherEnabled = IsWindowEnabled(other.Hwnd());
+    modalEnabled = IsWindowEnabled(modal.Hwnd());
+    modal.EndModal(IDOK);
+    return true;
+  });
+  EXPECT_EQ(modal.ShowModal(), IDOK);
+  EXPECT_FALSE(otherEnabled);
+  EXPECT_TRUE(modalEnabled);
+  EXPECT_TRUE(IsWindowEnabled(other.Hwnd()));
+  other.Hide();
+}
+
+// A window object takes its window with it; the window's last messages do not reach the object.
+TEST(WinguiTest, TheWindowGoesWithItsObject) {
+  HWND hwnd = nullptr;
+  {
+    TestWindow w;
+    w.Show();
+    hwnd = w.Hwnd();
+    ASSERT_TRUE(IsWindow(hwnd));
+  }
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(wingui::Window::FromHwnd(hwnd), nullptr);
+}
+
 // A test whose window never becomes ready fails and goes on: the modal showing ends.
 TEST(WinguiTest, AStepThatNeverSucceedsFailsTheTestAndEndsTheModalShowing) {
   TestWindow w;

@@ -4,13 +4,17 @@
 #include <utility>
 
 #include "app/app_core.h"
-#include "app/win32/config_pictures.h"
 #include "app/win32/main_window.h"
+#include "screens/win32/glyph_image_list.h"
 
 namespace app {
 
 namespace {
 
+using screens::ButtonGlyph;
+using screens::win32::CreateGlyphImageList;
+using screens::win32::DrawGlyph;
+using screens::win32::SetButtonGlyph;
 using wingui::Rect;
 
 constexpr int kLabelHeight = 13;
@@ -27,46 +31,28 @@ Rect LabelAbove(const Rect& edit, int width, int spacing = kLabelSpacing) {
   return {edit.x, edit.y - spacing - kLabelHeight, width, kLabelHeight};
 }
 
-void SetButtonGlyph(wingui::Button& button, HIMAGELIST list, int margin) {
-  BUTTON_IMAGELIST images{};
-  images.himl = list;
-  images.margin = {margin, 0, 0, 0};
-  images.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
-  SendMessageW(button.Hwnd(), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
-}
-
 }  // namespace
 
 ConfigPages::ConfigPages(MainWindow& window, AppCore& core)
     : window_(window), core_(core), editor_(core, core.DialogSeam()), settings_(core, core.DialogSeam(), editor_) {}
 
-ConfigPages::~ConfigPages() { DestroyPictures(); }
-
-void ConfigPages::DestroyPictures() {
-  for (HIMAGELIST list : pictures_)
-    if (list) ImageList_Destroy(list);
-  pictures_.clear();
-}
-
 void ConfigPages::MakePictures(unsigned dpi) {
   const int size = wingui::ScaleForDpi(16, dpi);
   const int margin = wingui::ScaleForDpi(6, dpi);
-  std::vector<HIMAGELIST> old = std::move(pictures_);
-  pictures_.clear();
+  std::vector<wingui::OwnedImageList> made;
   // The default template's mark in the tree.
-  pictures_.push_back(MakeGlyphImageList(Glyph::DefaultMark, size));
-  SendMessageW(window_.TV_Docs.Hwnd(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(pictures_.back()));
-  const std::pair<wingui::Button*, Glyph> buttons[] = {{&B_Rename, Glyph::Rename},
-                                                       {&B_newParent, Glyph::NewTemplate},
-                                                       {&B_Delete, Glyph::Delete},
-                                                       {&B_SetDefault, Glyph::DefaultMark}};
+  made.push_back(CreateGlyphImageList(ButtonGlyph::DefaultMark, size));
+  SendMessageW(window_.TV_Docs.Hwnd(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(made.back().Get()));
+  const std::pair<wingui::Button*, ButtonGlyph> buttons[] = {{&B_Rename, ButtonGlyph::Rename},
+                                                             {&B_newParent, ButtonGlyph::NewTemplate},
+                                                             {&B_Delete, ButtonGlyph::Delete},
+                                                             {&B_SetDefault, ButtonGlyph::DefaultMark}};
   for (const auto& [button, glyph] : buttons) {
-    pictures_.push_back(MakeGlyphImageList(glyph, size));
-    SetButtonGlyph(*button, pictures_.back(), margin);
+    made.push_back(CreateGlyphImageList(glyph, size));
+    SetButtonGlyph(button->Hwnd(), made.back().Get(), margin);
   }
   // The controls hold the new lists now; the old ones can go.
-  for (HIMAGELIST list : old)
-    if (list) ImageList_Destroy(list);
+  pictures_ = std::move(made);
   // The buttons' texts share their width with the pictures now.
   window_.MakeRoomForTexts();
 }
@@ -155,9 +141,9 @@ void ConfigPages::CreateSettingsPage() {
                                     .rect = In(GBox_IX, {16, 106, 200, kLabelHeight}), .autoSize = true});
   E_IXWSDLLocation.Create(window_, {.name = "E_IXWSDLLocation", .rect = In(GBox_IX, {16, 119, 377, 21})});
   I_connected_IX.Create(window_, {.name = "I_connected_IX", .rect = In(GBox_IX, {298, 155, 16, 16}),
-                                  .draw = [](HDC dc, int size) { DrawGlyph(dc, size, Glyph::Connected); }});
+                                  .draw = [](HDC dc, int size) { DrawGlyph(dc, ButtonGlyph::Connected, size); }});
   I_disconnected_IX.Create(window_, {.name = "I_disconnected_IX", .rect = In(GBox_IX, {298, 155, 16, 16}),
-                                     .draw = [](HDC dc, int size) { DrawGlyph(dc, size, Glyph::Disconnected); }});
+                                     .draw = [](HDC dc, int size) { DrawGlyph(dc, ButtonGlyph::Disconnected, size); }});
   B_IXConnection.Create(window_, {.name = "B_IXConnection", .text = "Connect...", .rect = In(GBox_IX, {320, 146, 75, 25}),
                                   .onClick = [this] { Setting([this] { settings_.B_IXConnectionClick(); }); }});
   p.insert(p.end(), {&GBox_IX, &L_IXUser, &E_IXUser, &Label2, &E_IXPasswort, &L_IXWSDLLocation, &E_IXWSDLLocation,
@@ -204,9 +190,9 @@ void ConfigPages::CreateSettingsPage() {
   L_HK_Aktiv.Create(window_, {.name = "L_HK_Aktiv", .text = "Ist Hotkey registriert: ",
                               .rect = In(GBox_HotKey, {16, 72, 112, kLabelHeight}), .autoSize = true});
   I_connected_HK.Create(window_, {.name = "I_connected_HK", .rect = In(GBox_HotKey, {129, 69, 16, 16}),
-                                  .draw = [](HDC dc, int size) { DrawGlyph(dc, size, Glyph::Connected); }});
+                                  .draw = [](HDC dc, int size) { DrawGlyph(dc, ButtonGlyph::Connected, size); }});
   I_disconnected_HK.Create(window_, {.name = "I_disconnected_HK", .rect = In(GBox_HotKey, {129, 69, 16, 16}),
-                                     .draw = [](HDC dc, int size) { DrawGlyph(dc, size, Glyph::Disconnected); }});
+                                     .draw = [](HDC dc, int size) { DrawGlyph(dc, ButtonGlyph::Disconnected, size); }});
   CB_HK_SMMT.Create(window_, {.name = "CB_HK_SMMT", .text = "Suche mit markiertem Text",
                               .rect = In(GBox_HotKey, {16, 91, 148, 17}),
                               .onClick = [this] { Setting([this] { settings_.CB_HK_SMMTClick(CB_HK_SMMT.Checked()); }); }});
@@ -230,9 +216,9 @@ void ConfigPages::CreateSettingsPage() {
   L_HK_AktivWild.Create(window_, {.name = "L_HK_AktivWild", .text = "Ist Hotkey registriert:",
                                   .rect = In(GBox_HotKeyWild, {16, 80, 112, kLabelHeight}), .autoSize = true});
   I_connected_HKWild.Create(window_, {.name = "I_connected_HKWild", .rect = In(GBox_HotKeyWild, {129, 77, 16, 16}),
-                                      .draw = [](HDC dc, int size) { DrawGlyph(dc, size, Glyph::Connected); }});
+                                      .draw = [](HDC dc, int size) { DrawGlyph(dc, ButtonGlyph::Connected, size); }});
   I_disconnected_HKWild.Create(window_, {.name = "I_disconnected_HKWild", .rect = In(GBox_HotKeyWild, {129, 77, 16, 16}),
-                                         .draw = [](HDC dc, int size) { DrawGlyph(dc, size, Glyph::Disconnected); }});
+                                         .draw = [](HDC dc, int size) { DrawGlyph(dc, ButtonGlyph::Disconnected, size); }});
   const Rect wildcard = In(GBox_HotKeyWild, {16, 120, 137, 21});
   L_HotKeyWildZeichen.Create(window_, {.name = "L_HotKeyWildZeichen", .text = "Wildcard oder Zeichenkette:",
                                        .rect = LabelAbove(wildcard, 145), .autoSize = true});

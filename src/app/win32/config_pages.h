@@ -12,6 +12,7 @@
 #include "app/template_editor.h"
 #include "wingui/controls.h"
 #include "wingui/form_controls.h"
+#include "wingui/gdi_handles.h"
 
 namespace app {
 
@@ -23,7 +24,6 @@ class ConfigPages {
   enum Page { TS_DocTypes = 0, TS_Mask = 1, TS_Settings = 2 };
 
   ConfigPages(MainWindow& window, AppCore& core);
-  ~ConfigPages();
   ConfigPages(const ConfigPages&) = delete;
   ConfigPages& operator=(const ConfigPages&) = delete;
 
@@ -110,9 +110,8 @@ class ConfigPages {
   SettingsPage settings_;
   wingui::Rect page96_;
   std::vector<wingui::Control*> pages_[3];
-  void DestroyPictures();
   // The image lists of the tree and the buttons: the controls do not own them.
-  std::vector<HIMAGELIST> pictures_;
+  std::vector<wingui::OwnedImageList> pictures_;
   bool loaded_ = false;
   bool pushing_ = false;
 };

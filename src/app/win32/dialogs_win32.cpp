@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "wingui/disabled_windows.h"
 
 namespace app {
 
@@ -78,28 +79,6 @@ UINT MessageBoxFlags(BoxType type, BoxButtons buttons) {
   flags |= buttons == BoxButtons::Ok ? MB_OK : buttons == BoxButtons::OkCancel ? MB_OKCANCEL : MB_YESNO;
   return flags;
 }
-
-// Disables the program's other visible windows while a shell dialog runs, as a modal window does.
-class DisabledTaskWindows {
- public:
-  DisabledTaskWindows() {
-    EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(&windows_));
-    for (HWND w : windows_) EnableWindow(w, FALSE);
-  }
-  ~DisabledTaskWindows() {
-    for (HWND w : windows_)
-      if (IsWindow(w)) EnableWindow(w, TRUE);
-  }
-  DisabledTaskWindows(const DisabledTaskWindows&) = delete;
-  DisabledTaskWindows& operator=(const DisabledTaskWindows&) = delete;
-
- private:
-  static BOOL CALLBACK Collect(HWND hwnd, LPARAM param) {
-    if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
-    return TRUE;
-  }
-  std::vector<HWND> windows_;
-};
 
 int CALLBACK SelectDirCB(HWND dialog, UINT message, LPARAM, LPARAM data) {
   // Open the dialog on the current directory.
@@ -175,7 +154,8 @@ bool Win32Dialogs::SelectDirectory(const std::string& caption, std::string& dire
   info.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
   PIDLIST_ABSOLUTE chosen = nullptr;
   {
-    DisabledTaskWindows disabled;
+    // Modal like a window of the program: the others wait.
+    const wingui::DisabledThreadWindows disabled;
     chosen = SHBrowseForFolderW(&info);
   }
   bool confirmed = false;

@@ -146,6 +146,10 @@ std::optional<std::size_t> MainWindow::ShowTemplateMenu(const std::vector<Templa
   return static_cast<std::size_t>(command - kTemplateMenuFirst);
 }
 
+MainWindow::~MainWindow() {
+  if (Hwnd()) core_.FormDestroy();
+}
+
 void MainWindow::End() { DestroyWindow(Hwnd()); }
 
 void MainWindow::ShowTrayMenu() {

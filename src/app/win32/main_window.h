@@ -37,6 +37,9 @@ class MainWindow final : public wingui::Window {
   static constexpr int kTemplateMenuFirst = 1000;
 
   MainWindow(AppCore& core, Win32Hotkeys& hotkeys) : core_(core), hotkeys_(hotkeys) {}
+  // Gone while its window still exists (the program ends without End()): the hotkeys are released as
+  // when the window is destroyed; the tray icon removes itself.
+  ~MainWindow() override;
 
   // Creates the hidden window with its menu and controls.
   bool Create(HICON icon);

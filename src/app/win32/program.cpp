@@ -50,7 +50,6 @@ TrayProgram::~TrayProgram() {
   passwordPrompt_.reset();
   searchDialog_.reset();
   configPages_.reset();
-  if (main_->Hwnd()) main_->Destroy();
 }
 
 bool TrayProgram::Start() {

@@ -6,6 +6,7 @@
 #include "screens/win32/artwork_bitmap.h"
 #include "screens/win32/own_file_version.h"
 #include "wingui/font.h"
+#include "wingui/gdi_handles.h"
 
 namespace screens::win32 {
 
@@ -36,11 +37,6 @@ TF_Info::TF_Info(HWND owner, platform::ShellOpener& shell, const platform::Clock
   GetWindowRect(Hwnd(), &outer);
   fixedSize_ = SIZE{outer.right - outer.left, outer.bottom - outer.top};
   MoveTo(Scale(layout.left), Scale(layout.top));
-}
-
-TF_Info::~TF_Info() {
-  Destroy();
-  if (artwork_) DeleteObject(artwork_);
 }
 
 void TF_Info::FormCreate(const platform::Clock& clock) {
@@ -129,16 +125,13 @@ void TF_Info::PaintArtwork(HDC dc) {
   const SIZE size{image.right - image.left, image.bottom - image.top};
   // Drawn when first needed, at the window's present DPI, so that start-up does not wait for it.
   if (!artwork_ || size.cx != artworkSize_.cx || size.cy != artworkSize_.cy) {
-    if (artwork_) DeleteObject(artwork_);
     artwork_ = CreateArtworkBitmap(size.cx, size.cy);
     artworkSize_ = size;
   }
   if (artwork_) {
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(memory, artwork_);
-    BitBlt(dc, image.left, image.top, size.cx, size.cy, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
+    const wingui::MemoryDc memory = wingui::MakeMemoryDc(dc);
+    const wingui::SelectedObject selected(memory.Get(), artwork_.Get());
+    BitBlt(dc, image.left, image.top, size.cx, size.cy, memory.Get(), 0, 0, SRCCOPY);
   }
   // The wordmark on the artwork's white part, right-aligned with the labels.
   const wingui::Font brand(wingui::FontSpec{L"Verdana", -15, false}, Dpi());
@@ -146,7 +139,7 @@ void TF_Info::PaintArtwork(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   RECT brandBox{image.left + Scale(kArtworkTextAreaLeft), image.top + Scale(18), image.left + Scale(586),
                 image.top + Scale(40)};
-  HGDIOBJ previous = SelectObject(dc, brand.Handle());
+  const wingui::SelectedObject font(dc, brand.Handle());
   SetTextColor(dc, RGB(0x6B, 0x7B, 0x8C));
   DrawTextW(dc, L"lumivo", -1, &brandBox, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
   RECT wordBox{image.left + Scale(kArtworkTextAreaLeft), image.top + Scale(36), image.left + Scale(586),
@@ -154,7 +147,6 @@ void TF_Info::PaintArtwork(HDC dc) {
   SelectObject(dc, word.Handle());
   SetTextColor(dc, FromRgb(kArtworkInk));
   DrawTextW(dc, L"Vistrel", -1, &wordBox, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, previous);
 }
 
 LRESULT TF_Info::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "wingui/controls.h"
+#include "wingui/gdi_handles.h"
 #include "wingui/window.h"
 
 namespace screens::win32 {
@@ -22,7 +23,6 @@ class TF_Info final : public wingui::Window, public app::AboutBoxWindow {
 
   // `shell` opens the link; `clock` gives the year line.
   TF_Info(HWND owner, platform::ShellOpener& shell, const platform::Clock& clock);
-  ~TF_Info() override;
 
   void ShowModalBox() override { ShowModal(); }
 
@@ -49,7 +49,7 @@ class TF_Info final : public wingui::Window, public app::AboutBoxWindow {
   void L_LinkMouseLeave();
 
   platform::ShellOpener& shell_;
-  HBITMAP artwork_ = nullptr;
+  wingui::OwnedBitmap artwork_;
   SIZE artworkSize_{};
   SIZE fixedSize_{};
   bool linkHover_ = false;

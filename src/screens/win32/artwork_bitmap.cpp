@@ -5,8 +5,8 @@
 
 namespace screens::win32 {
 
-HBITMAP CreateArtworkBitmap(int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
+wingui::OwnedBitmap CreateArtworkBitmap(int width, int height) {
+  if (width <= 0 || height <= 0) return {};
   return CreatePixelBitmap(width, height, RenderAboutArtwork(width, height).pixels);
 }
 

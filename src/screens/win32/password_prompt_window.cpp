@@ -1,11 +1,16 @@
 #include "screens/win32/password_prompt_window.h"
 
+#include <utility>
+
 #include "screens/password_prompt.h"
 #include "screens/win32/glyph_image_list.h"
 
 namespace screens::win32 {
 
 namespace {
+
+// The gap between a button's left edge and its picture, in pixels.
+constexpr int kGlyphMargin = 4;
 
 wingui::Rect Rect96(const platform::PixelRect& r) { return wingui::Rect{r.left, r.top, r.Width(), r.Height()}; }
 
@@ -32,12 +37,7 @@ Tfrm_Password::Tfrm_Password(HWND owner) {
                                            .rect = Rect96(layout.cancelButton),
                                            .id = IDCANCEL,
                                            .onClick = [this] { EndModal(IDCANCEL); }});
-  // The buttons' standard pictures, drawn for the window's DPI.
-  okGlyph_ = CreateGlyphImageList(ButtonGlyph::Ok, Scale(layout.glyphSize));
-  cancelGlyph_ = CreateGlyphImageList(ButtonGlyph::Cancel, Scale(layout.glyphSize));
-  SetButtonGlyph(BitBtn1.Hwnd(), okGlyph_);
-  SetButtonGlyph(BitBtn2.Hwnd(), cancelGlyph_);
-  MakeRoomForTexts();
+  MakeGlyphs(Dpi());
 
   RECT outer{};
   GetWindowRect(Hwnd(), &outer);
@@ -46,10 +46,27 @@ Tfrm_Password::Tfrm_Password(HWND owner) {
   MoveTo(at.x, at.y);
 }
 
-Tfrm_Password::~Tfrm_Password() {
-  Destroy();
-  if (okGlyph_) ImageList_Destroy(okGlyph_);
-  if (cancelGlyph_) ImageList_Destroy(cancelGlyph_);
+void Tfrm_Password::MakeGlyphs(unsigned dpi) {
+  const int size = wingui::ScaleForDpi(LayoutPasswordPrompt().glyphSize, dpi);
+  wingui::OwnedImageList ok = CreateGlyphImageList(ButtonGlyph::Ok, size);
+  wingui::OwnedImageList cancel = CreateGlyphImageList(ButtonGlyph::Cancel, size);
+  SetButtonGlyph(BitBtn1.Hwnd(), ok.Get(), kGlyphMargin);
+  SetButtonGlyph(BitBtn2.Hwnd(), cancel.Get(), kGlyphMargin);
+  // The buttons show the new lists now; the old ones can go.
+  okGlyph_ = std::move(ok);
+  cancelGlyph_ = std::move(cancel);
+  // The buttons' texts share their width with the pictures.
+  MakeRoomForTexts();
+}
+
+LRESULT Tfrm_Password::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DPICHANGED) {
+    // The layer scales fonts and places; the buttons' pictures are drawn anew for the new DPI.
+    const LRESULT result = Window::WndProc(message, wParam, lParam);
+    MakeGlyphs(HIWORD(wParam));
+    return result;
+  }
+  return Window::WndProc(message, wParam, lParam);
 }
 
 app::PasswordAnswer Tfrm_Password::Ask() {

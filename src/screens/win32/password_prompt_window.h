@@ -8,6 +8,7 @@
 
 #include "app/win32/program_windows.h"
 #include "wingui/controls.h"
+#include "wingui/gdi_handles.h"
 #include "wingui/window.h"
 
 namespace screens::win32 {
@@ -17,7 +18,6 @@ class Tfrm_Password final : public wingui::Window, public app::PasswordPromptWin
   static constexpr const wchar_t* kClassName = L"Tfrm_Password";
 
   explicit Tfrm_Password(HWND owner);
-  ~Tfrm_Password() override;
 
   // Shows the prompt with an empty entry and waits: the entry after OK (Enter or BitBtn1), none after
   // cancel (Esc, BitBtn2 or the close box). Asked again while it waits (from a message its loop handed
@@ -29,11 +29,16 @@ class Tfrm_Password final : public wingui::Window, public app::PasswordPromptWin
   wingui::Button BitBtn1;  // OK
   wingui::Button BitBtn2;  // Abbrechen
 
+ protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   void FormShow();
+  // The buttons' pictures, drawn for `dpi`.
+  void MakeGlyphs(unsigned dpi);
 
-  HIMAGELIST okGlyph_ = nullptr;
-  HIMAGELIST cancelGlyph_ = nullptr;
+  wingui::OwnedImageList okGlyph_;
+  wingui::OwnedImageList cancelGlyph_;
 };
 
 }  // namespace screens::win32

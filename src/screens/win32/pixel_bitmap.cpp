@@ -4,9 +4,9 @@
 
 namespace screens::win32 {
 
-HBITMAP CreatePixelBitmap(int width, int height, const std::vector<std::uint32_t>& pixels) {
+wingui::OwnedBitmap CreatePixelBitmap(int width, int height, const std::vector<std::uint32_t>& pixels) {
   if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-    return nullptr;
+    return {};
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
@@ -15,11 +15,8 @@ HBITMAP CreatePixelBitmap(int width, int height, const std::vector<std::uint32_t
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap || !bits) {
-    if (bitmap) DeleteObject(bitmap);
-    return nullptr;
-  }
+  wingui::OwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap || !bits) return {};
   std::memcpy(bits, pixels.data(), pixels.size() * sizeof(pixels[0]));
   return bitmap;
 }
