@@ -1,12 +1,14 @@
 #pragma once
 // The one guard of the program's event handlers: whatever escapes a handler is discarded here, without a
 // message, and the program goes on. Handlers that report their own errors catch them before.
+#include <exception>
 #include <utility>
 
 namespace wingui {
 
-// Discards the exception being handled. Called only from inside a catch block.
-void ExceptHandler() noexcept;
+// Discards `error`, which escaped a handler. The user sees nothing; its text goes to the debug output
+// (OutputDebugStringW), where a debug viewer, or Wine's debug channel, shows it.
+void ExceptHandler(const std::exception_ptr& error) noexcept;
 
 // Runs `handler`; anything it throws is discarded. Returns whether it ran to its end.
 template <class Handler>
@@ -15,7 +17,7 @@ bool Guarded(Handler&& handler) noexcept {
     std::forward<Handler>(handler)();
     return true;
   } catch (...) {
-    ExceptHandler();
+    ExceptHandler(std::current_exception());
     return false;
   }
 }

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "manual_clock.h"
-#include "dialog_test_support.h"
+#include "win32_test_support.h"
 
 namespace {
 
@@ -54,9 +54,9 @@ TEST_F(AboutBoxWindowTest, TextsAndPlaces) {
   };
   TF_Info about(nullptr, shell_, clock_);
   const auto* row = std::find_if(std::begin(rows), std::end(rows), [&](const auto& r) { return r.dpi == about.Dpi(); });
-  ASSERT_EQ(about.Dpi(), wintest::WantedDpi()) << "the display is set to the DPI the run is for";
+  ASSERT_EQ(about.Dpi(), win32test::WantedDpi()) << "the display is set to the DPI the run is for";
   ASSERT_NE(row, std::end(rows)) << about.Dpi();
-  EXPECT_EQ(wintest::TextOf(about.Hwnd()), "Über >lumivo< Vistrel ");
+  EXPECT_EQ(win32test::WindowText(about.Hwnd()), "Über >lumivo< Vistrel ");
   const struct {
     wingui::Label& label;
     const char* text;
@@ -137,7 +137,7 @@ TEST_F(AboutBoxWindowTest, OkEnterAndTheCloseBoxEndTheModalShowing) {
   };
   for (const auto& end : ends) {
     bool shown = false;
-    wintest::PostAction([&] { shown = about.IsVisible(); });
+    win32test::PostAction([&] { shown = about.IsVisible(); });
     end();
     about.ShowModalBox();
     EXPECT_TRUE(shown);

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "dialog_test_support.h"
+#include "win32_test_support.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ TEST(PasswordPromptWindowTest, TextsPlacesAndTabOrder) {
   };
   Tfrm_Password prompt(nullptr);
   const auto* row = std::find_if(std::begin(rows), std::end(rows), [&](const auto& r) { return r.dpi == prompt.Dpi(); });
-  ASSERT_EQ(prompt.Dpi(), wintest::WantedDpi()) << "the display is set to the DPI the run is for";
+  ASSERT_EQ(prompt.Dpi(), win32test::WantedDpi()) << "the display is set to the DPI the run is for";
   ASSERT_NE(row, std::end(rows)) << prompt.Dpi();
-  EXPECT_EQ(wintest::TextOf(prompt.Hwnd()), "Geschützter Bereich");
+  EXPECT_EQ(win32test::WindowText(prompt.Hwnd()), "Geschützter Bereich");
   EXPECT_EQ(prompt.lb_Test.Text(), "Bitte Passwort eingeben");
   EXPECT_EQ(prompt.BitBtn1.Text(), "OK");
   EXPECT_EQ(prompt.BitBtn2.Text(), "Abbrechen");
@@ -45,7 +45,7 @@ TEST(PasswordPromptWindowTest, TextsPlacesAndTabOrder) {
   }
   EXPECT_EQ(prompt.ClientSizePx(), (wingui::Size{row->width, row->height}));
   EXPECT_EQ(SendMessageW(prompt.ed_pw.Hwnd(), EM_GETPASSWORDCHAR, 0, 0), L'*');
-  EXPECT_EQ(wintest::TabOrder(prompt.Hwnd(), prompt.ed_pw.Hwnd()),
+  EXPECT_EQ(win32test::TabOrder(prompt.Hwnd(), prompt.ed_pw.Hwnd()),
             (std::vector<HWND>{prompt.ed_pw.Hwnd(), prompt.BitBtn1.Hwnd(), prompt.BitBtn2.Hwnd()}));
   const LONG_PTR style = GetWindowLongPtrW(prompt.Hwnd(), GWL_STYLE);
   EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) << "a fixed dialog with the close box only";
@@ -67,7 +67,7 @@ TEST(PasswordPromptWindowTest, EnterEndsWithOkEscWithCancelAndEveryShowingStarts
   // A second showing after a wrong entry: an empty field with the focus in it.
   int lengthWhenShown = -1;
   bool focusWhenShown = false;
-  wintest::PostAction([&] {
+  win32test::PostAction([&] {
     lengthWhenShown = GetWindowTextLengthW(prompt.ed_pw.Hwnd());
     focusWhenShown = prompt.ed_pw.HasFocus();
   });
@@ -127,7 +127,7 @@ TEST(PasswordPromptWindowTest, AskedAgainWhileOpenItOnlyComesToTheFront) {
   wingui::Window other;
   app::PasswordAnswer second;
   HWND frontBefore = nullptr, frontAfter = nullptr;
-  wintest::PostAction([&] {
+  win32test::PostAction([&] {
     ASSERT_TRUE(other.Create({.className = L"VistrelOtherWindow", .title = "andere"}));
     other.Show(SW_SHOW);
     SetForegroundWindow(other.Hwnd());

@@ -9,7 +9,7 @@
 #include "wingui/window.h"
 #include "search_template.h"
 #include "temp_folder.h"
-#include "dialog_test_support.h"
+#include "win32_test_support.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ TEST_F(SearchDialogWindowTest, FieldsPositionsAndTabOrderAtNinetySixAndOneHundre
   const AtDpi* row = nullptr;
   for (const AtDpi& r : rows)
     if (r.dpi == dialog_->Dpi()) row = &r;
-  ASSERT_EQ(dialog_->Dpi(), wintest::WantedDpi()) << "the display is set to the DPI the run is for";
+  ASSERT_EQ(dialog_->Dpi(), win32test::WantedDpi()) << "the display is set to the DPI the run is for";
   ASSERT_NE(row, nullptr) << "a display at " << dialog_->Dpi() << " DPI";
   OpenShown();
   ASSERT_TRUE(dialog_->Showing());
@@ -160,10 +160,10 @@ TEST_F(SearchDialogWindowTest, FieldsPositionsAndTabOrderAtNinetySixAndOneHundre
   EXPECT_TRUE(EqualRect(&button, &row->button)) << button.left << "," << button.top << "," << button.right << ","
                                                 << button.bottom;
   EXPECT_EQ(dialog_->B_Suchen.Text(), "Suchen...");
-  EXPECT_EQ(wintest::TextOf(dialog_->Hwnd()), "Suche");
+  EXPECT_EQ(win32test::WindowText(dialog_->Hwnd()), "Suche");
   EXPECT_EQ(dialog_->ClientSizePx(), (wingui::Size{row->clientWidth, row->clientHeight}));
 
-  EXPECT_EQ(wintest::TabOrder(dialog_->Hwnd(), fields[0].edit->Hwnd()),
+  EXPECT_EQ(win32test::TabOrder(dialog_->Hwnd(), fields[0].edit->Hwnd()),
             (std::vector<HWND>{fields[0].edit->Hwnd(), fields[1].edit->Hwnd(), dialog_->B_Suchen.Hwnd()}));
   EXPECT_TRUE(fields[0].edit->HasFocus()) << "the field with the smallest line index has the focus";
   EXPECT_TRUE(messages_.empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace win32test {
 
@@ -84,6 +85,31 @@ BOOL CALLBACK CollectChild(HWND hwnd, LPARAM param) {
 
 std::vector<HWND> VisibleThreadWindows() { return ThreadWindows(nullptr); }
 
+constexpr UINT kRunAction = WM_APP + 77;
+
+LRESULT CALLBACK ActionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kRunAction) {
+    auto* action = reinterpret_cast<std::function<void()>*>(lParam);
+    (*action)();
+    delete action;
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// A message-only window whose messages run the posted actions; every message loop dispatches them.
+HWND ActionWindow() {
+  static HWND window = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ActionProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VistrelTestActions";
+    RegisterClassW(&wc);
+    return CreateWindowW(L"VistrelTestActions", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+  }();
+  return window;
+}
+
 }  // namespace
 
 void ActWhenReady(std::function<bool()> step, std::chrono::milliseconds patience) {
@@ -91,6 +117,10 @@ void ActWhenReady(std::function<bool()> step, std::chrono::milliseconds patience
   g_step = std::move(step);
   g_deadline = Clock::now() + patience;
   g_timer = SetTimer(nullptr, 0, 30, OnTimer);
+}
+
+void PostAction(std::function<void()> action) {
+  PostMessageW(ActionWindow(), kRunAction, 0, reinterpret_cast<LPARAM>(new std::function<void()>(std::move(action))));
 }
 
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) {
@@ -120,8 +150,9 @@ HWND OpenMenuWindow() {
 }
 
 std::string WindowText(HWND hwnd) {
-  wchar_t text[1024] = {};
-  GetWindowTextW(hwnd, text, 1024);
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
   return platform::WideToUtf8(text);
 }
 
@@ -156,6 +187,19 @@ std::vector<std::string> MenuItems(HMENU menu) {
     items.push_back(platform::WideToUtf8(text));
   }
   return items;
+}
+
+std::vector<HWND> TabOrder(HWND dialog, HWND first) {
+  std::vector<HWND> order{first};
+  for (HWND next = GetNextDlgTabItem(dialog, first, FALSE); next && next != first && order.size() < 100;
+       next = GetNextDlgTabItem(dialog, next, FALSE))
+    order.push_back(next);
+  return order;
+}
+
+unsigned WantedDpi() {
+  const char* wanted = std::getenv("VISTREL_WINE_DPI");
+  return wanted && *wanted ? static_cast<unsigned>(std::atoi(wanted)) : 96u;
 }
 
 }  // namespace win32test

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the tests that drive the program's real windows in-process under Wine: acting while a
-// modal loop (a box, a menu, a shell dialog) runs, finding the thread's windows, reading their texts.
+// modal loop (a box, a menu, a shell dialog) runs, finding the thread's windows, reading their texts and
+// tab order, and the DPI the run is for.
 #include <windows.h>
 
 #include <chrono>
@@ -19,6 +20,10 @@ namespace win32test {
 // caller's modal loop ends instead of hanging the program.
 void ActWhenReady(std::function<bool()> step, std::chrono::milliseconds patience = std::chrono::seconds(10));
 
+// Runs `action` once from inside the message loop that is running at that moment (a modal window's).
+// Unlike ActWhenReady's steps, posted actions queue up and each runs, in the order they were posted.
+void PostAction(std::function<void()> action);
+
 // Handles what comes into the queue until `done` returns true: false when `patience` ran out first.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = std::chrono::seconds(10));
 
@@ -28,6 +33,7 @@ std::vector<HWND> ThreadWindows(const wchar_t* className);
 // Visible popup menus of any thread of this process (menus live in their own window class).
 HWND OpenMenuWindow();
 
+// A window's whole text (also a control's).
 std::string WindowText(HWND hwnd);
 std::string ClassOf(HWND hwnd);
 // The texts of a window's children of a class (all descendants), in z-order.
@@ -36,5 +42,11 @@ std::vector<std::string> ChildTexts(HWND parent, const wchar_t* className);
 HWND FindChild(HWND parent, const wchar_t* className, const std::string& text);
 // The item texts of a menu.
 std::vector<std::string> MenuItems(HMENU menu);
+
+// The tab stops from `first` on, in the order Tab visits them, until it comes round again.
+std::vector<HWND> TabOrder(HWND dialog, HWND first);
+
+// The DPI the test program was started for (VISTREL_WINE_DPI), 96 when none was given.
+unsigned WantedDpi();
 
 }  // namespace win32test

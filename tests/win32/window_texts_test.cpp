@@ -15,12 +15,12 @@
 #include "app/win32/program.h"
 #include "config/config_path.h"
 #include "config/settings.h"
-#include "dialog_test_support.h"
 #include "fake_index_server.h"
 #include "platform/text.h"
 #include "recording_dialogs.h"
 #include "search_template.h"
 #include "temp_folder.h"
+#include "win32_test_support.h"
 #include "wingui/geometry.h"
 #include "wingui/window.h"
 
@@ -249,7 +249,7 @@ TEST_F(WindowTextsTest, EveryTextFitsItsBox) {
   app::TrayProgram program(setup);
   program.Main().endsMessageLoop = false;
   ASSERT_TRUE(program.Start());
-  ASSERT_EQ(program.Main().Dpi(), wintest::WantedDpi()) << "the display is set to the DPI the run is for";
+  ASSERT_EQ(program.Main().Dpi(), win32test::WantedDpi()) << "the display is set to the DPI the run is for";
   // The search dialog with its fields.
   program.ShowSearchDialog(std::make_shared<config::TClassification>(conf_.Path("Lieferscheine.xml")));
   wingui::PumpPendingMessages();

@@ -1,5 +1,6 @@
 // The control layer under Wine: creation at the window's DPI, callbacks, the guard, tab order, anchors,
 // dialog keys and modal showing.
+#include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -7,8 +8,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/text.h"
 #include "win32_test_support.h"
 #include "wingui/controls.h"
+#include "wingui/guard.h"
 #include "wingui/window.h"
 
 namespace {
@@ -57,6 +60,55 @@ TEST(WinguiTest, ControlsArePlacedAtTheWindowsDpi) {
   EXPECT_EQ(w.ok.RectPx(), wingui::ScaleForDpi(Rect{131, 10, 75, 25}, w.Dpi()));
   EXPECT_EQ(w.edit.RectPx(), wingui::ScaleForDpi(Rect{8, 8, 121, 21}, w.Dpi()));
   EXPECT_EQ(w.check.Text(), "Prüfen");
+}
+
+#ifndef DBG_PRINTEXCEPTION_WIDE_C
+#define DBG_PRINTEXCEPTION_WIDE_C 0x4001000AL
+#endif
+
+// The process's debug output while it lives, as a debugger gets it: OutputDebugString raises an exception
+// that carries the text (DBG_PRINTEXCEPTION_WIDE_C from Windows 10 on, DBG_PRINTEXCEPTION_C before it and
+// in Wine) and handles it itself; a vectored handler sees it first.
+class DebugOutputRecorder {
+ public:
+  DebugOutputRecorder() : handler_(AddVectoredExceptionHandler(1, Record)) { Texts().clear(); }
+  ~DebugOutputRecorder() { RemoveVectoredExceptionHandler(handler_); }
+  DebugOutputRecorder(const DebugOutputRecorder&) = delete;
+  DebugOutputRecorder& operator=(const DebugOutputRecorder&) = delete;
+
+  static std::vector<std::string>& Texts() {
+    static std::vector<std::string> texts;
+    return texts;
+  }
+
+ private:
+  static LONG CALLBACK Record(EXCEPTION_POINTERS* info) {
+    const EXCEPTION_RECORD& r = *info->ExceptionRecord;
+    if (r.NumberParameters >= 2 && r.ExceptionInformation[1]) {
+      if (r.ExceptionCode == DBG_PRINTEXCEPTION_WIDE_C) {
+        Texts().push_back(platform::WideToUtf8(reinterpret_cast<const wchar_t*>(r.ExceptionInformation[1])));
+      } else if (r.ExceptionCode == DBG_PRINTEXCEPTION_C) {
+        // The narrow text is in the ANSI code page.
+        wchar_t wide[1024] = {};
+        MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(r.ExceptionInformation[1]), -1, wide, 1023);
+        Texts().push_back(platform::WideToUtf8(wide));
+      }
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  void* handler_;
+};
+
+TEST(WinguiTest, WhatEscapesAHandlerIsToldToTheDebugOutput) {
+  DebugOutputRecorder recorder;
+  TestWindow w;
+  w.broken.Click();
+  EXPECT_THAT(DebugOutputRecorder::Texts(), testing::Contains("Vistrel: escapes the handler"));
+
+  EXPECT_FALSE(wingui::Guarded([] { throw std::runtime_error("Größe ungültig"); }));
+  EXPECT_THAT(DebugOutputRecorder::Texts(), testing::Contains("Vistrel: Größe ungültig"));
+  EXPECT_FALSE(wingui::Guarded([] { throw 42; }));
+  EXPECT_THAT(DebugOutputRecorder::Texts(), testing::Contains("Vistrel: unknown exception (no std::exception)"));
 }
 
 TEST(WinguiTest, AnchorsFollowTheWindowsSize) {
