@@ -1,4 +1,4 @@
-#include "search/win32/search_dialog_window.h"
+#include "screens/win32/search_dialog_window.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 
 #include "app/app_core.h"
 #include "app/win32/capture_win32.h"
-#include "app/win32/config_pages.h"
+#include "screens/win32/config_pages.h"
 #include "app/win32/dialogs_win32.h"
 #include "app/win32/hotkeys_win32.h"
-#include "app/win32/main_window.h"
-#include "app/win32/program_windows.h"
+#include "screens/win32/main_window.h"
+#include "screens/win32/window_interfaces.h"
 #include "platform/clock.h"
 
 namespace app {

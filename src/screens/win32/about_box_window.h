@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/win32/program_windows.h"
+#include "screens/win32/window_interfaces.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "wingui/controls.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/win32/program_windows.h"
+#include "screens/win32/window_interfaces.h"
 #include "wingui/controls.h"
 #include "wingui/window.h"
 

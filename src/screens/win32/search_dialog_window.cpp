@@ -1,4 +1,4 @@
-#include "search/win32/search_dialog_window.h"
+#include "screens/win32/search_dialog_window.h"
 
 #include <exception>
 
@@ -6,8 +6,8 @@
 #include "app/search_dialog_services.h"
 #include "app/win32/dialogs_win32.h"
 #include "app/win32/program.h"
-#include "search/search_dialog_layout.h"
-#include "search/win32/screen_facts.h"
+#include "screens/search_dialog_layout.h"
+#include "screens/win32/screen_facts.h"
 
 namespace search::win32 {
 

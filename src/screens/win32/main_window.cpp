@@ -1,4 +1,4 @@
-#include "app/win32/main_window.h"
+#include "screens/win32/main_window.h"
 
 #include <unordered_map>
 #include <string>

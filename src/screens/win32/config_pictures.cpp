@@ -1,4 +1,4 @@
-#include "app/win32/config_pictures.h"
+#include "screens/win32/config_pictures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "app/win32/config_pages.h"
+#include "screens/win32/config_pages.h"
 
 #include <string>
 #include <utility>
 
 #include "app/app_core.h"
-#include "app/win32/config_pictures.h"
-#include "app/win32/main_window.h"
+#include "screens/win32/config_pictures.h"
+#include "screens/win32/main_window.h"
 
 namespace app {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/program_windows.h"
-#include "search/search_dialog_core.h"
+#include "screens/win32/window_interfaces.h"
+#include "screens/search_dialog_core.h"
 #include "wingui/controls.h"
 #include "wingui/window.h"
 

@@ -1,4 +1,4 @@
-#include "search/win32/screen_facts.h"
+#include "screens/win32/screen_facts.h"
 
 #include <windows.h>
 

@@ -3,8 +3,8 @@
 #include <unordered_map>
 
 #include "app/app_core.h"
-#include "app/win32/config_pages.h"
-#include "app/win32/main_window.h"
+#include "screens/win32/config_pages.h"
+#include "screens/win32/main_window.h"
 
 namespace app {
 

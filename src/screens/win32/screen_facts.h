@@ -1,6 +1,6 @@
 #pragma once
 // What the search dialog's placement needs to know of the primary screen and the taskbar.
-#include "search/search_dialog_layout.h"
+#include "screens/search_dialog_layout.h"
 
 namespace search::win32 {
 
