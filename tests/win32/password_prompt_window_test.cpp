@@ -102,7 +102,7 @@ TEST(PasswordPromptWindowTest, TheButtonsAndTheCloseBoxEndIt) {
 TEST(PasswordPromptWindowTest, AskedAgainWhileOpenItOnlyComesToTheFront) {
   Tfrm_Password prompt(nullptr);
   wingui::Window other;
-  app::PasswordAnswer second;
+  screens::PasswordAnswer second;
   HWND frontBefore = nullptr, frontAfter = nullptr;
   wintest::PostAction([&] {
     ASSERT_TRUE(other.Create({.className = L"VistrelOtherWindow", .title = "andere"}));
@@ -114,7 +114,7 @@ TEST(PasswordPromptWindowTest, AskedAgainWhileOpenItOnlyComesToTheFront) {
     PostText(prompt.ed_pw.Hwnd(), L"gehe1m");
     PostKey(prompt.ed_pw.Hwnd(), VK_RETURN);
   });
-  const app::PasswordAnswer first = prompt.Ask();
+  const screens::PasswordAnswer first = prompt.Ask();
   EXPECT_TRUE(second.alreadyOpen);
   EXPECT_EQ(second.entered, std::nullopt);
   EXPECT_EQ(frontBefore, other.Hwnd()) << "another window was in front";

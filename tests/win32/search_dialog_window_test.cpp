@@ -14,7 +14,7 @@
 namespace {
 
 using search::MessageKind;
-using search::win32::TF_EingabeSuchen;
+using screens::win32::TF_EingabeSuchen;
 
 struct Message {
   MessageKind kind;

@@ -3,11 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "app/app_core.h"
 #include "screens/win32/config_pictures.h"
 #include "screens/win32/main_window.h"
 
-namespace app {
+namespace screens::win32 {
 
 namespace {
 
@@ -37,8 +36,9 @@ void SetButtonGlyph(wingui::Button& button, HIMAGELIST list, int margin) {
 
 }  // namespace
 
-ConfigPages::ConfigPages(MainWindow& window, AppCore& core)
-    : window_(window), core_(core), editor_(core, core.DialogSeam()), settings_(core, core.DialogSeam(), editor_) {}
+ConfigPages::ConfigPages(MainWindow& window, TemplateTree& templates, TemplatePagesEvents& editor,
+                         SettingsPageEvents& settings)
+    : window_(window), templates_(templates), editor_(editor), settings_(settings) {}
 
 ConfigPages::~ConfigPages() { DestroyPictures(); }
 
@@ -258,4 +258,4 @@ void ConfigPages::ShowPage(int page) {
   ShowPictures();
 }
 
-}  // namespace app
+}  // namespace screens::win32

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-namespace app {
+namespace screens::win32 {
 
 namespace {
 
@@ -152,4 +152,4 @@ HIMAGELIST MakeGlyphImageList(Glyph glyph, int size) {
   return list;
 }
 
-}  // namespace app
+}  // namespace screens::win32

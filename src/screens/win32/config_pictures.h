@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-namespace app {
+namespace screens::win32 {
 
 enum class Glyph { Connected, Disconnected, DefaultMark, NewTemplate, Rename, Delete };
 
@@ -14,4 +14,4 @@ void DrawGlyph(HDC dc, int size, Glyph glyph);
 // An image list with the glyph as its only image, `size` pixels square, on a transparent background.
 HIMAGELIST MakeGlyphImageList(Glyph glyph, int size);
 
-}  // namespace app
+}  // namespace screens::win32

@@ -51,7 +51,7 @@ Tfrm_Password::~Tfrm_Password() {
   if (cancelGlyph_) ImageList_Destroy(cancelGlyph_);
 }
 
-app::PasswordAnswer Tfrm_Password::Ask() {
+PasswordAnswer Tfrm_Password::Ask() {
   if (!Hwnd()) return {};
   if (IsModal()) {
     BringWindowToTop(Hwnd());
@@ -71,7 +71,3 @@ void Tfrm_Password::FormShow() {
 }
 
 }  // namespace screens::win32
-
-std::unique_ptr<app::PasswordPromptWindow> app::CreatePasswordPrompt(HWND mainWindow) {
-  return std::make_unique<screens::win32::Tfrm_Password>(mainWindow);
-}

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
-namespace search::win32 {
+namespace screens::win32 {
+
+using namespace search;
 
 namespace {
 
@@ -27,4 +29,4 @@ ScreenFacts ReadScreenFacts() {
   return facts;
 }
 
-}  // namespace search::win32
+}  // namespace screens::win32

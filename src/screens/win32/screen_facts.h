@@ -2,8 +2,8 @@
 // What the search dialog's placement needs to know of the primary screen and the taskbar.
 #include "screens/search_dialog_layout.h"
 
-namespace search::win32 {
+namespace screens::win32 {
 
-ScreenFacts ReadScreenFacts();
+search::ScreenFacts ReadScreenFacts();
 
-}  // namespace search::win32
+}  // namespace screens::win32
