@@ -86,7 +86,7 @@ struct SettingsView {
   bool hotKeyWildActive = false;
   int hotKeyWildLetter = 0;
   bool hotKeyWildRegistered = false;
-  std::string wildcard;  // LEdit_HotKeyWildZeichen
+  std::string wildcard;    // LEdit_HotKeyWildZeichen
   int insertPosition = 1;  // RGroup_HotKeyWild: 0 "vorher", 1 "nachher", 2 "vorher + nachher"
 };
 

@@ -14,8 +14,8 @@ namespace {
 int TrackAtCursor(HWND owner, HMENU menu) {
   POINT cursor{};
   GetCursorPos(&cursor);
-  const int command = static_cast<int>(TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
-                                                        cursor.x, cursor.y, owner, nullptr));
+  const int command = static_cast<int>(
+      TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, cursor.x, cursor.y, owner, nullptr));
   PostMessageW(owner, WM_NULL, 0, 0);
   return command;
 }

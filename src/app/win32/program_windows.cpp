@@ -26,8 +26,8 @@ std::unique_ptr<PasswordPromptWindow> MakePasswordPrompt(HWND mainWindow) {
   return std::make_unique<screens::win32::Tfrm_Password>(mainWindow);
 }
 
-std::unique_ptr<AboutBoxWindow> MakeAboutBox(HWND mainWindow, platform::ShellOpener& shell, const platform::Clock& clock,
-                                             HICON icon) {
+std::unique_ptr<AboutBoxWindow> MakeAboutBox(HWND mainWindow, platform::ShellOpener& shell,
+                                             const platform::Clock& clock, HICON icon) {
   return std::make_unique<screens::win32::TF_Info>(mainWindow, shell, clock, icon);
 }
 
