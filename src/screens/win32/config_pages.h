@@ -1,8 +1,8 @@
 #pragma once
 // The pages of the configuration window: the tabs "Suchvorlage", "Suchmaske" and "Einstellungen" on the
 // main window, and the template tree's handlers. The controls sit on the main window over the tab
-// control's page area at their designed places; the handlers' logic is in TemplateEditor and SettingsPage,
-// these files copy values between the controls and those views.
+// control's page area at their designed places; the handlers' logic is the program's (the events of
+// config_window_model.h), these files copy values between the controls and the views.
 #include <windows.h>
 
 #include <functional>
