@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     program->Main().endsMessageLoop = false;
     const bool started = program->Start();
     const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (!started || !program->Main().Tray().Added()) {
+    if (!started || !program->Messages().Tray().Added()) {
       std::printf("start-up failed\n");
       return 1;
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "screens/password_prompt.h"
+
 namespace app {
 
 // The caption of plain message boxes.
@@ -19,13 +21,8 @@ std::string_view BoxCaption(BoxType type);
 // "OK", "Abbrechen", "&Ja", "&Nein": the same on every display language.
 std::string_view ButtonText(BoxAnswer button);
 
-// The password prompt's answer: the text entered after OK, none after Cancel. `alreadyOpen`: the prompt
-// was open already (its own showing is still waiting for an answer); it came to the front and nothing
-// was asked.
-struct PasswordAnswer {
-  std::optional<std::string> entered{};
-  bool alreadyOpen = false;
-};
+// The password prompt's answer (the prompt window's own).
+using screens::PasswordAnswer;
 
 class Dialogs {
  public:

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/shell.h"
-#include "search/search_dialog_core.h"
+#include "screens/search_dialog_core.h"
 
 namespace app {
 

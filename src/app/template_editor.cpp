@@ -47,6 +47,8 @@ void TemplateEditor::TV_DocsChange(TemplateNode* node, bool maskTabActive) {
   ShowSelectedTemplate(maskTabActive);
 }
 
+void TemplateEditor::SelectedTemplateChanged(bool maskTabActive) { TV_DocsChange(core_.SelectedNode(), maskTabActive); }
+
 void TemplateEditor::ShowSelectedTemplate(bool focusMaskBox) {
   config::TClassification* searchTemplate = SelectedTemplate();
   if (core_.TreeUpdating || !searchTemplate) return;

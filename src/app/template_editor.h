@@ -9,27 +9,14 @@
 
 #include "app/dialogs.h"
 #include "app/template_list.h"
+#include "screens/config_window_model.h"
 
 namespace app {
 
 class AppCore;
 
-struct MaskFieldEntry {
-  std::string name;
-  bool checked = false;
-};
-
-struct TemplatePagesView {
-  std::string name;                    // E_Name
-  bool showName = false;               // `name` goes into E_Name: a template was shown or a rename failed
-  std::vector<std::string> maskNames;  // the entries of CB_Maske
-  int maskIndex = -1;                  // the selected entry of CB_Maske, -1 for none
-  std::vector<MaskFieldEntry> fields;  // CListBox_Maske: one entry per line of the chosen mask
-
-  enum class Focus { None, Name, MaskBox };
-  Focus focus = Focus::None;  // where a handler asked the keyboard focus to go
-  bool treeChanged = false;   // nodes were added, removed, renamed or re-marked: the tree is shown again
-};
+using screens::MaskFieldEntry;
+using screens::TemplatePagesView;
 
 inline constexpr const char* kNewTemplateNoNameMessage = "Bitte geben Sie einen Namen für den neuen Dokumententyp ein";
 inline constexpr const char* kRenameNoNameMessage = "Bitte geben Sie einen Namen für den Dokumententyp ein";
@@ -40,11 +27,9 @@ inline constexpr const char* kSettingsFileNameMessage =
     "Der Name lumivoGlobal gehört der Datei der Einstellungen, bitte geben Sie einen anderen Namen an";
 inline constexpr const char* kRenameFailedPrefix = "Die XML-Datei konnte nicht umbenannt werden\r\n";
 
-class TemplateEditor {
+class TemplateEditor final : public screens::TemplatePagesEvents {
  public:
   TemplateEditor(AppCore& core, Dialogs& dialogs) : core_(core), dialogs_(dialogs) {}
-
-  TemplatePagesView view;
 
   // Appends the session's storage masks to the mask box (logging in first when needed); errors are not
   // shown.
@@ -52,25 +37,27 @@ class TemplateEditor {
   // Start-up, after AppCore::Start loaded the storage masks: they go into the mask box and the selected
   // template is shown. When that load failed, its text is shown as showing the template shows a failed
   // load, without asking the server a second time.
-  void StartUp();
+  void StartUp() override;
   // Shows the selected template on both tabs. `focusMaskBox`: the window is visible with the "Suchmaske"
   // tab active.
   void ShowSelectedTemplate(bool focusMaskBox = false);
   // The tree's selection changed to `node` (also when changed in code).
   void TV_DocsChange(TemplateNode* node, bool maskTabActive);
+  // TV_DocsChange with the core's selected node.
+  void SelectedTemplateChanged(bool maskTabActive) override;
 
   // "&neue Suchvorlage": a sibling of the selected template, named by E_Name.
-  void NewTemplate();
+  void NewTemplate() override;
   // "um&benennen": renames the selected template's file at once.
-  void B_RenameClick();
+  void B_RenameClick() override;
   // "Eintrag &löschen": asks, then deletes the selected template's file and its node with the nodes below.
-  void B_DeleteClick();
+  void B_DeleteClick() override;
   // "default &Suchvorlage": toggles the default mark of the selected template, clears it on all others.
-  void B_SetDefaultClick();
+  void B_SetDefaultClick() override;
   // The user chose entry `index` of the mask box.
-  void CB_MaskeChange(int index);
+  void CB_MaskeChange(int index) override;
   // The user toggled the check mark of field `position`.
-  void CListBox_MaskeClickCheck(int position, bool checked);
+  void CListBox_MaskeClickCheck(int position, bool checked) override;
 
  private:
   config::TClassification* SelectedTemplate() const;

@@ -1,5 +1,8 @@
 #pragma once
 // The password prompt without its window: its texts and where its parts go.
+#include <optional>
+#include <string>
+
 #include "platform/pixel_geometry.h"
 
 namespace screens {
@@ -8,6 +11,13 @@ inline constexpr const char* kPasswordCaption = "Geschützter Bereich";
 inline constexpr const char* kPasswordLabel = "Bitte Passwort eingeben";
 inline constexpr const char* kPasswordOk = "OK";
 inline constexpr const char* kPasswordCancel = "Abbrechen";
+
+// The prompt's answer: the text entered after OK, none after Cancel. `alreadyOpen`: the prompt was open
+// already (its own showing is still waiting for an answer); it came to the front and nothing was asked.
+struct PasswordAnswer {
+  std::optional<std::string> entered{};
+  bool alreadyOpen = false;
+};
 
 struct PasswordPromptLayout {
   int clientWidth = 0;

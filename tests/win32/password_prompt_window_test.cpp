@@ -125,7 +125,7 @@ TEST(PasswordPromptWindowTest, PicturesAreDrawnAgainForANewDpi) {
 TEST(PasswordPromptWindowTest, AskedAgainWhileOpenItOnlyComesToTheFront) {
   Tfrm_Password prompt(nullptr);
   wingui::Window other;
-  app::PasswordAnswer second;
+  screens::PasswordAnswer second;
   HWND frontBefore = nullptr, frontAfter = nullptr;
   win32test::PostAction([&] {
     ASSERT_TRUE(other.Create({.className = L"VistrelOtherWindow", .title = "andere"}));
@@ -137,7 +137,7 @@ TEST(PasswordPromptWindowTest, AskedAgainWhileOpenItOnlyComesToTheFront) {
     PostText(prompt.ed_pw.Hwnd(), L"gehe1m");
     PostKey(prompt.ed_pw.Hwnd(), VK_RETURN);
   });
-  const app::PasswordAnswer first = prompt.Ask();
+  const screens::PasswordAnswer first = prompt.Ask();
   EXPECT_TRUE(second.alreadyOpen);
   EXPECT_EQ(second.entered, std::nullopt);
   EXPECT_EQ(frontBefore, other.Hwnd()) << "another window was in front";

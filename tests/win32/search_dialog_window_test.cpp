@@ -1,4 +1,4 @@
-#include "search/win32/search_dialog_window.h"
+#include "screens/win32/search_dialog_window.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace {
 
 using search::MessageKind;
-using search::win32::TF_EingabeSuchen;
+using screens::win32::TF_EingabeSuchen;
 
 struct Message {
   MessageKind kind;

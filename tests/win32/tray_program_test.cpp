@@ -130,7 +130,7 @@ class TrayProgramTest : public ::testing::Test {
   }
   HWND Main() { return Program().Main().Hwnd(); }
 
-  void Tray(UINT mouseMessage) { SendMessageW(Main(), MainWindow::kTrayMessage, 1, mouseMessage); }
+  void Tray(UINT mouseMessage) { SendMessageW(Main(), app::ProgramMessages::kTrayMessage, 1, mouseMessage); }
 
   // Chooses the menu entry at `position` (separators skipped) of the popup menu that opens next, and
   // notes the entries.
@@ -209,7 +209,7 @@ TEST_F(TrayProgramTest, StartUpMakesTheHiddenMainWindowWithItsFrame) {
   EXPECT_EQ(TreeView_GetSelection(tree), a);
   EXPECT_TRUE(TreeView_GetItemState(tree, a, TVIS_EXPANDED) & TVIS_EXPANDED);
 
-  EXPECT_TRUE(main.Tray().Added());
+  EXPECT_TRUE(Program().Messages().Tray().Added());
   EXPECT_TRUE(Program().Core().HotKeyRegistered());
   EXPECT_TRUE(Program().Core().HotKeyWildRegistered());
   EXPECT_EQ(Program().Hotkeys().HotKeyAtom(), GlobalFindAtomW(L"lumivoHotKey"));
@@ -316,19 +316,19 @@ TEST_F(TrayProgramTest, KonfigurationShowsTheWindowAndMinimiseAndCloseHideIt) {
     EXPECT_TRUE(IsWindow(Main()));
     EXPECT_FALSE(IsIconic(Main()));
   }
-  EXPECT_TRUE(Program().Main().Tray().Added());
+  EXPECT_TRUE(Program().Messages().Tray().Added());
 }
 
 TEST_F(TrayProgramTest, AWrongPasswordKeepsTheWindowHidden) {
   adminPassword_ = "Geheim1";
   SetUp();
   dialogs_.passwords = {std::string("geheim1"), std::string("Geheim1")};
-  SendMessageW(Main(), WM_COMMAND, MainWindow::Konfiguration, 0);
+  SendMessageW(Main(), WM_COMMAND, app::ProgramMessages::Konfiguration, 0);
   EXPECT_FALSE(IsWindowVisible(Main()));
   ASSERT_EQ(dialogs_.shown.size(), 2u);
   EXPECT_EQ(dialogs_.shown[1].text, "Falsches Passwort!");
   EXPECT_EQ(dialogs_.shown[1].caption, "Fehler");
-  SendMessageW(Main(), WM_COMMAND, MainWindow::Konfiguration, 0);
+  SendMessageW(Main(), WM_COMMAND, app::ProgramMessages::Konfiguration, 0);
   EXPECT_TRUE(IsWindowVisible(Main()));
 }
 

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "app/win32/config_pages.h"
-#include "app/win32/main_window.h"
+#include "screens/win32/config_pages.h"
+#include "screens/win32/main_window.h"
 #include "app/win32/program.h"
 #include "config/classification.h"
 #include "config/config_path.h"

@@ -16,9 +16,12 @@ HICON LoadProgramIcon() {
 }
 
 TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryReader()) {
-  if (!setup.makeSearchDialog) setup.makeSearchDialog = CreateSearchDialog;
-  if (!setup.makePasswordPrompt) setup.makePasswordPrompt = CreatePasswordPrompt;
-  if (!setup.makeAboutBox) setup.makeAboutBox = CreateAboutBox;
+  // The windows are made in Start, once the icon is loaded.
+  if (!setup.makeSearchDialog)
+    setup.makeSearchDialog = [this](AppCore& core, HWND mainWindow) { return MakeSearchDialog(core, mainWindow, icon_); };
+  if (!setup.makePasswordPrompt) setup.makePasswordPrompt = MakePasswordPrompt;
+  if (!setup.makeAboutBox)
+    setup.makeAboutBox = [this](HWND mainWindow) { return MakeAboutBox(mainWindow, Shell(), clock_, icon_); };
   if (!setup.shell) ownShell_ = platform::MakeShellOpener();
   if (!setup.makeSoapClient)
     setup.makeSoapClient = [] { return ix::MakeSoapClient(platform::MakeHttpTransport()); };
@@ -36,10 +39,22 @@ TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryR
       .programDir = setup.programDir.empty() ? platform::ProgramDirectory() : setup.programDir,
       .resultsFolder = [] { return platform::UserResultsFolder(); },
   });
-  main_ = std::make_unique<MainWindow>(*core_, hotkeys_);
+  messages_ = std::make_unique<ProgramMessages>(*core_, hotkeys_);
+  editor_ = std::make_unique<TemplateEditor>(*core_, core_->DialogSeam());
+  settings_ = std::make_unique<SettingsPage>(*core_, core_->DialogSeam(), *editor_);
+  templateTree_ = std::make_unique<CoreTemplateTree>(*core_);
+  main_ = std::make_unique<MainWindow>(*templateTree_);
+  main_->onProgramMessage = [this](UINT message, WPARAM wParam, LPARAM lParam) {
+    return messages_->Handle(message, wParam, lParam);
+  };
+  main_->onShown = [this] {
+    ForceForegroundWindow(main_->Hwnd());
+    core_->FormShow();
+  };
   main_->onShowAboutBox = [this] { ShowAboutBox(); };
+  messages_->end = [this] { main_->End(); };
   setup_ = std::move(setup);
-  configPages_ = std::make_unique<ConfigPages>(*main_, *core_);
+  configPages_ = std::make_unique<ConfigPages>(*main_, *templateTree_, *editor_, *settings_);
   main_->onTemplateSelected = [this] { configPages_->TV_DocsChange(); };
   main_->onSave = [this] { configPages_->MI_SaveClick(); };
   main_->onDpiChanged = [this](unsigned dpi) { configPages_->MakePictures(dpi); };
@@ -55,6 +70,7 @@ TrayProgram::~TrayProgram() {
 bool TrayProgram::Start() {
   icon_ = LoadProgramIcon();
   if (!main_->Create(icon_)) return false;
+  messages_->Attach(main_->Hwnd(), icon_);
   win32Dialogs_.SetOwner(main_->Hwnd());
   win32Capture_.SetClipboardOwner(main_->Hwnd());
   hotkeys_.SetWindow(main_->Hwnd());
@@ -66,7 +82,7 @@ bool TrayProgram::Start() {
   if (!core_->Start()) return false;
   // The icon shows as soon as the configuration is read; the hidden configuration pages follow before
   // the first message is handled, so a click on the icon always finds them.
-  main_->AddTrayIcon();
+  messages_->AddTrayIcon();
   if (setup_.trayIconAdded) setup_.trayIconAdded();
   configPages_->Create();
   configPages_->Load();
@@ -98,7 +114,7 @@ void TrayProgram::ShowAboutBox() {
 }
 
 std::optional<std::size_t> TrayProgram::ShowTemplateMenu(const std::vector<TemplateMenuEntry>& entries) {
-  return main_->ShowTemplateMenu(entries);
+  return messages_->ShowTemplateMenu(entries);
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 // The tray program: the application core with its Windows seams, the main window and the three other
-// windows, created in the program's order. It is the core's screens seam.
+// windows, created in the program's order and each handed what it needs. It is the core's screens seam.
 #include <windows.h>
 
 #include <functional>
@@ -9,15 +9,25 @@
 #include <string>
 
 #include "app/app_core.h"
+#include "app/settings_page.h"
+#include "app/template_editor.h"
+#include "app/template_tree.h"
 #include "app/win32/capture_win32.h"
-#include "app/win32/config_pages.h"
 #include "app/win32/dialogs_win32.h"
 #include "app/win32/hotkeys_win32.h"
-#include "app/win32/main_window.h"
-#include "app/win32/program_windows.h"
+#include "app/win32/program_messages.h"
 #include "platform/clock.h"
+#include "screens/win32/config_pages.h"
+#include "screens/win32/main_window.h"
+#include "screens/win32/window_interfaces.h"
 
 namespace app {
+
+using screens::win32::AboutBoxWindow;
+using screens::win32::ConfigPages;
+using screens::win32::MainWindow;
+using screens::win32::PasswordPromptWindow;
+using screens::win32::SearchDialogWindow;
 
 // What a test may put in place of the real system; every empty member means the real one.
 struct ProgramSetup {
@@ -26,7 +36,7 @@ struct ProgramSetup {
   platform::ShellOpener* shell = nullptr; // handing addresses to the browser
   std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient;  // the Index server connection
   std::string programDir;                 // the pointer file's folder ("" for the program's own)
-  // The three windows made after the main window ("" function: the program's own).
+  // The three windows made after the main window, owned by it (empty: the program's own).
   std::function<std::unique_ptr<SearchDialogWindow>(AppCore&, HWND)> makeSearchDialog;
   std::function<std::unique_ptr<PasswordPromptWindow>(HWND)> makePasswordPrompt;
   std::function<std::unique_ptr<AboutBoxWindow>(HWND)> makeAboutBox;
@@ -47,6 +57,7 @@ class TrayProgram final : public Screens {
 
   AppCore& Core() { return *core_; }
   MainWindow& Main() { return *main_; }
+  ProgramMessages& Messages() { return *messages_; }
   Win32Hotkeys& Hotkeys() { return hotkeys_; }
   SearchDialogWindow* SearchDialog() { return searchDialog_.get(); }
   ConfigPages& Pages() { return *configPages_; }
@@ -61,6 +72,8 @@ class TrayProgram final : public Screens {
   std::optional<std::size_t> ShowTemplateMenu(const std::vector<TemplateMenuEntry>& entries) override;
 
  private:
+  platform::ShellOpener& Shell() { return setup_.shell ? *setup_.shell : *ownShell_; }
+
   ProgramSetup setup_;
   platform::SystemClock clock_;
   std::unique_ptr<platform::ShellOpener> ownShell_;
@@ -69,6 +82,10 @@ class TrayProgram final : public Screens {
   Win32MarkedTextSource win32Capture_;
   Win32Hotkeys hotkeys_;
   std::unique_ptr<AppCore> core_;
+  std::unique_ptr<ProgramMessages> messages_;
+  std::unique_ptr<TemplateEditor> editor_;
+  std::unique_ptr<SettingsPage> settings_;
+  std::unique_ptr<CoreTemplateTree> templateTree_;
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<ConfigPages> configPages_;
   std::unique_ptr<SearchDialogWindow> searchDialog_;
@@ -79,5 +96,11 @@ class TrayProgram final : public Screens {
 
 // The program icon from the resources (nullptr when the program has none).
 HICON LoadProgramIcon();
+
+// The program's own windows, each made with the seams, the icon and the core's callbacks it needs.
+std::unique_ptr<SearchDialogWindow> MakeSearchDialog(AppCore& core, HWND mainWindow, HICON icon);
+std::unique_ptr<PasswordPromptWindow> MakePasswordPrompt(HWND mainWindow);
+std::unique_ptr<AboutBoxWindow> MakeAboutBox(HWND mainWindow, platform::ShellOpener& shell, const platform::Clock& clock,
+                                             HICON icon);
 
 }  // namespace app

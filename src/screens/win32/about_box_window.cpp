@@ -1,6 +1,5 @@
 #include "screens/win32/about_box_window.h"
 
-#include "app/win32/program.h"
 #include "screens/about_artwork.h"
 #include "screens/about_box.h"
 #include "screens/win32/artwork_bitmap.h"
@@ -22,7 +21,8 @@ wingui::LabelArgs RightAligned(const char* name, const std::string& text, const 
 
 }  // namespace
 
-TF_Info::TF_Info(HWND owner, platform::ShellOpener& shell, const platform::Clock& clock) : shell_(shell) {
+TF_Info::TF_Info(HWND owner, platform::ShellOpener& shell, const platform::Clock& clock, HICON icon)
+    : shell_(shell) {
   const AboutBoxLayout layout = LayoutAboutBox();
   Create(wingui::WindowArgs{.className = kClassName,
                             .title = kAboutCaption,
@@ -31,7 +31,7 @@ TF_Info::TF_Info(HWND owner, platform::ShellOpener& shell, const platform::Clock
                             .owner = owner,
                             .font = {L"MS Sans Serif", layout.windowFontHeight},
                             .background = RGB(255, 255, 255),
-                            .icon = app::LoadProgramIcon()});
+                            .icon = icon});
   FormCreate(clock);
   RECT outer{};
   GetWindowRect(Hwnd(), &outer);
@@ -182,23 +182,3 @@ LRESULT TF_Info::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace screens::win32
-
-namespace {
-
-// The About box as the program makes it, with the system's shell and clock.
-class ProgramAboutBox final : public app::AboutBoxWindow {
- public:
-  explicit ProgramAboutBox(HWND owner) : shell_(platform::MakeShellOpener()), box_(owner, *shell_, clock_) {}
-  void ShowModalBox() override { box_.ShowModalBox(); }
-
- private:
-  std::unique_ptr<platform::ShellOpener> shell_;
-  platform::SystemClock clock_;
-  screens::win32::TF_Info box_;
-};
-
-}  // namespace
-
-std::unique_ptr<app::AboutBoxWindow> app::CreateAboutBox(HWND mainWindow) {
-  return std::make_unique<ProgramAboutBox>(mainWindow);
-}

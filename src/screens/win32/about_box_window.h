@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/win32/program_windows.h"
+#include "screens/win32/window_interfaces.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "wingui/controls.h"
@@ -14,15 +14,15 @@
 
 namespace screens::win32 {
 
-class TF_Info final : public wingui::Window, public app::AboutBoxWindow {
+class TF_Info final : public wingui::Window, public AboutBoxWindow {
  public:
   static constexpr const wchar_t* kClassName = L"TF_Info";
   // The link's colours (0x00BBGGRR): orange red under the mouse, black otherwise.
   static constexpr COLORREF kLinkHoverColor = 0x3366FF;
   static constexpr COLORREF kLinkColor = 0x000000;
 
-  // `shell` opens the link; `clock` gives the year line.
-  TF_Info(HWND owner, platform::ShellOpener& shell, const platform::Clock& clock);
+  // `shell` opens the link; `clock` gives the year line; `icon`: the program's.
+  TF_Info(HWND owner, platform::ShellOpener& shell, const platform::Clock& clock, HICON icon = nullptr);
 
   void ShowModalBox() override { ShowModal(); }
 

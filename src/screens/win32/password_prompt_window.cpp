@@ -69,7 +69,7 @@ LRESULT Tfrm_Password::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return Window::WndProc(message, wParam, lParam);
 }
 
-app::PasswordAnswer Tfrm_Password::Ask() {
+PasswordAnswer Tfrm_Password::Ask() {
   if (!Hwnd()) return {};
   if (IsModal()) {
     BringWindowToTop(Hwnd());
@@ -89,7 +89,3 @@ void Tfrm_Password::FormShow() {
 }
 
 }  // namespace screens::win32
-
-std::unique_ptr<app::PasswordPromptWindow> app::CreatePasswordPrompt(HWND mainWindow) {
-  return std::make_unique<screens::win32::Tfrm_Password>(mainWindow);
-}

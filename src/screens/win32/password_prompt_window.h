@@ -6,14 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "app/win32/program_windows.h"
+#include "screens/win32/window_interfaces.h"
 #include "wingui/controls.h"
 #include "wingui/gdi_handles.h"
 #include "wingui/window.h"
 
 namespace screens::win32 {
 
-class Tfrm_Password final : public wingui::Window, public app::PasswordPromptWindow {
+class Tfrm_Password final : public wingui::Window, public PasswordPromptWindow {
  public:
   static constexpr const wchar_t* kClassName = L"Tfrm_Password";
 
@@ -22,7 +22,7 @@ class Tfrm_Password final : public wingui::Window, public app::PasswordPromptWin
   // Shows the prompt with an empty entry and waits: the entry after OK (Enter or BitBtn1), none after
   // cancel (Esc, BitBtn2 or the close box). Asked again while it waits (from a message its loop handed
   // out), it comes to the front and answers `alreadyOpen`; the waiting showing goes on.
-  app::PasswordAnswer Ask() override;
+  PasswordAnswer Ask() override;
 
   wingui::Label lb_Test;
   wingui::Edit ed_pw;

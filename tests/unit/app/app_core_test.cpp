@@ -13,7 +13,7 @@
 #include "fake_index_server.h"
 #include "manual_clock.h"
 #include "recording_dialogs.h"
-#include "search/search_dialog_core.h"
+#include "screens/search_dialog_core.h"
 #include "search_template.h"
 #include "temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "search/search_dialog_core.h"
+#include "screens/search_dialog_core.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,10 @@
 // page's views, the handler runs, and the views are shown again.
 #include <unordered_map>
 
-#include "app/app_core.h"
-#include "app/win32/config_pages.h"
-#include "app/win32/main_window.h"
+#include "screens/win32/config_pages.h"
+#include "screens/win32/main_window.h"
 
-namespace app {
+namespace screens::win32 {
 
 void ConfigPages::Template(const std::function<void()>& handler) {
   if (pushing_) return;
@@ -39,7 +38,7 @@ bool ConfigPages::MaskTabShowing() const {
 void ConfigPages::TV_DocsChange() {
   if (!loaded_ || pushing_) return;
   PullTemplate();
-  editor_.TV_DocsChange(core_.SelectedNode(), MaskTabShowing());
+  editor_.SelectedTemplateChanged(MaskTabShowing());
   PushTemplate();
 }
 
@@ -103,14 +102,15 @@ void ConfigPages::RefreshTree() {
     }
   };
   // The nodes the user opened stay open.
-  std::unordered_map<const TemplateNode*, bool> expanded;
+  // (An item may still name a template that is gone: only the templates there are are looked up.)
+  std::unordered_map<const void*, bool> expanded;
   forEach([&](HTREEITEM item) {
-    expanded[reinterpret_cast<const TemplateNode*>(tree.DataOf(item))] =
+    expanded[reinterpret_cast<const void*>(tree.DataOf(item))] =
         (TreeView_GetItemState(hwnd, item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
   });
-  for (TemplateNode* node : core_.Templates().InTreeOrder()) {
-    const auto it = expanded.find(node);
-    if (it != expanded.end()) node->Expanded = it->second;
+  for (const TemplateTreeItem& node : templates_.Items()) {
+    const auto it = expanded.find(node.id);
+    if (it != expanded.end()) templates_.SetExpanded(node.id, it->second);
   }
   window_.FillTemplateTree();
   if (HTREEITEM selected = tree.Selected()) TreeView_EnsureVisible(hwnd, selected);
@@ -176,4 +176,4 @@ void ConfigPages::ShowPictures() {
   I_disconnected_HKWild.SetVisible(showing && !view.hotKeyWildRegistered);
 }
 
-}  // namespace app
+}  // namespace screens::win32

@@ -1,29 +1,28 @@
 #pragma once
 // The pages of the configuration window: the tabs "Suchvorlage", "Suchmaske" and "Einstellungen" on the
 // main window, and the template tree's handlers. The controls sit on the main window over the tab
-// control's page area at their designed places; the handlers' logic is in TemplateEditor and SettingsPage,
-// these files copy values between the controls and those views.
+// control's page area at their designed places; the handlers' logic is the program's (the events of
+// config_window_model.h), these files copy values between the controls and the views.
 #include <windows.h>
 
 #include <functional>
 #include <vector>
 
-#include "app/settings_page.h"
-#include "app/template_editor.h"
+#include "screens/config_window_model.h"
 #include "wingui/controls.h"
 #include "wingui/form_controls.h"
 #include "wingui/gdi_handles.h"
 
-namespace app {
+namespace screens::win32 {
 
-class AppCore;
 class MainWindow;
 
 class ConfigPages {
  public:
   enum Page { TS_DocTypes = 0, TS_Mask = 1, TS_Settings = 2 };
 
-  ConfigPages(MainWindow& window, AppCore& core);
+  // `templates` fills the tree; the events go to `editor` and `settings`.
+  ConfigPages(MainWindow& window, TemplateTree& templates, TemplatePagesEvents& editor, SettingsPageEvents& settings);
   ConfigPages(const ConfigPages&) = delete;
   ConfigPages& operator=(const ConfigPages&) = delete;
 
@@ -40,9 +39,6 @@ class ConfigPages {
   // The main window's hooks.
   void TV_DocsChange();
   void MI_SaveClick();
-
-  TemplateEditor& Editor() { return editor_; }
-  SettingsPage& Settings() { return settings_; }
 
   // "Suchvorlage"
   wingui::Label L_Name;
@@ -105,9 +101,9 @@ class ConfigPages {
   bool MaskTabShowing() const;
 
   MainWindow& window_;
-  AppCore& core_;
-  TemplateEditor editor_;
-  SettingsPage settings_;
+  TemplateTree& templates_;
+  TemplatePagesEvents& editor_;
+  SettingsPageEvents& settings_;
   wingui::Rect page96_;
   std::vector<wingui::Control*> pages_[3];
   // The image lists of the tree and the buttons: the controls do not own them.
@@ -116,4 +112,4 @@ class ConfigPages {
   bool pushing_ = false;
 };
 
-}  // namespace app
+}  // namespace screens::win32

@@ -1,15 +1,13 @@
-#include "search/win32/search_dialog_window.h"
+#include "screens/win32/search_dialog_window.h"
 
 #include <exception>
 
-#include "app/app_core.h"
-#include "app/search_dialog_services.h"
-#include "app/win32/dialogs_win32.h"
-#include "app/win32/program.h"
-#include "search/search_dialog_layout.h"
-#include "search/win32/screen_facts.h"
+#include "screens/search_dialog_layout.h"
+#include "screens/win32/screen_facts.h"
 
-namespace search::win32 {
+namespace screens::win32 {
+
+using namespace search;
 
 namespace {
 
@@ -22,7 +20,7 @@ SearchDialogServices WithBusy(SearchDialogServices services, std::function<void(
 
 }  // namespace
 
-TF_EingabeSuchen::TF_EingabeSuchen(SearchDialogServices services, HWND owner)
+TF_EingabeSuchen::TF_EingabeSuchen(SearchDialogServices services, HWND owner, HICON icon)
     : core_(WithBusy(services, [this](bool busy) { ShowBusy(busy); })), showMessage_(services.showMessage) {
   // A resizable border and the system menu only; the button-face colour; Tahoma 8 point.
   Create(wingui::WindowArgs{.className = kClassName,
@@ -31,7 +29,7 @@ TF_EingabeSuchen::TF_EingabeSuchen(SearchDialogServices services, HWND owner)
                             .style = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
                             .owner = owner,
                             .font = {L"Tahoma", -11},
-                            .icon = app::LoadProgramIcon()});
+                            .icon = icon});
   const SearchDialogLayout closed = LayoutSearchDialog({});
   B_Suchen.Create(*this, wingui::ButtonArgs{.name = "B_Suchen",
                                             .text = "Suchen...",
@@ -189,20 +187,4 @@ LRESULT TF_EingabeSuchen::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return Window::WndProc(message, wParam, lParam);
 }
 
-std::unique_ptr<TF_EingabeSuchen> MakeSearchDialog(app::AppCore& core, HWND mainWindow) {
-  // The search's owner window is the dialog itself, known once it is made.
-  auto owner = std::make_shared<HWND>(mainWindow);
-  auto dialog = std::make_unique<TF_EingabeSuchen>(
-      app::SearchDialogServicesOf(
-          core, [owner] { return static_cast<platform::WindowHandle>(*owner); },
-          [mainWindow](const std::string& text) { app::Win32Dialogs(mainWindow).ShowMessage(text); }),
-      mainWindow);
-  *owner = dialog->Hwnd();
-  return dialog;
-}
-
-}  // namespace search::win32
-
-std::unique_ptr<app::SearchDialogWindow> app::CreateSearchDialog(AppCore& core, HWND mainWindow) {
-  return search::win32::MakeSearchDialog(core, mainWindow);
-}
+}  // namespace screens::win32

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/program_windows.h"
-#include "search/search_dialog_core.h"
+#include "screens/win32/window_interfaces.h"
+#include "screens/search_dialog_core.h"
 #include "wingui/controls.h"
 #include "wingui/window.h"
 
-namespace search::win32 {
+namespace screens::win32 {
 
-class TF_EingabeSuchen final : public wingui::Window, public app::SearchDialogWindow {
+class TF_EingabeSuchen final : public wingui::Window, public SearchDialogWindow {
  public:
   static constexpr const wchar_t* kClassName = L"TF_EingabeSuchen";
 
@@ -25,10 +25,10 @@ class TF_EingabeSuchen final : public wingui::Window, public app::SearchDialogWi
     std::unique_ptr<wingui::Edit> edit;  // named "MyName_" and the mask line's index
   };
 
-  // `services.showBusy` is the window's own and is replaced. `owner`: the main window.
-  TF_EingabeSuchen(SearchDialogServices services, HWND owner);
+  // `services.showBusy` is the window's own and is replaced. `owner`: the main window; `icon`: the program's.
+  TF_EingabeSuchen(search::SearchDialogServices services, HWND owner, HICON icon = nullptr);
 
-  // app::SearchDialogWindow
+  // SearchDialogWindow
   HWND Hwnd() const override { return wingui::Window::Hwnd(); }
   bool Showing() const override { return IsVisible(); }
   void ShowSearchDialog(std::shared_ptr<config::TClassification> searchTemplate) override;
@@ -52,13 +52,10 @@ class TF_EingabeSuchen final : public wingui::Window, public app::SearchDialogWi
   void B_SuchenClick();
   void ShowBusy(bool busy);
 
-  SearchDialogCore core_;
+  search::SearchDialogCore core_;
   std::function<void(const std::string&)> showMessage_;
   std::vector<Field> fields_;
   bool busy_ = false;
 };
 
-// The dialog as the program makes it: its fields, search and flags come from the application core.
-std::unique_ptr<TF_EingabeSuchen> MakeSearchDialog(app::AppCore& core, HWND mainWindow);
-
-}  // namespace search::win32
+}  // namespace screens::win32

@@ -1,13 +1,12 @@
-#include "app/win32/config_pages.h"
+#include "screens/win32/config_pages.h"
 
 #include <string>
 #include <utility>
 
-#include "app/app_core.h"
-#include "app/win32/main_window.h"
 #include "screens/win32/glyph_image_list.h"
+#include "screens/win32/main_window.h"
 
-namespace app {
+namespace screens::win32 {
 
 namespace {
 
@@ -33,8 +32,9 @@ Rect LabelAbove(const Rect& edit, int width, int spacing = kLabelSpacing) {
 
 }  // namespace
 
-ConfigPages::ConfigPages(MainWindow& window, AppCore& core)
-    : window_(window), core_(core), editor_(core, core.DialogSeam()), settings_(core, core.DialogSeam(), editor_) {}
+ConfigPages::ConfigPages(MainWindow& window, TemplateTree& templates, TemplatePagesEvents& editor,
+                         SettingsPageEvents& settings)
+    : window_(window), templates_(templates), editor_(editor), settings_(settings) {}
 
 void ConfigPages::MakePictures(unsigned dpi) {
   const int size = wingui::ScaleForDpi(16, dpi);
@@ -249,4 +249,4 @@ void ConfigPages::ShowPage(int page) {
   ShowPictures();
 }
 
-}  // namespace app
+}  // namespace screens::win32

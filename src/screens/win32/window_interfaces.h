@@ -1,19 +1,16 @@
 #pragma once
-// The windows the program creates after its main window, in this order: the search dialog, the password
-// prompt and the About box. Each is made once at start-up, owned by the main window's program object,
-// and reused for the whole run.
+// What the program asks of the windows it creates after its main window: the search dialog, the password
+// prompt and the About box. Each is made once at start-up and reused for the whole run; tests put their
+// own in their place.
 #include <windows.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "app/dialogs.h"
 #include "config/classification.h"
+#include "screens/password_prompt.h"
 
-namespace app {
-
-class AppCore;
+namespace screens::win32 {
 
 // TF_EingabeSuchen.
 class SearchDialogWindow {
@@ -44,9 +41,4 @@ class AboutBoxWindow {
   virtual void ShowModalBox() = 0;
 };
 
-// Each creates its window (hidden) owned by `mainWindow`.
-std::unique_ptr<SearchDialogWindow> CreateSearchDialog(AppCore& core, HWND mainWindow);
-std::unique_ptr<PasswordPromptWindow> CreatePasswordPrompt(HWND mainWindow);
-std::unique_ptr<AboutBoxWindow> CreateAboutBox(HWND mainWindow);
-
-}  // namespace app
+}  // namespace screens::win32

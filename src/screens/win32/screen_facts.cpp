@@ -1,8 +1,10 @@
-#include "search/win32/screen_facts.h"
+#include "screens/win32/screen_facts.h"
 
 #include <windows.h>
 
-namespace search::win32 {
+namespace screens::win32 {
+
+using namespace search;
 
 namespace {
 
@@ -27,4 +29,4 @@ ScreenFacts ReadScreenFacts() {
   return facts;
 }
 
-}  // namespace search::win32
+}  // namespace screens::win32

@@ -1,14 +1,8 @@
-#include "app/win32/main_window.h"
+#include "screens/win32/main_window.h"
 
 #include <unordered_map>
-#include <string>
 
-#include "app/app_core.h"
-#include "app/win32/hotkeys_win32.h"
-#include "app/win32/window_helpers.h"
-#include "platform/text.h"
-
-namespace app {
+namespace screens::win32 {
 
 namespace {
 
@@ -25,31 +19,9 @@ HMENU MakeMainMenu() {
   return bar;
 }
 
-// Runs a popup menu at the cursor and returns the chosen command (0 for none). The window is made the
-// foreground window first, so that the menu closes when the user clicks elsewhere.
-int TrackAtCursor(HWND owner, HMENU menu) {
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  const int command = static_cast<int>(TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
-                                                        cursor.x, cursor.y, owner, nullptr));
-  PostMessageW(owner, WM_NULL, 0, 0);
-  return command;
-}
-
 }  // namespace
 
-std::wstring MenuText(const std::string& caption) {
-  std::wstring text;
-  for (wchar_t c : platform::Utf8ToWide(caption)) {
-    text.push_back(c);
-    if (c == L'&') text.push_back(L'&');
-  }
-  return text;
-}
-
 bool MainWindow::Create(HICON icon) {
-  icon_ = icon;
-  taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
   if (!Window::Create({.className = kClassName,
                        .title = kCaption,
                        .clientSize96 = kClientSize,
@@ -64,9 +36,9 @@ bool MainWindow::Create(HICON icon) {
                          .onSelectionChanged = [this] {
                            // Windows reports the selection moving off each item it deletes while the
                            // tree is refilled; those items may show templates that are gone.
-                           if (core_.TreeUpdating) return;
+                           if (fillingTree_ || templates_.Updating()) return;
                            const HTREEITEM item = TV_Docs.Selected();
-                           core_.SelectNode(item ? reinterpret_cast<TemplateNode*>(TV_Docs.DataOf(item)) : nullptr);
+                           templates_.Select(item ? reinterpret_cast<void*>(TV_Docs.DataOf(item)) : nullptr);
                            if (onTemplateSelected) onTemplateSelected();
                          }});
   // The tree is followed by a 2-pixel splitter, the tabs fill the rest. Dragging the splitter widens
@@ -84,37 +56,35 @@ bool MainWindow::Create(HICON icon) {
   return true;
 }
 
-bool MainWindow::AddTrayIcon() { return tray_.Add(Hwnd(), kTrayMessage, icon_, L"Vistrel"); }
-
 void MainWindow::FillTemplateTree() {
-  // The selection changes of clearing and filling reach neither the core nor the pages: the core's
-  // selected node stays, and the tree selects it at the end.
-  struct Updating {
+  // The selection changes of clearing and filling reach neither the program nor the pages: the selected
+  // template stays, and the tree selects it at the end.
+  struct Filling {
     bool& flag;
     const bool before = flag;
-    ~Updating() { flag = before; }
-  } updating{core_.TreeUpdating};
-  core_.TreeUpdating = true;
+    ~Filling() { flag = before; }
+  } filling{fillingTree_};
+  fillingTree_ = true;
   TV_Docs.SetRedraw(false);
   TV_Docs.Clear();
-  std::unordered_map<const TemplateNode*, HTREEITEM> items;
+  std::unordered_map<const void*, HTREEITEM> items;
   HTREEITEM selected = nullptr;
-  for (TemplateNode* node : core_.Templates().InTreeOrder()) {
-    const auto parent = items.find(node->Parent());
+  for (const TemplateTreeItem& node : templates_.Items()) {
+    const auto parent = items.find(node.parent);
     // Each item is added with its picture and opened state: no further message per item.
     const HTREEITEM item = TV_Docs.Add(parent == items.end() ? nullptr : parent->second,
-                                       {.text = node->Caption(),
-                                        .data = reinterpret_cast<LPARAM>(node),
-                                        .image = node->ImageIndex == 0 ? 0 : I_IMAGENONE,
-                                        .expanded = node->Expanded});
-    items[node] = item;
+                                       {.text = node.caption,
+                                        .data = reinterpret_cast<LPARAM>(node.id),
+                                        .image = node.isDefault ? 0 : I_IMAGENONE,
+                                        .expanded = node.expanded});
+    items[node.id] = item;
     // Only the default template carries the picture; any other would show the list's first one.
     TVITEMW picture{};
     picture.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     picture.hItem = item;
-    picture.iImage = picture.iSelectedImage = node->ImageIndex == 0 ? 0 : I_IMAGENONE;
+    picture.iImage = picture.iSelectedImage = node.isDefault ? 0 : I_IMAGENONE;
     SendMessageW(TV_Docs.Hwnd(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&picture));
-    if (node == core_.SelectedNode()) selected = item;
+    if (node.selected) selected = item;
   }
   if (selected) TV_Docs.Select(selected);
   TV_Docs.SetRedraw(true);
@@ -130,65 +100,17 @@ void MainWindow::ShowConfiguration() {
   MoveTo(area.left + ((area.right - area.left) - (window.right - window.left)) / 2,
          area.top + ((area.bottom - area.top) - (window.bottom - window.top)) / 2);
   Show(SW_SHOW);
-  ForceForegroundWindow(Hwnd());
-  core_.FormShow();
-}
-
-std::optional<std::size_t> MainWindow::ShowTemplateMenu(const std::vector<TemplateMenuEntry>& entries) {
-  HMENU menu = CreatePopupMenu();
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    AppendMenuW(menu, MF_STRING, kTemplateMenuFirst + i, MenuText(entries[i].caption).c_str());
-  ForceForegroundWindow(Hwnd());
-  const int command = TrackAtCursor(Hwnd(), menu);
-  DestroyMenu(menu);
-  if (command < kTemplateMenuFirst || command >= kTemplateMenuFirst + static_cast<int>(entries.size()))
-    return std::nullopt;
-  return static_cast<std::size_t>(command - kTemplateMenuFirst);
+  if (onShown) onShown();
 }
 
 MainWindow::~MainWindow() {
-  if (Hwnd()) core_.FormDestroy();
+  if (Hwnd() && onProgramMessage) onProgramMessage(WM_DESTROY, 0, 0);
 }
 
 void MainWindow::End() { DestroyWindow(Hwnd()); }
 
-void MainWindow::ShowTrayMenu() {
-  HMENU menu = CreatePopupMenu();
-  AppendMenuW(menu, MF_STRING, Konfiguration, L"Konfiguration");
-  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu, MF_STRING, Ende1, L"Ende");
-  SetForegroundWindow(Hwnd());
-  const int command = TrackAtCursor(Hwnd(), menu);
-  DestroyMenu(menu);
-  if (command) OnCommand(command, 0);
-}
-
-void MainWindow::OnTrayMessage(LPARAM mouseMessage) {
-  switch (static_cast<UINT>(mouseMessage)) {
-    case WM_LBUTTONDOWN:
-      leftButtonPressed_ = true;
-      break;
-    case WM_LBUTTONUP:
-      // A click: the button was pressed on the icon and released over it.
-      if (leftButtonPressed_) {
-        leftButtonPressed_ = false;
-        core_.TrayIcon_VistrelClick(ShiftDown());
-      }
-      break;
-    case WM_RBUTTONUP:
-      ShowTrayMenu();
-      break;
-    default:
-      break;
-  }
-}
-
 void MainWindow::OnCommand(int id, int) {
   switch (id) {
-    case Konfiguration:
-      core_.KonfigurationClick();
-      break;
-    case Ende1:
     case MI_End:
       End();
       break;
@@ -210,20 +132,9 @@ void MainWindow::OnClose() {
 }
 
 LRESULT MainWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kTrayMessage) {
-    OnTrayMessage(lParam);
-    return 0;
-  }
-  if (taskbarCreated_ && message == taskbarCreated_) {
-    // The new taskbar has no icons; a stale entry of ours goes first.
-    tray_.Remove();
-    AddTrayIcon();
-    return 0;
-  }
+  if (onProgramMessage)
+    if (const std::optional<LRESULT> handled = onProgramMessage(message, wParam, lParam)) return *handled;
   switch (message) {
-    case WM_HOTKEY:
-      if (const std::optional<HotkeyId> hotkey = hotkeys_.IdOf(wParam)) core_.WMHotKey(*hotkey);
-      return 0;
     case WM_SYSCOMMAND: {
       const WPARAM command = wParam & 0xFFF0;
       if (command == SC_MINIMIZE || command == SC_CLOSE) {
@@ -239,8 +150,6 @@ LRESULT MainWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case WM_DESTROY:
-      core_.FormDestroy();
-      tray_.Remove();
       if (endsMessageLoop) PostQuitMessage(0);
       return 0;
     default:
@@ -249,4 +158,4 @@ LRESULT MainWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return Window::WndProc(message, wParam, lParam);
 }
 
-}  // namespace app
+}  // namespace screens::win32

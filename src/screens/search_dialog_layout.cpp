@@ -1,4 +1,4 @@
-#include "search/search_dialog_layout.h"
+#include "screens/search_dialog_layout.h"
 
 namespace search {
 

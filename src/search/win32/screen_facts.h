@@ -1,9 +1,0 @@
-#pragma once
-// What the search dialog's placement needs to know of the primary screen and the taskbar.
-#include "search/search_dialog_layout.h"
-
-namespace search::win32 {
-
-ScreenFacts ReadScreenFacts();
-
-}  // namespace search::win32
