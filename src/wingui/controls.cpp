@@ -13,16 +13,6 @@ namespace {
 
 int UnscaleFromDpi(int px, unsigned dpi) { return MulDiv(px, static_cast<int>(kDesignDpi), static_cast<int>(dpi)); }
 
-// The text as a button or a static control with prefixes draws it: "&" marks the next letter, "&&" is one "&".
-std::wstring WithoutPrefixes(const std::wstring& text) {
-  std::wstring shown;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'&' && i + 1 < text.size()) ++i;
-    shown.push_back(text[i]);
-  }
-  return shown;
-}
-
 // How far the text's ink reaches when drawn at 0, 0 in the DC's font. Windows draws a text within its
 // measured extent, but Wine draws some sizes wider than it measures them (Tahoma at 120 DPI: 270 pixels
 // for 265 measured).
@@ -52,6 +42,15 @@ int InkWidth(HDC like, HFONT font, const std::wstring& text, SIZE measured) {
 }
 
 }  // namespace
+
+std::wstring WithoutPrefixes(const std::wstring& text) {
+  std::wstring shown;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    shown.push_back(text[i]);
+  }
+  return shown;
+}
 
 // --- Control -----------------------------------------------------------------------------------------
 

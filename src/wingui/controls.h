@@ -173,6 +173,9 @@ class CheckBox : public Control {
   void OnCommand(int notifyCode) override;
 };
 
+// The text as a button or a static control with prefixes draws it: "&" marks the next letter, "&&" is one "&".
+std::wstring WithoutPrefixes(const std::wstring& text);
+
 // The room a check box or radio button takes beside its text: its box and the gap before the text.
 int CheckMarkRoomPx(unsigned dpi, int digitWidth);
 

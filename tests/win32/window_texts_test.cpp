@@ -38,16 +38,6 @@ std::wstring TextOf(HWND hwnd) {
   return text;
 }
 
-// The text as drawn: "&" marks the next letter, "&&" is one "&".
-std::wstring WithoutPrefixes(const std::wstring& text) {
-  std::wstring shown;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'&' && i + 1 < text.size()) ++i;
-    shown.push_back(text[i]);
-  }
-  return shown;
-}
-
 struct Measured {
   SIZE text{};
   int halfDigit = 0;  // half the width of a "0": the gap a check box leaves before its text
@@ -109,7 +99,7 @@ std::string Cut(HWND control, unsigned dpi) {
   const std::wstring raw = TextOf(control);
   if (raw.empty()) return "";
   const bool prefixes = !isStatic || !(style & SS_NOPREFIX);
-  const Measured m = Measure(control, prefixes ? WithoutPrefixes(raw) : raw);
+  const Measured m = Measure(control, prefixes ? wingui::WithoutPrefixes(raw) : raw);
   RECT client{};
   GetClientRect(control, &client);
   int beside = 0;
