@@ -25,43 +25,57 @@ std::string Page() {
     for (int l = 0; l < kLines; ++l) {
       const std::string keyId = next();
       keys += "<item href=\"#" + keyId + "\"/>";
-      refs += "<multiRef id=\"" + keyId + "\" soapenc:root=\"0\" xsi:type=\"ns2:ObjKey\">"
+      refs += "<multiRef id=\"" + keyId +
+              "\" soapenc:root=\"0\" xsi:type=\"ns2:ObjKey\">"
               "<changedMembers xsi:type=\"xsd:long\">0</changedMembers>"
               "<data xsi:type=\"ns2:ArrayOfstring\" soapenc:arrayType=\"xsd:string[1]\"><item>Wert " +
-              std::to_string(h) + "/" + std::to_string(l) + " Lindqvist &amp; Söhne GmbH</item></data>"
-              "<id xsi:type=\"xsd:int\">" + std::to_string(l) + "</id><name xsi:type=\"xsd:string\">F" +
-              std::to_string(l) + "</name><objId xsi:type=\"xsd:int\">" + std::to_string(1000 + h) + "</objId></multiRef>";
+              std::to_string(h) + "/" + std::to_string(l) +
+              " Lindqvist &amp; Söhne GmbH</item></data>"
+              "<id xsi:type=\"xsd:int\">" +
+              std::to_string(l) + "</id><name xsi:type=\"xsd:string\">F" + std::to_string(l) +
+              "</name><objId xsi:type=\"xsd:int\">" + std::to_string(1000 + h) + "</objId></multiRef>";
     }
     for (int a = 0; a < kAclItems; ++a) {
       const std::string aclId = next();
       acls += "<item href=\"#" + aclId + "\"/>";
-      refs += "<multiRef id=\"" + aclId + "\" soapenc:root=\"0\" xsi:type=\"ns2:AclItem\">"
+      refs += "<multiRef id=\"" + aclId +
+              "\" soapenc:root=\"0\" xsi:type=\"ns2:AclItem\">"
               "<changedMembers xsi:type=\"xsd:long\">0</changedMembers><access xsi:type=\"xsd:int\">4097</access>"
-              "<id xsi:type=\"xsd:int\">" + std::to_string(900 + a) + "</id><name xsi:type=\"xsd:string\">Gruppe</name>"
+              "<id xsi:type=\"xsd:int\">" +
+              std::to_string(900 + a) +
+              "</id><name xsi:type=\"xsd:string\">Gruppe</name>"
               "<type xsi:type=\"xsd:int\">47</type></multiRef>";
     }
-    refs += "<multiRef id=\"" + sordId + "\" soapenc:root=\"0\" xsi:type=\"ns2:Sord\">"
-            "<changedMembers xsi:type=\"xsd:long\">0</changedMembers><IDateIso xsi:type=\"xsd:string\">20080115120000</IDateIso>"
+    refs += "<multiRef id=\"" + sordId +
+            "\" soapenc:root=\"0\" xsi:type=\"ns2:Sord\">"
+            "<changedMembers xsi:type=\"xsd:long\">0</changedMembers><IDateIso "
+            "xsi:type=\"xsd:string\">20080115120000</IDateIso>"
             "<XDateIso xsi:type=\"xsd:string\">20080118093000</XDateIso>"
-            "<aclItems xsi:type=\"ns2:ArrayOfAclItem\" soapenc:arrayType=\"ns2:AclItem[" + std::to_string(kAclItems) +
-            "]\">" + acls + "</aclItems><guid xsi:type=\"xsd:string\">(E1A2B3C4-0000-0000-0000-" + std::to_string(h) +
-            ")</guid><id xsi:type=\"xsd:int\">" + std::to_string(1000 + h) + "</id><mask xsi:type=\"xsd:int\">30</mask>"
-            "<name xsi:type=\"xsd:string\">Vollerfassung " + std::to_string(h) + "</name>"
-            "<objKeys xsi:type=\"ns2:ArrayOfObjKey\" soapenc:arrayType=\"ns2:ObjKey[" + std::to_string(kLines) + "]\">" +
-            keys + "</objKeys><ownerName xsi:type=\"xsd:string\">Administrator</ownerName></multiRef>";
+            "<aclItems xsi:type=\"ns2:ArrayOfAclItem\" soapenc:arrayType=\"ns2:AclItem[" +
+            std::to_string(kAclItems) + "]\">" + acls +
+            "</aclItems><guid xsi:type=\"xsd:string\">(E1A2B3C4-0000-0000-0000-" + std::to_string(h) +
+            ")</guid><id xsi:type=\"xsd:int\">" + std::to_string(1000 + h) +
+            "</id><mask xsi:type=\"xsd:int\">30</mask>"
+            "<name xsi:type=\"xsd:string\">Vollerfassung " +
+            std::to_string(h) +
+            "</name>"
+            "<objKeys xsi:type=\"ns2:ArrayOfObjKey\" soapenc:arrayType=\"ns2:ObjKey[" +
+            std::to_string(kLines) + "]\">" + keys +
+            "</objKeys><ownerName xsi:type=\"xsd:string\">Administrator</ownerName></multiRef>";
   }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
          "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
          "xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:ns1=\"http://ix.demo.invalid/wsdl/IndexServer\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+         "xmlns:ns1=\"http://ix.demo.invalid/wsdl/IndexServer\" "
          "xmlns:ns2=\"http://ix.demo.invalid/types/IndexServer\"><soapenv:Body>"
          "<ns1:findFirstSordsResponse soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
          "<result href=\"#id0\"/></ns1:findFirstSordsResponse>"
          "<multiRef id=\"id0\" soapenc:root=\"0\" xsi:type=\"ns2:FindResult\"><changedMembers xsi:type=\"xsd:long\">0"
          "</changedMembers><moreResults xsi:type=\"xsd:boolean\">true</moreResults>"
          "<searchId xsi:type=\"xsd:string\">(S-1)</searchId><sords xsi:type=\"ns2:ArrayOfSord\" "
-         "soapenc:arrayType=\"ns2:Sord[" + std::to_string(kHits) + "]\">" + sords + "</sords></multiRef>" + refs +
-         "</soapenv:Body></soapenv:Envelope>";
+         "soapenc:arrayType=\"ns2:Sord[" +
+         std::to_string(kHits) + "]\">" + sords + "</sords></multiRef>" + refs + "</soapenv:Body></soapenv:Envelope>";
 }
 
 void BM_DecodeFindResultPage(benchmark::State& state) {

@@ -17,7 +17,9 @@ namespace {
 int Count(const std::string& base, const std::string& operation) {
   auto transport = platform::MakeHttpTransport();
   const std::string answer =
-      transport->Send(platform::HttpRequest{"POST", base + "control", {{"Content-Type", "application/json"}}, "{\"action\": \"counts\"}"})
+      transport
+          ->Send(platform::HttpRequest{
+              "POST", base + "control", {{"Content-Type", "application/json"}}, "{\"action\": \"counts\"}"})
           .body;
   std::smatch m;
   return std::regex_search(answer, m, std::regex("\"" + operation + "\": ([0-9]+)")) ? std::stoi(m[1].str()) : 0;

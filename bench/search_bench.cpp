@@ -112,7 +112,8 @@ void BM_HitListPageForThousandHits(benchmark::State& state) {
   const long before = RequestsSoFar();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    search::WriteHitListPage({demo.ConfigDir(), demo.ConfigDir()}, hits, "Massendaten", {{"Kunde", kMassValue}}, *demo.session);
+    search::WriteHitListPage({demo.ConfigDir(), demo.ConfigDir()}, hits, "Massendaten", {{"Kunde", kMassValue}},
+                             *demo.session);
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   Report(state, RequestsSoFar() - before, elapsed.count(), hits.size());

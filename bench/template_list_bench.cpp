@@ -21,12 +21,15 @@ constexpr int kChildrenEach = 9;  // 100 top-level templates with 9 sub-template
 std::string TemplateFile(int maskId, bool isDefault) {
   std::string lines;
   for (int i = 0; i < 8; ++i)
-    lines += "    <index name=\"" + std::to_string(i) + "\" ShowInMask=\"" + (i % 2 ? "yes" : "no") + "\" value=\"\"></index>\r\n";
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<lv_Vistrel ver=\"1.0\">\r\n  <mask value=\"" +
+    lines += "    <index name=\"" + std::to_string(i) + "\" ShowInMask=\"" + (i % 2 ? "yes" : "no") +
+             "\" value=\"\"></index>\r\n";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<lv_Vistrel ver=\"1.0\">\r\n  <mask "
+         "value=\"" +
          std::to_string(maskId) +
          "\">\r\n    <KB></KB>\r\n    <DocDate></DocDate>\r\n    <DocDateTo></DocDateTo>\r\n    <ArcDate></ArcDate>\r\n"
          "    <ArcDateTo></ArcDateTo>\r\n" +
-         lines + "  </mask>\r\n  <DefaultProfile>" + (isDefault ? "yes" : "no") + "</DefaultProfile>\r\n</lv_Vistrel>\r\n";
+         lines + "  </mask>\r\n  <DefaultProfile>" + (isDefault ? "yes" : "no") +
+         "</DefaultProfile>\r\n</lv_Vistrel>\r\n";
 }
 
 class Directory {
@@ -61,8 +64,8 @@ void BM_LoadTemplateList(benchmark::State& state) {
     benchmark::DoNotOptimize(list.DefaultTemplate());
   }
   state.counters["templates"] = static_cast<double>(templates);
-  state.counters["per_template"] = benchmark::Counter(static_cast<double>(templates),
-                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_template"] = benchmark::Counter(
+      static_cast<double>(templates), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoadTemplateList)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define FUZZ_CHECK(condition, what)                                                         \
-  do {                                                                                      \
-    if (!(condition)) {                                                                     \
-      std::fprintf(stderr, "property broken at %s:%d: %s\n", __FILE__, __LINE__, what);     \
-      std::abort();                                                                         \
-    }                                                                                       \
+#define FUZZ_CHECK(condition, what)                                                     \
+  do {                                                                                  \
+    if (!(condition)) {                                                                 \
+      std::fprintf(stderr, "property broken at %s:%d: %s\n", __FILE__, __LINE__, what); \
+      std::abort();                                                                     \
+    }                                                                                   \
   } while (false)

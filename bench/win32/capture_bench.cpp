@@ -24,16 +24,16 @@ int main(int argc, char** argv) {
   for (int i = 0; i < rounds; ++i) {
     const auto start = std::chrono::steady_clock::now();
     const app::ClipboardRead read = app::CaptureMarkedText(source, clock, app::kPlainCaptureWait);
-    const double took =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ms.push_back(took);
     if (took >= 300.0) ++atBound;
     if (read.state != app::ClipboardState::Text || read.text.empty()) ++withoutText;
     Sleep(100);  // the user's next key press
   }
   std::sort(ms.begin(), ms.end());
-  std::printf("capture: %d rounds, median %.1f ms, worst %.1f ms, best %.1f ms (fixed wait: 300 ms); "
-              "%d reached the bound, %d without text\n",
-              rounds, ms[ms.size() / 2], ms.back(), ms.front(), atBound, withoutText);
+  std::printf(
+      "capture: %d rounds, median %.1f ms, worst %.1f ms, best %.1f ms (fixed wait: 300 ms); "
+      "%d reached the bound, %d without text\n",
+      rounds, ms[ms.size() / 2], ms.back(), ms.front(), atBound, withoutText);
   return withoutText == 0 ? 0 : 1;
 }

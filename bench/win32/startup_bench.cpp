@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < templates; ++i) {
     // Groups of ten: a template with nine sub-templates.
     const std::string name = i % 10 == 0 ? "Vorlage " + std::to_string(i / 10)
-                                          : "Vorlage " + std::to_string(i / 10) + ".Unter " + std::to_string(i % 10);
+                                         : "Vorlage " + std::to_string(i / 10) + ".Unter " + std::to_string(i % 10);
     config::TClassification t(confDir + name + ".xml");
     t.GetMask()->SetMaskId(11);
     t.GetMask()->AddLine(1);
@@ -95,9 +95,10 @@ int main(int argc, char** argv) {
   }
   const auto report = [templates](const char* what, std::vector<double>& times) {
     std::sort(times.begin(), times.end());
-    std::printf("start-up to %s, %d templates, login left out: median %.1f ms, worst %.1f ms, best %.1f ms "
-                "(%zu rounds)\n",
-                what, templates, times[times.size() / 2], times.back(), times.front(), times.size());
+    std::printf(
+        "start-up to %s, %d templates, login left out: median %.1f ms, worst %.1f ms, best %.1f ms "
+        "(%zu rounds)\n",
+        what, templates, times[times.size() / 2], times.back(), times.front(), times.size());
   };
   report("tray icon", ms);
   report("message loop", readyMs);

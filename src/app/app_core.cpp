@@ -163,16 +163,15 @@ void AppCore::WMHotKey(HotkeyId hotkey) {
     const ClipboardRead read = CaptureMarkedText(seams_.capture, seams_.clock, bound);
     switch (DecideAfterCapture(read.state, MarkedSearchFree)) {
       case CaptureAction::ReportNoText:
-        seams_.dialogs.MessageDlg(hotkey == HotkeyId::Plain ? kNoTextMessage : kNoTextWildMessage,
-                                  BoxType::Information, BoxButtons::Ok);
+        seams_.dialogs.MessageDlg(hotkey == HotkeyId::Plain ? kNoTextMessage : kNoTextWildMessage, BoxType::Information,
+                                  BoxButtons::Ok);
         return;
       case CaptureAction::Nothing:
         return;
       case CaptureAction::Search:
         break;
     }
-    const std::string text =
-        SearchTextOf(hotkey, read.text, settings.GetHotKeyWildcard(), settings.GetHotKeySetWild());
+    const std::string text = SearchTextOf(hotkey, read.text, settings.GetHotKeyWildcard(), settings.GetHotKeySetWild());
     const bool dialogFree = SearchDialogFree;
     if (hotkey == HotkeyId::Plain) SearchDialogFree = false;
     MarkedSearchFree = false;
@@ -297,9 +296,7 @@ void AppCore::ShowRunMessage(const search::SearchRunResult& result) {
   }
 }
 
-void AppCore::ReportNoFields() {
-  seams_.dialogs.MessageDlg(kNoFieldsMessage, BoxType::Information, BoxButtons::Ok);
-}
+void AppCore::ReportNoFields() { seams_.dialogs.MessageDlg(kNoFieldsMessage, BoxType::Information, BoxButtons::Ok); }
 
 void AppCore::SearchDialogClosed() {
   SearchDialogFree = true;

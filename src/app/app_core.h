@@ -42,8 +42,8 @@ struct AppSeams {
   const platform::RegistryReader& registry;
   const platform::Clock& clock;
   std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient;
-  std::function<std::string()> accountName;  // the account the program runs under
-  std::string programDir;                    // the folder of the pointer file, with a trailing delimiter
+  std::function<std::string()> accountName;    // the account the program runs under
+  std::string programDir;                      // the folder of the pointer file, with a trailing delimiter
   std::function<std::string()> resultsFolder;  // the searching user's folder for the results page
 };
 
@@ -126,10 +126,10 @@ class AppCore {
   // The entries of the template menu as last built.
   const std::vector<TemplateMenuEntry>& TemplateMenu() const { return templateMenu_; }
 
-  bool SearchDialogFree = true;   // the search dialog may be opened
-  bool MarkedSearchFree = true;   // a marked-text search may start
-  bool WindowShownOnce = false;   // the configuration window has been shown
-  bool TreeUpdating = false;      // a template is being deleted, or the tree is filled again
+  bool SearchDialogFree = true;  // the search dialog may be opened
+  bool MarkedSearchFree = true;  // a marked-text search may start
+  bool WindowShownOnce = false;  // the configuration window has been shown
+  bool TreeUpdating = false;     // a template is being deleted, or the tree is filled again
 
  private:
   bool LoadConfiguration();

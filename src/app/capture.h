@@ -47,7 +47,8 @@ class MarkedTextSource {
 
 // Sends the copy and reads the clipboard once the copy has landed, or when `bound` has passed since
 // the keys were sent (then whatever the clipboard holds, or Busy).
-ClipboardRead CaptureMarkedText(MarkedTextSource& source, const platform::Clock& clock, std::chrono::milliseconds bound);
+ClipboardRead CaptureMarkedText(MarkedTextSource& source, const platform::Clock& clock,
+                                std::chrono::milliseconds bound);
 
 // The text without blanks, tabs and line breaks at its start and end.
 std::string TrimCapturedText(std::string_view text);

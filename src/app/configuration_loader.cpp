@@ -89,7 +89,8 @@ class NodesByPath {
 // (the copy would be writable).
 bool MayMoveOrphan(const config::TClassification& t, const std::string& leaf) {
   const std::string& path = t.GetFilePath();
-  return t.FileWasRead() && !platform::EqualsIgnoreAsciiCase(leaf + std::string(kExtension), config::kGlobalSettingsFileName) &&
+  return t.FileWasRead() &&
+         !platform::EqualsIgnoreAsciiCase(leaf + std::string(kExtension), config::kGlobalSettingsFileName) &&
          platform::IsRegularFileNotLink(path) && !platform::IsWriteProtected(path);
 }
 
@@ -138,13 +139,13 @@ bool LoadConfiguration(const std::string& configDir, const config::ScrambleKey& 
     std::error_code ec;
     fs::create_directories(platform::PathFromUtf8(configuration.ConfigDir), ec);
     if (ec || !platform::DirectoryExists(configuration.ConfigDir)) {
-      error = "Das Verzeichnis " + configuration.ConfigDir + " kann nicht angelegt werden: " +
-              (ec ? ec.message() : std::string("kein Verzeichnis"));
+      error = "Das Verzeichnis " + configuration.ConfigDir +
+              " kann nicht angelegt werden: " + (ec ? ec.message() : std::string("kein Verzeichnis"));
       return false;
     }
   }
-  configuration.Settings = std::make_unique<config::TGlobalSettings>(
-      configuration.ConfigDir + config::kGlobalSettingsFileName, key);
+  configuration.Settings =
+      std::make_unique<config::TGlobalSettings>(configuration.ConfigDir + config::kGlobalSettingsFileName, key);
   return LoadTemplateList(configuration.ConfigDir, configuration.Templates, error);
 }
 

@@ -25,8 +25,28 @@ char32_t FoldCase(char32_t c) {
 // '2' marks a letter that sorts as two (æ, ĳ, œ); ' ' a character that is no accented letter.
 constexpr char kLatin1Bases[] = "aaaaaa2ceeeeiiiidnooooo ouuuuy y";
 constexpr char kExtendedABases[] =
-    "aaaaaa" "cccccccc" "dddd" "eeeeeeeeee" "gggggggg" "hhhh" "iiiiiiiiii" "22" "jj" "kkk" "llllllllll"
-    "nnnnnnnnn" "oooooo" "22" "rrrrrr" "ssssssss" "tttttt" "uuuuuuuuuuuu" "ww" "yyy" "zzzzzz" "s";
+    "aaaaaa"
+    "cccccccc"
+    "dddd"
+    "eeeeeeeeee"
+    "gggggggg"
+    "hhhh"
+    "iiiiiiiiii"
+    "22"
+    "jj"
+    "kkk"
+    "llllllllll"
+    "nnnnnnnnn"
+    "oooooo"
+    "22"
+    "rrrrrr"
+    "ssssssss"
+    "tttttt"
+    "uuuuuuuuuuuu"
+    "ww"
+    "yyy"
+    "zzzzzz"
+    "s";
 static_assert(sizeof kLatin1Bases == 0x20 + 1 && sizeof kExtendedABases == 0x80 + 1);
 
 // The sort units of one part of a name: each letter's base letter, with ß, æ, ĳ and œ as two letters.
@@ -43,8 +63,10 @@ class BaseLetters {
     if (i_ >= part_.size()) return false;
     const char32_t c = FoldCase(platform::NextCodePoint(part_, i_));
     char base = ' ';
-    if (c >= 0xE0 && c <= 0xFF) base = kLatin1Bases[c - 0xE0];
-    else if (c >= 0x100 && c <= 0x17F) base = kExtendedABases[c - 0x100];
+    if (c >= 0xE0 && c <= 0xFF)
+      base = kLatin1Bases[c - 0xE0];
+    else if (c >= 0x100 && c <= 0x17F)
+      base = kExtendedABases[c - 0x100];
     if (c == 0xDF) return Pair('s', 's', unit);
     if (c == 0xE6) return Pair('a', 'e', unit);
     if (c == 0x133) return Pair('i', 'j', unit);

@@ -47,8 +47,7 @@ search::SearchRunResult SearchCore::Run(config::TClassification& searchTemplate,
     if (browser.open) search::OpenInBrowser(address, seams_.shell, seams_.registry, browser.owner);
   };
   const config::TGlobalSettings* settings = configuration_.Settings.get();
-  const search::FindOptions find{[settings] { return settings ? settings->GetMaxFindDoc() : 0; },
-                                 seams_.accountName};
+  const search::FindOptions find{[settings] { return settings ? settings->GetMaxFindDoc() : 0; }, seams_.accountName};
   const search::PageFolders pages{seams_.resultsFolder ? seams_.resultsFolder() : std::string(),
                                   configuration_.ConfigDir};
   return search::RunSearch(*session_, searchTemplate, fields, find, pages, hooks);

@@ -38,8 +38,8 @@ struct SearchSeams {
 
 // Where a search's document or results page goes.
 struct BrowserHandOff {
-  bool open = true;                          // false: nothing is handed to the browser
-  platform::WindowHandle owner = nullptr;    // the shell's owner window
+  bool open = true;                        // false: nothing is handed to the browser
+  platform::WindowHandle owner = nullptr;  // the shell's owner window
 };
 
 class SearchCore {

@@ -21,7 +21,8 @@ bool ResolveContext(const std::string& configOption, bool configGiven, CliContex
     }
   }
   if (!platform::DirectoryExists(dir)) {
-    context.Err << "Das Konfigurationsverzeichnis \"" << Printable(dir) << "\" existiert nicht oder ist kein Verzeichnis.\n";
+    context.Err << "Das Konfigurationsverzeichnis \"" << Printable(dir)
+                << "\" existiert nicht oder ist kein Verzeichnis.\n";
     return false;
   }
   context.ConfigDir = platform::WithTrailingDelimiter(dir);

@@ -21,9 +21,9 @@ struct DemoTemplate {
 };
 
 const DemoTemplate kTemplates[] = {
-    {"Rechnungen.xml", 11, {1, 0, 2}, true},         // Kunde
-    {"Rechnungen.Nummer.xml", 11, {0}, false},       // Rechnungsnummer
-    {"Lieferscheine.xml", 12, {1, 0}, false},        // Kunde
+    {"Rechnungen.xml", 11, {1, 0, 2}, true},    // Kunde
+    {"Rechnungen.Nummer.xml", 11, {0}, false},  // Rechnungsnummer
+    {"Lieferscheine.xml", 12, {1, 0}, false},   // Kunde
 };
 
 bool Fail(const std::string& message) {

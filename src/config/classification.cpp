@@ -139,7 +139,8 @@ bool TClassification::Rename(const std::string& newName, const std::string& pare
     errorText = "Der Dokumententyp darf nicht leer sein";
     return false;
   }
-  const std::string newPath = platform::FolderOf(filePath_) + (parentPath.empty() ? "" : parentPath + ".") + newName + ".xml";
+  const std::string newPath =
+      platform::FolderOf(filePath_) + (parentPath.empty() ? "" : parentPath + ".") + newName + ".xml";
   if (platform::FileExists(newPath)) {
     errorText = "Die Datei " + newPath + " existiert bereits";
     return false;

@@ -8,7 +8,9 @@ namespace config {
 
 namespace {
 
-std::string PointerFilePath(const std::string& folder) { return platform::WithTrailingDelimiter(folder) + kPointerFileName; }
+std::string PointerFilePath(const std::string& folder) {
+  return platform::WithTrailingDelimiter(folder) + kPointerFileName;
+}
 
 }  // namespace
 

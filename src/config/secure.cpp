@@ -10,7 +10,7 @@ namespace config {
 namespace {
 
 // The key this program has always used; files written with it stay readable.
-constexpr std::int64_t kBuiltInModulus = 433771951;            // 22643 * 19157
+constexpr std::int64_t kBuiltInModulus = 433771951;  // 22643 * 19157
 constexpr std::int64_t kBuiltInScrambleExponent = 28513;
 constexpr std::int64_t kBuiltInUnscrambleExponent = 277065233;
 

@@ -143,7 +143,9 @@ void TGlobalSettings::SetMaxFindDoc(int value) { xml::WriteText(maxFindDoc_, std
 std::string TGlobalSettings::GetHotKeyValue() const { return HotKeyLetter(hotKeyValue_); }
 void TGlobalSettings::SetHotKeyValue(const std::string& value) { xml::WriteText(hotKeyValue_, value); }
 
-char16_t TGlobalSettings::GetHotKeyValueWild() const { return static_cast<char16_t>(HotKeyLetter(hotKeyValueWild_)[0]); }
+char16_t TGlobalSettings::GetHotKeyValueWild() const {
+  return static_cast<char16_t>(HotKeyLetter(hotKeyValueWild_)[0]);
+}
 void TGlobalSettings::SetHotKeyValueWild(char16_t value) {
   xml::WriteText(hotKeyValueWild_, platform::Utf16ToUtf8(std::u16string(1, value)));
 }
@@ -168,7 +170,9 @@ void TGlobalSettings::SetHotKeySetWild(int value) {
   xml::SetAttribute(hotKeyValueWild_, "HotKeySetWild", value >= 0 && value <= 2 ? std::to_string(value) : "1");
 }
 
-std::string TGlobalSettings::GetHotKeyWildcard() const { return xml::AttributeText(hotKeyValueWild_, "HotKeyWildcard"); }
+std::string TGlobalSettings::GetHotKeyWildcard() const {
+  return xml::AttributeText(hotKeyValueWild_, "HotKeyWildcard");
+}
 void TGlobalSettings::SetHotKeyWildcard(const std::string& value) {
   try {
     xml::SetAttribute(hotKeyValueWild_, "HotKeyWildcard", value);

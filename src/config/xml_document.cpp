@@ -17,8 +17,8 @@ namespace {
 
 // parse_default without parse_doctype would silently drop a doctype; it is kept as an opaque node instead.
 // pugixml never reads a DTD and expands only the predefined entities and character references.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
-                                   pugi::parse_pi | pugi::parse_doctype;
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
 
 constexpr const char* kFreshDocument =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
@@ -117,8 +117,10 @@ std::string Encode(std::string utf8, pugi::xml_encoding encoding) {
       // A character the file's encoding lacks can only come from a value set in the program, which stands
       // in a text or an attribute: a character reference keeps it.
       for (const char32_t cp : platform::CodePoints(utf8)) {
-        if (cp <= 0xFF) out.push_back(static_cast<char>(cp));
-        else out += "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
+        if (cp <= 0xFF)
+          out.push_back(static_cast<char>(cp));
+        else
+          out += "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
       }
       return out;
     default:
@@ -216,7 +218,8 @@ void WriteText(pugi::xml_node element, std::string_view value) {
   const std::string text(value);
   pugi::xml_node old = content == Content::kSingleText ? SingleTextNode(element) : pugi::xml_node();
   if (!text.empty()) {
-    pugi::xml_node fresh = old ? element.insert_child_before(pugi::node_pcdata, old) : element.append_child(pugi::node_pcdata);
+    pugi::xml_node fresh =
+        old ? element.insert_child_before(pugi::node_pcdata, old) : element.append_child(pugi::node_pcdata);
     fresh.set_value(text.c_str());
   }
   if (old) element.remove_child(old);

@@ -33,10 +33,14 @@ bool FindNonXmlReference(std::string_view raw, char32_t& found) {
     for (; i < raw.size(); ++i, ++digits) {
       const char c = raw[i];
       unsigned digit;
-      if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
-      else if (hex && c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
-      else if (hex && c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
-      else break;
+      if (c >= '0' && c <= '9')
+        digit = static_cast<unsigned>(c - '0');
+      else if (hex && c >= 'a' && c <= 'f')
+        digit = static_cast<unsigned>(c - 'a' + 10);
+      else if (hex && c >= 'A' && c <= 'F')
+        digit = static_cast<unsigned>(c - 'A' + 10);
+      else
+        break;
       value = value > 0x10FFFF ? kTooLarge : value * (hex ? 16 : 10) + digit;
     }
     // Anything else after "&#" is no reference: it is read, and written back, as plain text.

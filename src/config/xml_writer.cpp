@@ -38,12 +38,23 @@ class Writer {
     }
     for (const char c : s) {
       switch (c) {
-        case '&': out_ += "&amp;"; break;
-        case '<': out_ += "&lt;"; break;
-        case '>': out_ += "&gt;"; break;
-        case '\r': out_ += "&#13;"; break;  // a CR as itself would be read back as a line feed
-        case '\n': out_ += kLineEnd; break;
-        default: out_ += c;
+        case '&':
+          out_ += "&amp;";
+          break;
+        case '<':
+          out_ += "&lt;";
+          break;
+        case '>':
+          out_ += "&gt;";
+          break;
+        case '\r':
+          out_ += "&#13;";
+          break;  // a CR as itself would be read back as a line feed
+        case '\n':
+          out_ += kLineEnd;
+          break;
+        default:
+          out_ += c;
       }
     }
   }
@@ -51,13 +62,26 @@ class Writer {
   void AttributeValue(std::string_view s) {
     for (const char c : s) {
       switch (c) {
-        case '&': out_ += "&amp;"; break;
-        case '<': out_ += "&lt;"; break;
-        case '"': out_ += "&quot;"; break;
-        case '\t': out_ += "&#9;"; break;
-        case '\n': out_ += "&#10;"; break;
-        case '\r': out_ += "&#13;"; break;
-        default: out_ += c;
+        case '&':
+          out_ += "&amp;";
+          break;
+        case '<':
+          out_ += "&lt;";
+          break;
+        case '"':
+          out_ += "&quot;";
+          break;
+        case '\t':
+          out_ += "&#9;";
+          break;
+        case '\n':
+          out_ += "&#10;";
+          break;
+        case '\r':
+          out_ += "&#13;";
+          break;
+        default:
+          out_ += c;
       }
     }
   }
@@ -116,8 +140,12 @@ class Writer {
   // Nodes that are no element and no text.
   void Other(pugi::xml_node node) {
     switch (node.type()) {
-      case pugi::node_comment: Comment(node.value()); break;
-      case pugi::node_pi: ProcessingInstruction(node); break;
+      case pugi::node_comment:
+        Comment(node.value());
+        break;
+      case pugi::node_pi:
+        ProcessingInstruction(node);
+        break;
       case pugi::node_declaration:
         out_ += "<?";
         out_ += node.name();
@@ -132,7 +160,8 @@ class Writer {
         }
         out_ += '>';
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -154,8 +183,10 @@ std::string WriteIndented(const pugi::xml_document& doc) {
   pugi::xml_node node = doc.first_child();
   while (node) {
     if (IsText(node)) {
-      if (node.type() == pugi::node_pcdata) w.ElementText(node.value());
-      else w.Cdata(node.value());
+      if (node.type() == pugi::node_pcdata)
+        w.ElementText(node.value());
+      else
+        w.Cdata(node.value());
       breakBefore = indentBefore = false;
     } else {
       if (breakBefore) w.LineBreak();

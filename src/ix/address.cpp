@@ -79,7 +79,8 @@ std::string ResolveAddress(std::string_view base, std::string_view reference) {
   if (refPath.front() == '/') return origin + RemoveDotSegments(refPath) + std::string(refQuery);
   // A relative path replaces the last segment of the base's path.
   const size_t lastSlash = basePath.rfind('/');
-  const std::string directory = lastSlash == std::string_view::npos ? "/" : std::string(basePath.substr(0, lastSlash + 1));
+  const std::string directory =
+      lastSlash == std::string_view::npos ? "/" : std::string(basePath.substr(0, lastSlash + 1));
   return origin + RemoveDotSegments(directory + std::string(refPath)) + std::string(refQuery);
 }
 

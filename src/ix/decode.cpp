@@ -39,7 +39,8 @@ bool Bool(const WireValue* owner, std::string_view name) {
   const std::string_view s = platform::Trim(v->text);
   if (s == "true" || s == "1") return true;
   if (s == "false" || s == "0") return false;
-  throw IxError("Die Antwort des Indexservers enthält in \"" + v->name + "\" keinen Wahrheitswert: \"" + v->text + "\"");
+  throw IxError("Die Antwort des Indexservers enthält in \"" + v->name + "\" keinen Wahrheitswert: \"" + v->text +
+                "\"");
 }
 
 std::string String(const WireValue* owner, std::string_view name) {
@@ -148,8 +149,9 @@ std::vector<UserInfo> DecodeUserInfos(const std::optional<WireValue>& result) {
     UserInfo u;
     u.id = Int(item, "id");
     for (const WireValue* key : Items(Member(item, "keylist")))
-      if (key) u.keylist.push_back(static_cast<int>(ParseInteger(*key, std::numeric_limits<int>::min(),
-                                                                 std::numeric_limits<int>::max())));
+      if (key)
+        u.keylist.push_back(
+            static_cast<int>(ParseInteger(*key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     users.push_back(std::move(u));
   }
   return users;

@@ -131,9 +131,9 @@ void TElo::LoadMaskLines(const std::string& MaskTitle, std::string& ErrorText) {
     // A failure here leaves its text in ErrorText even when the lines load afterwards.
     if (MaskNames.empty()) LoadMaskNames(ErrorText);
     const SessionParts session = Parts();
-    const DocMask mask = session.port.checkoutDocMask(session.clientInfo, MaskTitle,
-                                                      session.constants.Select("DOC_MASK", "mbAll"),
-                                                      session.constants.Select("LOCK", "NO"));
+    const DocMask mask =
+        session.port.checkoutDocMask(session.clientInfo, MaskTitle, session.constants.Select("DOC_MASK", "mbAll"),
+                                     session.constants.Select("LOCK", "NO"));
     for (const std::optional<DocMaskLine>& line : mask.lines)
       MaskLines.emplace_back(line ? line->name_ : std::string(), line ? line->key : std::string());
   } catch (const std::exception& e) {
@@ -154,10 +154,9 @@ void TElo::LoadUserGroups(const std::string& LookupName, std::vector<std::string
     if (users.empty()) return;
     UserId = users.front().id;
     for (int key : users.front().keylist) KeyIds.insert(std::to_string(key));
-    const std::vector<UserInfo> groups =
-        session.port.checkoutUsers(session.clientInfo, {std::to_string(UserId)},
-                                   constants.Select("CHECKOUT_USERS", "GROUPS_OF_MEMBER_RECURSIVE"),
-                                   constants.Select("LOCK", "NO"));
+    const std::vector<UserInfo> groups = session.port.checkoutUsers(
+        session.clientInfo, {std::to_string(UserId)}, constants.Select("CHECKOUT_USERS", "GROUPS_OF_MEMBER_RECURSIVE"),
+        constants.Select("LOCK", "NO"));
     for (const UserInfo& group : groups) {
       GroupIds.push_back(std::to_string(group.id));
       for (int key : group.keylist) KeyIds.insert(std::to_string(key));

@@ -95,12 +95,11 @@ WireValue Encoder::Encode(const std::string& name, const FindByIndex& f) const {
   std::vector<WireValue> keys;
   keys.reserve(f.objKeys.size());
   for (const auto& key : f.objKeys) keys.push_back(key ? Encode("item", *key) : Nil("item"));
-  return Object(name, "FindByIndex",
-                {Long("changedMembers", f.changedMembers), String("IDateIso", f.IDateIso),
-                 String("XDateIso", f.XDateIso), String("delDateIso", f.delDateIso), String("desc", f.desc),
-                 String("maskId", f.maskId), String("name", f.name_),
-                 Array("objKeys", typesNs_, "ArrayOfObjKey", typesNs_, "ObjKey", std::move(keys)),
-                 String("ownerId", f.ownerId)});
+  return Object(
+      name, "FindByIndex",
+      {Long("changedMembers", f.changedMembers), String("IDateIso", f.IDateIso), String("XDateIso", f.XDateIso),
+       String("delDateIso", f.delDateIso), String("desc", f.desc), String("maskId", f.maskId), String("name", f.name_),
+       Array("objKeys", typesNs_, "ArrayOfObjKey", typesNs_, "ObjKey", std::move(keys)), String("ownerId", f.ownerId)});
 }
 
 WireValue Encoder::Encode(const std::string& name, const FindByType& f) const {

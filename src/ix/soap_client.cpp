@@ -19,7 +19,9 @@ namespace {
 
 bool IsSuccess(int status) { return status >= 200 && status < 300; }
 
-bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+bool IsRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 // How many redirects the WSDL request follows (a moved path, http to https); the calls follow none.
 constexpr int kMaxWsdlRedirects = 5;
@@ -49,9 +51,9 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   LoginResult login(const ClientInfo& clientInfo, const std::string& userName, const std::string& password,
                     const std::string& clientComputer, const std::string& runAsUser) override {
     const Encoder e = Types();
-    return DecodeLoginResult(Call("login", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", userName),
-                                            e.String("String_3", password), e.String("String_4", clientComputer),
-                                            e.String("String_5", runAsUser)}));
+    return DecodeLoginResult(Call(
+        "login", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", userName), e.String("String_3", password),
+                  e.String("String_4", clientComputer), e.String("String_5", runAsUser)}));
   }
 
   void getServerInfo(const ClientInfo& clientInfo) override {
@@ -69,9 +71,9 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   EditInfo createSord(const ClientInfo& clientInfo, const std::string& parentId, const std::string& maskId,
                       const Selector& editInfoZ) override {
     const Encoder e = Types();
-    return DecodeEditInfo(Call("createSord", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", parentId),
-                                              e.String("String_3", maskId),
-                                              e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ")}));
+    return DecodeEditInfo(
+        Call("createSord", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", parentId),
+                            e.String("String_3", maskId), e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ")}));
   }
 
   DocMask checkoutDocMask(const ClientInfo& clientInfo, const std::string& maskName, const Selector& docMaskZ,
@@ -85,33 +87,34 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   std::vector<UserInfo> checkoutUsers(const ClientInfo& clientInfo, const std::vector<std::string>& ids,
                                       const Selector& checkoutUsersZ, const Selector& lockZ) override {
     const Encoder e = Types();
-    return DecodeUserInfos(Call("checkoutUsers", {e.Encode("ClientInfo_1", clientInfo), e.StringArray("arrayOfString_2", ids),
-                                                  e.Selector("CheckoutUsersZ_3", checkoutUsersZ, "CheckoutUsersZ"),
-                                                  e.Selector("LockZ_4", lockZ, "LockZ")}));
+    return DecodeUserInfos(Call(
+        "checkoutUsers",
+        {e.Encode("ClientInfo_1", clientInfo), e.StringArray("arrayOfString_2", ids),
+         e.Selector("CheckoutUsersZ_3", checkoutUsersZ, "CheckoutUsersZ"), e.Selector("LockZ_4", lockZ, "LockZ")}));
   }
 
   FindResult findFirstSords(const ClientInfo& clientInfo, const FindInfo& findInfo, int max,
                             const Selector& sordZ) override {
     const Encoder e = Types();
-    return DecodeFindResult(Call("findFirstSords", {e.Encode("ClientInfo_1", clientInfo), e.Encode("FindInfo_2", findInfo),
-                                                    e.Int("int_3", max), e.Selector("SordZ_4", sordZ, "SordZ")}));
+    return DecodeFindResult(
+        Call("findFirstSords", {e.Encode("ClientInfo_1", clientInfo), e.Encode("FindInfo_2", findInfo),
+                                e.Int("int_3", max), e.Selector("SordZ_4", sordZ, "SordZ")}));
   }
 
   FindResult findNextSords(const ClientInfo& clientInfo, const std::string& searchId, int idx, int max,
                            const Selector& sordZ) override {
     const Encoder e = Types();
-    return DecodeFindResult(Call("findNextSords", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", searchId),
-                                                   e.Int("int_3", idx), e.Int("int_4", max),
-                                                   e.Selector("SordZ_5", sordZ, "SordZ")}));
+    return DecodeFindResult(
+        Call("findNextSords", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", searchId),
+                               e.Int("int_3", idx), e.Int("int_4", max), e.Selector("SordZ_5", sordZ, "SordZ")}));
   }
 
   EditInfo checkoutDoc(const ClientInfo& clientInfo, const std::string& objId, const std::string& docId,
                        const Selector& editInfoZ, const Selector& lockZ) override {
     const Encoder e = Types();
-    return DecodeEditInfo(Call("checkoutDoc", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", objId),
-                                               e.String("String_3", docId),
-                                               e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ"),
-                                               e.Selector("LockZ_5", lockZ, "LockZ")}));
+    return DecodeEditInfo(Call(
+        "checkoutDoc", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", objId), e.String("String_3", docId),
+                        e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ"), e.Selector("LockZ_5", lockZ, "LockZ")}));
   }
 
  private:
@@ -145,8 +148,7 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
         throw IxError(failed + e.what() + via);
       }
       if (IsSuccess(response.status)) return std::move(response.body);
-      if (!IsRedirect(response.status))
-        throw IxError(failed + "HTTP-Status " + std::to_string(response.status) + via);
+      if (!IsRedirect(response.status)) throw IxError(failed + "HTTP-Status " + std::to_string(response.status) + via);
       if (response.location.empty())
         throw IxError(failed + "HTTP-Status " + std::to_string(response.status) + " ohne Zieladresse" + via);
       const std::string target = ResolveAddress(address, response.location);

@@ -243,7 +243,8 @@ class Decoder {
     }
     if (referenced) resolving_.pop_back();
     if (!hasMembers) v.text = std::move(text);
-    v.isObject = !v.isArray && (hasMembers || (referenced && !xml::IsXsdNamespace(v.typeNs) && v.typeNs != xml::kSoapEncNs));
+    v.isObject =
+        !v.isArray && (hasMembers || (referenced && !xml::IsXsdNamespace(v.typeNs) && v.typeNs != xml::kSoapEncNs));
     return v;
   }
 

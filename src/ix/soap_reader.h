@@ -15,12 +15,12 @@ namespace ix {
 // checked before it is read; the values and bytes count as they are decoded, each time a reference leads
 // to a value again, so answers whose references fan out stay bounded too.
 struct SoapReadLimits {
-  int maxDepth = 128;                     // nesting, href hops included
+  int maxDepth = 128;  // nesting, href hops included
   std::size_t maxElements = 1'000'000;
-  std::size_t maxAttributes = 100;        // per element
-  std::size_t maxValues = 200'000;        // elements and text nodes decoded; a page of 50 hits with 50 index
-                                          // values each is about 35,000
-  std::size_t maxBytes = 128u << 20;      // names, types and text copied into the decoded values
+  std::size_t maxAttributes = 100;    // per element
+  std::size_t maxValues = 200'000;    // elements and text nodes decoded; a page of 50 hits with 50 index
+                                      // values each is about 35,000
+  std::size_t maxBytes = 128u << 20;  // names, types and text copied into the decoded values
 };
 
 // The result accessor of the answer to `operation`; nullopt when the response element holds none (void

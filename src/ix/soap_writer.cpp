@@ -27,18 +27,35 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
   for (char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     switch (ch) {
-      case '&': out += "&amp;"; continue;
-      case '<': out += "&lt;"; continue;
-      case '>': out += "&gt;"; continue;
+      case '&':
+        out += "&amp;";
+        continue;
+      case '<':
+        out += "&lt;";
+        continue;
+      case '>':
+        out += "&gt;";
+        continue;
       case '"':
-        if (attribute) { out += "&quot;"; continue; }
+        if (attribute) {
+          out += "&quot;";
+          continue;
+        }
         break;
-      case '\r': out += "&#13;"; continue;
+      case '\r':
+        out += "&#13;";
+        continue;
       case '\n':
-        if (attribute) { out += "&#10;"; continue; }
+        if (attribute) {
+          out += "&#10;";
+          continue;
+        }
         break;
       case '\t':
-        if (attribute) { out += "&#9;"; continue; }
+        if (attribute) {
+          out += "&#9;";
+          continue;
+        }
         break;
       default:
         if (c < 0x20) {
@@ -147,9 +164,9 @@ class EnvelopeWriter {
   }
 
   void Object(std::string& out, const std::string& id, const WireValue& v) {
-    const std::string element =
-        v.typeName.empty() ? std::string("multiRef")
-                           : (v.typeNs.empty() ? "" : Prefix(v.typeNs) + ":") + CheckedName(v.typeName);
+    const std::string element = v.typeName.empty()
+                                    ? std::string("multiRef")
+                                    : (v.typeNs.empty() ? "" : Prefix(v.typeNs) + ":") + CheckedName(v.typeName);
     out += "<" + element + " id=\"" + id + "\" SOAP-ENC:root=\"0\"";
     TypeAttribute(out, v);
     out += ">";

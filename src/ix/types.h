@@ -25,15 +25,15 @@ class DeadlineExceeded : public IxError {
 // A value exactly as the server sent it: used for the constants object, whose selector objects go back to
 // the server with the values they came with (see Encoder::Selector).
 struct WireValue {
-  std::string name;       // accessor element name (member name, or "item" inside arrays)
-  std::string typeNs;     // namespace of xsi:type ("" when there was none)
-  std::string typeName;   // local name of xsi:type
+  std::string name;      // accessor element name (member name, or "item" inside arrays)
+  std::string typeNs;    // namespace of xsi:type ("" when there was none)
+  std::string typeName;  // local name of xsi:type
   bool nil = false;
   bool isArray = false;
-  std::string arrayType;  // SOAP-ENC:arrayType as received (arrays only)
+  std::string arrayType;    // SOAP-ENC:arrayType as received (arrays only)
   std::string arrayTypeNs;  // namespace that the prefix of arrayType stood for ("" when it had none)
   bool isObject = false;    // received as an object (multi-reference or with member elements); written back as one
-  std::string text;       // scalar content
+  std::string text;         // scalar content
   std::vector<WireValue> members;  // struct members or array items, in received order
 
   bool IsStruct() const { return !isArray && !members.empty(); }

@@ -34,7 +34,8 @@ std::string SchemaNamespace(pugi::xml_node definitions) {
       if (first.empty()) first = target;
       // The schema that declares ClientInfo is the one of the service's types.
       for (pugi::xml_node type : schema.children())
-        if (xml::LocalName(type.name()) == "complexType" && std::string_view(type.attribute("name").value()) == "ClientInfo")
+        if (xml::LocalName(type.name()) == "complexType" &&
+            std::string_view(type.attribute("name").value()) == "ClientInfo")
           return target;
     }
   }
@@ -69,7 +70,8 @@ WsdlEndpoint ReadWsdl(std::string_view document, std::string_view serviceName, s
   if (!service) throw IxError("Die WSDL enthält keinen Dienst \"" + std::string(serviceName) + "\"");
   const pugi::xml_node port = NamedChild(service, kWsdlNs, "port", portName);
   if (!port)
-    throw IxError("Der Dienst \"" + std::string(serviceName) + "\" der WSDL hat keinen Port \"" + std::string(portName) + "\"");
+    throw IxError("Der Dienst \"" + std::string(serviceName) + "\" der WSDL hat keinen Port \"" +
+                  std::string(portName) + "\"");
   const pugi::xml_node address = Child(port, kWsdlSoapNs, "address");
   WsdlEndpoint endpoint;
   endpoint.address = address.attribute("location").value();
@@ -95,7 +97,8 @@ WsdlEndpoint ReadWsdl(std::string_view document, std::string_view serviceName, s
   if (endpoint.typesNs.empty()) {
     // No schema: the service's convention puts the types beside the service namespace.
     endpoint.typesNs = endpoint.serviceNs;
-    if (const size_t at = endpoint.typesNs.find("/wsdl/"); at != std::string::npos) endpoint.typesNs.replace(at, 6, "/types/");
+    if (const size_t at = endpoint.typesNs.find("/wsdl/"); at != std::string::npos)
+      endpoint.typesNs.replace(at, 6, "/types/");
   }
   return endpoint;
 }

@@ -8,10 +8,10 @@
 namespace ix {
 
 struct WsdlEndpoint {
-  std::string address;    // soap:address of the port
-  std::string serviceNs;  // namespace of the operation elements
-  std::string typesNs;    // namespace of the complex and array types
-  std::map<std::string, std::string, std::less<>> soapActions;         // by operation; absent: empty action
+  std::string address;                                                  // soap:address of the port
+  std::string serviceNs;                                                // namespace of the operation elements
+  std::string typesNs;                                                  // namespace of the complex and array types
+  std::map<std::string, std::string, std::less<>> soapActions;          // by operation; absent: empty action
   std::map<std::string, std::string, std::less<>> operationNamespaces;  // soap:body namespace by operation
 
   std::string ActionOf(std::string_view operation) const;

@@ -6,8 +6,8 @@ namespace ix::xml {
 
 namespace {
 
-constexpr std::string_view kXsdNamespaces[] = {"http://www.w3.org/2001/XMLSchema", "http://www.w3.org/2000/10/XMLSchema",
-                                               "http://www.w3.org/1999/XMLSchema"};
+constexpr std::string_view kXsdNamespaces[] = {
+    "http://www.w3.org/2001/XMLSchema", "http://www.w3.org/2000/10/XMLSchema", "http://www.w3.org/1999/XMLSchema"};
 constexpr std::string_view kXsiNamespaces[] = {"http://www.w3.org/2001/XMLSchema-instance",
                                                "http://www.w3.org/2000/10/XMLSchema-instance",
                                                "http://www.w3.org/1999/XMLSchema-instance"};

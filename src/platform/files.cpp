@@ -102,7 +102,8 @@ bool ReadOpenFile(HANDLE h, std::uintmax_t maxBytes, std::string& data) {
 #else
 bool ReadOpenFile(int fd, std::uintmax_t maxBytes, std::string& data) {
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+      static_cast<std::uintmax_t>(st.st_size) > maxBytes)
     return false;
   data.clear();
   data.reserve(static_cast<size_t>(st.st_size));
@@ -189,8 +190,9 @@ bool ReadRegularFile(const std::string& path, std::uintmax_t maxBytes, std::stri
   data.clear();
   error = "Die Datei " + path + " kann nicht gelesen werden";
 #ifdef _WIN32
-  HANDLE h = CreateFileW(PathFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileW(PathFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   const bool ok = ReadOpenFile(h, maxBytes, data);
   CloseHandle(h);

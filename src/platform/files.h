@@ -17,7 +17,7 @@ inline constexpr char kPathDelimiter = '/';
 std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string PathToUtf8(const std::filesystem::path& path);
 
-bool FileExists(const std::string& path);       // a regular file (or anything that is not a directory)
+bool FileExists(const std::string& path);  // a regular file (or anything that is not a directory)
 bool DirectoryExists(const std::string& path);
 
 // An entry of a folder. A link counts as what it leads to.

@@ -97,13 +97,13 @@ std::string HttpFailureText(HttpFailure kind, std::string_view url, const HttpLi
     case HttpFailure::Unreachable:
       return "Keine Verbindung zu " + server + " möglich" + tail;
     case HttpFailure::ConnectTimeout:
-      return "Zeitüberschreitung beim Verbindungsaufbau zu " + server + " (nach " + Duration(limits.connectTimeout) + ")";
+      return "Zeitüberschreitung beim Verbindungsaufbau zu " + server + " (nach " + Duration(limits.connectTimeout) +
+             ")";
     case HttpFailure::TotalTimeout:
       return "Zeitüberschreitung: " + server + " hat nicht innerhalb von " + Duration(limits.totalTimeout) +
              " geantwortet";
     case HttpFailure::TooLarge:
-      return "Die Antwort von " + server + " ist größer als " + Size(limits.maxResponseBytes) +
-             " und wurde abgewiesen";
+      return "Die Antwort von " + server + " ist größer als " + Size(limits.maxResponseBytes) + " und wurde abgewiesen";
     case HttpFailure::Certificate:
       return "Das Zertifikat des Servers " + server + " ist nicht vertrauenswürdig" + tail;
     case HttpFailure::Tls:

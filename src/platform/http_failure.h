@@ -22,16 +22,16 @@ HttpLimits LimitsFor(const HttpLimits& limits, const HttpRequest& request);
 bool ParseHttpUrl(std::string_view url, HttpUrlParts& parts);
 
 enum class HttpFailure {
-  InvalidAddress,   // not an http:// or https:// address
-  UnknownHost,      // the host name does not resolve
-  Refused,          // nothing listens on the port
-  Unreachable,      // no route, network down, other connect failures
-  ConnectTimeout,   // no connection within the connect time-out
-  TotalTimeout,     // no complete answer within the total time-out
-  TooLarge,         // the response exceeds the byte limit
-  Certificate,      // the server's certificate does not verify
-  Tls,              // any other TLS failure
-  Closed,           // the server closed the connection before the answer was complete
+  InvalidAddress,  // not an http:// or https:// address
+  UnknownHost,     // the host name does not resolve
+  Refused,         // nothing listens on the port
+  Unreachable,     // no route, network down, other connect failures
+  ConnectTimeout,  // no connection within the connect time-out
+  TotalTimeout,    // no complete answer within the total time-out
+  TooLarge,        // the response exceeds the byte limit
+  Certificate,     // the server's certificate does not verify
+  Tls,             // any other TLS failure
+  Closed,          // the server closed the connection before the answer was complete
   Other,
 };
 

@@ -40,10 +40,16 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
     len = 2;
   } else if (b0 >= 0xE0 && b0 < 0xF0 && cont(1) && cont(2)) {
     const char32_t v = ((b0 & 0x0Fu) << 12) | (byte(1) << 6) | byte(2);
-    if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) { cp = v; len = 3; }
+    if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) {
+      cp = v;
+      len = 3;
+    }
   } else if (b0 >= 0xF0 && b0 < 0xF5 && cont(1) && cont(2) && cont(3)) {
     const char32_t v = ((b0 & 0x07u) << 18) | (byte(1) << 12) | (byte(2) << 6) | byte(3);
-    if (v >= 0x10000 && v <= 0x10FFFF) { cp = v; len = 4; }
+    if (v >= 0x10000 && v <= 0x10FFFF) {
+      cp = v;
+      len = 4;
+    }
   }
   i += len;
   return cp;
@@ -164,10 +170,14 @@ bool ParseInt32(std::string_view text, int& value) {
   for (; i < text.size(); ++i) {
     const char c = text[i];
     unsigned digit;
-    if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
-    else if (base == 16 && c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
-    else if (base == 16 && c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
-    else return false;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<unsigned>(c - '0');
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    else
+      return false;
     magnitude = magnitude * base + digit;
     if (magnitude > 0xFFFFFFFFull) return false;
   }

@@ -21,7 +21,9 @@ std::vector<Shape> ArtworkShapes() {
                     return ConvexPolygon(x, y, {{58, 44}, {116, 44}, {140, 68}, {140, 176}, {58, 176}});
                   },
                   Solid(0xFFFFFF)});
-  list.push_back({[](double x, double y) { return ConvexPolygon(x, y, {{116, 44}, {140, 68}, {116, 68}}); },
+  list.push_back({[](double x, double y) {
+                    return ConvexPolygon(x, y, {{116, 44}, {140, 68}, {116, 68}});
+                  },
                   Solid(0xC9DDEC)});
   const double lineEnds[] = {124, 112, 126, 100};
   for (int i = 0; i < 4; ++i) {
@@ -40,8 +42,7 @@ std::vector<Shape> ArtworkShapes() {
 }  // namespace
 
 ArtworkPixels RenderAboutArtwork(int width, int height) {
-  const RasterPixels raster =
-      RenderShapes(ArtworkShapes(), kArtworkWidth, kArtworkHeight, width, height, 0xFFFFFFFF);
+  const RasterPixels raster = RenderShapes(ArtworkShapes(), kArtworkWidth, kArtworkHeight, width, height, 0xFFFFFFFF);
   ArtworkPixels art;
   art.width = raster.width;
   art.height = raster.height;

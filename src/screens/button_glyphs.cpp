@@ -31,11 +31,13 @@ void Outlined(std::vector<Shape>& list, std::function<double(double, double)> di
 
 void OutlinedPolygon(std::vector<Shape>& list, Corners corners, double edgeWidth, std::uint32_t fill,
                      std::uint32_t edge) {
-  Outlined(list, [corners](double x, double y) { return shapes::Polygon(x, y, corners); }, edgeWidth, fill, edge);
+  Outlined(
+      list, [corners](double x, double y) { return shapes::Polygon(x, y, corners); }, edgeWidth, fill, edge);
 }
 
 void Disc(std::vector<Shape>& list, std::uint32_t fill, std::uint32_t edge) {
-  Outlined(list, [](double x, double y) { return shapes::Circle(x, y, 8, 8, 7); }, 0.9, fill, edge);
+  Outlined(
+      list, [](double x, double y) { return shapes::Circle(x, y, 8, 8, 7); }, 0.9, fill, edge);
 }
 
 Corners Star() {

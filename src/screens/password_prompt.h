@@ -22,12 +22,12 @@ struct PasswordAnswer {
 struct PasswordPromptLayout {
   int clientWidth = 0;
   int clientHeight = 0;
-  platform::PixelRect label;       // lb_Test
-  platform::PixelRect edit;        // ed_pw, tab order 0
-  platform::PixelRect okButton;    // BitBtn1, tab order 1, Enter
+  platform::PixelRect label;         // lb_Test
+  platform::PixelRect edit;          // ed_pw, tab order 0
+  platform::PixelRect okButton;      // BitBtn1, tab order 1, Enter
   platform::PixelRect cancelButton;  // BitBtn2, tab order 2, Esc
-  int glyphSize = 0;               // the buttons' pictures
-  int fontHeight = 0;              // MS Sans Serif, as a font height
+  int glyphSize = 0;                 // the buttons' pictures
+  int fontHeight = 0;                // MS Sans Serif, as a font height
 };
 
 // At 96 DPI; the window layer scales it.

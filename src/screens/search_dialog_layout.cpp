@@ -41,8 +41,8 @@ SearchDialogLayout LayoutSearchDialog(const std::vector<SearchField>& fields) {
     field.edit = At(kFieldLeft, top, kFieldWidth, kEditHeight);
     // The label stands above the field and may run as far as the button's right edge.
     const int labelTop = top - kLabelSpacing - kLabelHeight;
-    field.label = At(kFieldLeft, labelTop, kClosedClientWidth - kLabelRightMargin - kFieldLeft,
-                     kLabelHeight + kLabelSpacing);
+    field.label =
+        At(kFieldLeft, labelTop, kClosedClientWidth - kLabelRightMargin - kFieldLeft, kLabelHeight + kLabelSpacing);
     field.tabOrder = static_cast<int>(k);
     layout.fields.push_back(field);
     height += kFieldStep;
@@ -64,8 +64,7 @@ WindowPosition PlaceSearchDialog(const ScreenFacts& screen, int height, int dpi,
   if (!screen.taskbarFound) return current;
   WindowPosition position;
   position.left = screen.screenWidth - ScaleForDpi(kDistanceFromScreenRight, dpi);
-  const bool taskbarAtBottom =
-      screen.taskbar.left <= 0 && screen.taskbar.top > ScaleForDpi(kTaskbarAtBottomBelow, dpi);
+  const bool taskbarAtBottom = screen.taskbar.left <= 0 && screen.taskbar.top > ScaleForDpi(kTaskbarAtBottomBelow, dpi);
   if (taskbarAtBottom)
     position.top = screen.screenHeight - screen.taskbar.Height() - height;
   else

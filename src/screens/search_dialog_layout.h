@@ -48,7 +48,7 @@ struct ScreenFacts {
   PixelRect taskbar;          // its rectangle (Wine's is empty)
   int screenWidth = 0;        // the primary screen
   int screenHeight = 0;
-  PixelRect workArea;         // the primary screen without the taskbar
+  PixelRect workArea;  // the primary screen without the taskbar
 };
 
 struct WindowPosition {

@@ -26,7 +26,8 @@ std::string QuotedParameter(const std::string& address) {
 }  // namespace
 
 std::string BrowserPath(const platform::RegistryReader& registry) {
-  const std::string command = registry.ReadDefaultValue(platform::RegistryRoot::ClassesRoot, kHttpOpenCommandKey).value_or("");
+  const std::string command =
+      registry.ReadDefaultValue(platform::RegistryRoot::ClassesRoot, kHttpOpenCommandKey).value_or("");
   const int first = PosEx("\"", command, 1);
   const int second = first > 0 ? PosEx("\"", command, first + 1) : 0;
   if (second > 0) return command.substr(static_cast<size_t>(first), static_cast<size_t>(second - first - 1));

@@ -7,7 +7,8 @@
 namespace search {
 
 void WriteLogoFiles(const std::string& folder) {
-  for (const auto& [resource, fileName] : {std::pair{"ORVANE", kMakerLogoFileName}, std::pair{"LUMIVO", kBrandLogoFileName}}) {
+  for (const auto& [resource, fileName] :
+       {std::pair{"ORVANE", kMakerLogoFileName}, std::pair{"LUMIVO", kBrandLogoFileName}}) {
     try {
       std::string error;
       platform::WriteFileAtomically(folder + fileName, LoadJpegResource(resource), error);

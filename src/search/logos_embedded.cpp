@@ -17,8 +17,10 @@ namespace search {
 
 std::string LoadJpegResource(const std::string& name) {
   using namespace logo_data;
-  if (platform::EqualsIgnoreAsciiCase(name, "lumivo")) return std::string(reinterpret_cast<const char*>(kLumivo), kLumivoSize);
-  if (platform::EqualsIgnoreAsciiCase(name, "orvane")) return std::string(reinterpret_cast<const char*>(kOrvane), kOrvaneSize);
+  if (platform::EqualsIgnoreAsciiCase(name, "lumivo"))
+    return std::string(reinterpret_cast<const char*>(kLumivo), kLumivoSize);
+  if (platform::EqualsIgnoreAsciiCase(name, "orvane"))
+    return std::string(reinterpret_cast<const char*>(kOrvane), kOrvaneSize);
   throw std::runtime_error("Die Bildressource " + name + " fehlt");
 }
 

@@ -9,13 +9,26 @@ std::string EscapeHtml(std::string_view text) {
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\r': out += "&#13;"; break;
-      case '\n': out += "&#10;"; break;
-      default: out.push_back(c);
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;
@@ -37,7 +50,8 @@ int PosEx(std::string_view wanted, std::string_view text, int start) {
 }
 
 bool IsWebAddress(std::string_view address) {
-  return platform::StartsWithIgnoreAsciiCase(address, "http://") || platform::StartsWithIgnoreAsciiCase(address, "https://");
+  return platform::StartsWithIgnoreAsciiCase(address, "http://") ||
+         platform::StartsWithIgnoreAsciiCase(address, "https://");
 }
 
 std::string EncodeAddress(std::string_view address) {

@@ -70,8 +70,8 @@ bool Control::CreateControl(Window& parent, const wchar_t* windowClass, DWORD st
   const Rect px = PlacedPx();
   const std::wstring wide = platform::Utf8ToWide(text);
   hwnd_ = CreateWindowExW(exStyle, windowClass, wide.c_str(), style | WS_CHILD | WS_VISIBLE, px.x, px.y, px.w, px.h,
-                          parent.Hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
-                          GetModuleHandleW(nullptr), nullptr);
+                          parent.Hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr),
+                          nullptr);
   if (!hwnd_) return false;
   // Created last means last in the tab order, as on a form.
   SetWindowPos(hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -182,8 +182,7 @@ void Control::SetMessageFilter(MessageFilter filter) {
   if (!installed && filter_) SetWindowSubclass(hwnd_, &Control::FilterProc, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
-LRESULT CALLBACK Control::FilterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                     DWORD_PTR data) {
+LRESULT CALLBACK Control::FilterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
   auto* self = reinterpret_cast<Control*>(data);
   if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &Control::FilterProc, 1);
   std::optional<LRESULT> handled;
@@ -265,9 +264,7 @@ bool CheckBox::Create(Window& parent, CheckBoxArgs args) {
 
 bool CheckBox::Checked() const { return SendMessageW(Hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-void CheckBox::SetChecked(bool checked) {
-  SendMessageW(Hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
+void CheckBox::SetChecked(bool checked) { SendMessageW(Hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0); }
 
 std::optional<Control::TextRoom> CheckBox::MeasureTextRoom() const {
   const TextExtent extent = MeasureText(true);

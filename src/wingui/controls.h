@@ -80,8 +80,8 @@ class Control {
     unsigned anchors;
     int id;
   };
-  bool CreateControl(Window& parent, const wchar_t* windowClass, DWORD style, DWORD exStyle,
-                     const Placement& placement, std::string_view text);
+  bool CreateControl(Window& parent, const wchar_t* windowClass, DWORD style, DWORD exStyle, const Placement& placement,
+                     std::string_view text);
   virtual void OnCommand(int notifyCode);
   virtual LRESULT OnNotify(NMHDR* header);
   // WM_DRAWITEM of an owner-drawn control; true when it drew the item.
@@ -135,8 +135,8 @@ struct ButtonArgs {
   std::string text{};
   Rect rect{};
   unsigned anchors = AnchorTopLeft;
-  int id = 0;               // 0: the window picks one; IDOK / IDCANCEL for the dialog keys
-  bool isDefault = false;   // Enter presses it
+  int id = 0;              // 0: the window picks one; IDOK / IDCANCEL for the dialog keys
+  bool isDefault = false;  // Enter presses it
   std::function<void()> onClick{};
 };
 
@@ -187,7 +187,7 @@ struct EditArgs {
   int id = 0;
   bool password = false;  // each character shows as "*"
   bool readOnly = false;
-  int maxLength = 0;      // characters; 0: no limit
+  int maxLength = 0;  // characters; 0: no limit
   std::function<void()> onTextChanged{};
 };
 
@@ -206,8 +206,8 @@ struct LabelArgs {
   Rect rect{};
   unsigned anchors = AnchorTopLeft;
   int id = 0;
-  bool alignRight = false;  // with autoSize: the right edge stays put
-  bool autoSize = false;    // the width follows the text
+  bool alignRight = false;       // with autoSize: the right edge stays put
+  bool autoSize = false;         // the width follows the text
   bool showAccelerator = false;  // "&" underlines the next letter; Alt + that letter focuses the next control
   std::function<void()> onClick{};
 };

@@ -9,7 +9,7 @@ namespace wingui {
 
 struct FontSpec {
   const wchar_t* face = L"Tahoma";  // a literal
-  int height96 = -11;  // Tahoma 8 point
+  int height96 = -11;               // Tahoma 8 point
   bool bold = false;
 };
 

@@ -169,8 +169,7 @@ bool CheckListBox::OnDrawItem(const DRAWITEMSTRUCT& item) {
 // --- GroupBox and RadioButton ------------------------------------------------------------------------
 
 bool GroupBox::Create(Window& parent, GroupBoxArgs args) {
-  return CreateControl(parent, WC_BUTTONW, BS_GROUPBOX, 0, {args.name, args.rect, args.anchors, args.id},
-                       args.text);
+  return CreateControl(parent, WC_BUTTONW, BS_GROUPBOX, 0, {args.name, args.rect, args.anchors, args.id}, args.text);
 }
 
 std::optional<Control::TextRoom> GroupBox::MeasureTextRoom() const {

@@ -16,7 +16,7 @@ namespace wingui {
 
 struct ComboBoxArgs {
   std::string name{};
-  Rect rect{};              // the closed box; the list drops below it
+  Rect rect{};  // the closed box; the list drops below it
   unsigned anchors = AnchorTopLeft;
   int id = 0;
   bool allowTyping = false;  // a drop-down box with an edit field instead of a drop-down list
@@ -31,8 +31,8 @@ class ComboBox : public Control {
   void SetItems(const std::vector<std::string>& items);  // the selection is cleared
   std::vector<std::string> Items() const;
   int Count() const;
-  int Selected() const;              // -1 for none
-  void Select(int index);            // does not run onChange
+  int Selected() const;    // -1 for none
+  void Select(int index);  // does not run onChange
   std::function<void(const std::string& text)> onChange;
 
  protected:

@@ -67,17 +67,14 @@ unsigned Window::Dpi() const {
   return dpi ? dpi : kDesignDpi;
 }
 
-COLORREF Window::Background() const {
-  return background_ != CLR_INVALID ? background_ : GetSysColor(COLOR_BTNFACE);
-}
+COLORREF Window::Background() const { return background_ != CLR_INVALID ? background_ : GetSysColor(COLOR_BTNFACE); }
 
 void Window::SetClientSize96(Size size) {
   RECT r{0, 0, Scale(size.w), Scale(size.h)};
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
   const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
   AdjustWindowRectExForDpi(&r, style, GetMenu(hwnd_) != nullptr, exStyle, Dpi());
-  SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // A menu bar that wraps takes more room than AdjustWindowRectEx knows: correct by what is missing.
   const Size got = ClientSizePx();
   const int missing = Scale(size.h) - got.h;

@@ -19,15 +19,15 @@ class Control;
 struct WindowArgs {
   const wchar_t* className = nullptr;  // the window class, registered on first use (e.g. L"TF_Main")
   std::string title{};
-  Size clientSize96{};                   // the client area at 96 DPI
+  Size clientSize96{};  // the client area at 96 DPI
   DWORD style = WS_OVERLAPPEDWINDOW;
   DWORD exStyle = 0;
   HWND owner = nullptr;
-  FontSpec font{};                       // the font of the window and of its controls
-  COLORREF background = CLR_INVALID;   // CLR_INVALID: the system's button-face colour
-  HICON icon = nullptr;                // big and small icon; not owned
-  HMENU menu = nullptr;                // the main menu; owned by the window from now on
-  bool dialogKeys = true;              // Tab, Enter and Esc move between controls and press buttons
+  FontSpec font{};                    // the font of the window and of its controls
+  COLORREF background = CLR_INVALID;  // CLR_INVALID: the system's button-face colour
+  HICON icon = nullptr;               // big and small icon; not owned
+  HMENU menu = nullptr;               // the main menu; owned by the window from now on
+  bool dialogKeys = true;             // Tab, Enter and Esc move between controls and press buttons
 };
 
 class Window {

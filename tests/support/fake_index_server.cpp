@@ -62,23 +62,28 @@ void Expect(bool condition, const std::string& message) {
 
 ix::IXServicePortC Constants() {
   ix::IXServicePortC c;
-  c.raw = Struct("result", {
-      Struct("ACCESS", {Scalar("LUR_WRITE", std::to_string(kLurWrite)), Scalar("LUR_READ", std::to_string(kLurRead))}),
-      Struct("ACL_ITEM", {Scalar("TYPE_USER", std::to_string(kTypeUser)), Scalar("TYPE_GROUP", std::to_string(kTypeGroup)),
-                          Scalar("TYPE_KEY", std::to_string(kTypeKey))}),
-      Struct("CHECKOUT_USERS", {SelectorValue("BY_IDS", kCheckoutUsersByIds),
-                                SelectorValue("GROUPS_OF_MEMBER_RECURSIVE", kCheckoutUsersGroups)}),
-      Struct("DOC_MASK", {SelectorValue("mbAll", kDocMaskAll)}),
-      Struct("EDIT_INFO", {SelectorValue("mbBasicData", kEditInfoBasicData), SelectorValue("mbDocument", kEditInfoDocument),
-                           SelectorValue("mbAll", kEditInfoAll)}),
-      Struct("LOCK", {SelectorValue("NO", kLockNo)}),
-      Struct("SORD", {SelectorValue("mbAllIndex", kSordAllIndex)}),
-  });
+  c.raw = Struct(
+      "result",
+      {
+          Struct("ACCESS",
+                 {Scalar("LUR_WRITE", std::to_string(kLurWrite)), Scalar("LUR_READ", std::to_string(kLurRead))}),
+          Struct("ACL_ITEM",
+                 {Scalar("TYPE_USER", std::to_string(kTypeUser)), Scalar("TYPE_GROUP", std::to_string(kTypeGroup)),
+                  Scalar("TYPE_KEY", std::to_string(kTypeKey))}),
+          Struct("CHECKOUT_USERS", {SelectorValue("BY_IDS", kCheckoutUsersByIds),
+                                    SelectorValue("GROUPS_OF_MEMBER_RECURSIVE", kCheckoutUsersGroups)}),
+          Struct("DOC_MASK", {SelectorValue("mbAll", kDocMaskAll)}),
+          Struct("EDIT_INFO", {SelectorValue("mbBasicData", kEditInfoBasicData),
+                               SelectorValue("mbDocument", kEditInfoDocument), SelectorValue("mbAll", kEditInfoAll)}),
+          Struct("LOCK", {SelectorValue("NO", kLockNo)}),
+          Struct("SORD", {SelectorValue("mbAllIndex", kSordAllIndex)}),
+      });
   return c;
 }
 
 int FakePort::CountOf(const std::string& operation) const {
-  return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.operation == operation; }));
+  return static_cast<int>(
+      std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.operation == operation; }));
 }
 
 Call& FakePort::Answering(const std::string& operation, const ix::ClientInfo& clientInfo, const std::string& selector,
@@ -142,8 +147,8 @@ void FakePort::logout(const ix::ClientInfo& clientInfo) {
   if (onLogout) onLogout();
 }
 
-ix::EditInfo FakePort::createSord(const ix::ClientInfo& clientInfo, const std::string& parentId, const std::string& maskId,
-                                  const ix::Selector& editInfoZ) {
+ix::EditInfo FakePort::createSord(const ix::ClientInfo& clientInfo, const std::string& parentId,
+                                  const std::string& maskId, const ix::Selector& editInfoZ) {
   Answering("createSord", clientInfo, BsetOf(editInfoZ),
             clientInfo.ticket + "," + parentId + "," + maskId + "," + Shown(editInfoZ));
   CheckTicket(clientInfo, "createSord");
@@ -207,9 +212,9 @@ ix::FindResult FakePort::findFirstSords(const ix::ClientInfo& clientInfo, const 
 
 ix::FindResult FakePort::findNextSords(const ix::ClientInfo& clientInfo, const std::string& searchId, int idx, int max,
                                        const ix::Selector& sordZ) {
-  Call& call = Answering("findNextSords", clientInfo, BsetOf(sordZ),
-                         clientInfo.ticket + "," + searchId + "," + std::to_string(idx) + "," + std::to_string(max) +
-                             "," + Shown(sordZ));
+  Call& call = Answering(
+      "findNextSords", clientInfo, BsetOf(sordZ),
+      clientInfo.ticket + "," + searchId + "," + std::to_string(idx) + "," + std::to_string(max) + "," + Shown(sordZ));
   call.idx = idx;
   call.max = max;
   CheckTicket(clientInfo, "findNextSords");

@@ -40,34 +40,34 @@ struct Call {
   std::string operation;
   std::string ticket;
   std::string selector;  // bset of the selector object passed, "" when none
-  int idx = -1;           // findNextSords: the start position
-  int max = -1;           // find calls: the number of objects asked for
-  std::string objId;      // checkoutDoc
-  std::string lookup;     // checkoutUsers: the one id or name asked for
+  int idx = -1;          // findNextSords: the start position
+  int max = -1;          // find calls: the number of objects asked for
+  std::string objId;     // checkoutDoc
+  std::string lookup;    // checkoutUsers: the one id or name asked for
 };
 
 class FakePort : public ix::IXServicePortIF {
  public:
   // --- the archive ---
   std::string password = "geheim";
-  std::vector<ix::Sord> objects;             // what every search finds, in order
-  std::vector<size_t> nilObjects;            // positions in `objects` that are delivered as nil items
-  std::map<int, std::string> documentUrls;   // object id -> address of its first version (none: no version)
+  std::vector<ix::Sord> objects;                   // what every search finds, in order
+  std::vector<size_t> nilObjects;                  // positions in `objects` that are delivered as nil items
+  std::map<int, std::string> documentUrls;         // object id -> address of its first version (none: no version)
   std::vector<ix::DocMaskLine> documentMaskLines;  // the mask lines checkoutDoc returns with mbAll
-  std::vector<size_t> nilMaskLines;                 // positions of those lines that go out as nil
+  std::vector<size_t> nilMaskLines;                // positions of those lines that go out as nil
   std::map<int, std::vector<ix::DocMaskLine>> documentMasks;  // object id -> its own mask lines instead
   std::vector<ix::MaskName> maskNames;
   std::map<std::string, std::vector<ix::DocMaskLine>> masks;  // mask name -> its lines
   std::map<std::string, ix::UserInfo> users;                  // account name -> user
   std::map<int, std::vector<ix::UserInfo>> groupsOf;          // user id -> the user's groups
-  bool moreResultsForever = false;  // a broken server: always claims more results
+  bool moreResultsForever = false;                            // a broken server: always claims more results
   // A slow server: each call moves the session's clock on by this much before it is answered.
   std::chrono::milliseconds timePerCall{0};
   testing_support::ManualClock* clock = nullptr;
   // The bound the SOAP client got: a call after it fails with ix::DeadlineExceeded, as over HTTP.
   std::optional<platform::Deadline> deadline;
-  int failFindNextAt = -1;          // findNextSords from this position fails
-  int failCheckoutOf = 0;           // checkoutDoc of this object id fails
+  int failFindNextAt = -1;  // findNextSords from this position fails
+  int failCheckoutOf = 0;   // checkoutDoc of this object id fails
 
   // --- a test's own answers: when set, they answer instead of the archive (and may throw); every call but
   // login and logout still has to carry the ticket of the last login answer ---
@@ -112,8 +112,8 @@ class FakePort : public ix::IXServicePortIF {
                   const std::string& arguments);
   ix::LoginResult Login(const std::string& userName, const std::string& password) const;
   ix::FindResult Page(int idx, int max) const;
-  int logins_ = 0;       // every login call, refused ones too: the number in the ticket
-  std::string ticket_;   // the ticket of the last login answer
+  int logins_ = 0;      // every login call, refused ones too: the number in the ticket
+  std::string ticket_;  // the ticket of the last login answer
 };
 
 class FakeSoapClient : public ix::SoapClient {

@@ -89,8 +89,8 @@ std::vector<std::string> LoopbackServer::Requests() const {
 }
 
 std::string LoopbackServer::Ok(const std::string& body, int status, const std::string& contentType) {
-  return "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Error") + "\r\nContent-Type: " + contentType +
-         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  return "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Error") +
+         "\r\nContent-Type: " + contentType + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 int LoopbackServer::UnusedPort() {
@@ -143,7 +143,8 @@ void LoopbackServer::Run() {
               break;
             }
             for (size_t sent = 0; sent < reply.bytes.size();) {
-              const int n = static_cast<int>(send(c.socket, reply.bytes.data() + sent, static_cast<int>(reply.bytes.size() - sent), 0));
+              const int n = static_cast<int>(
+                  send(c.socket, reply.bytes.data() + sent, static_cast<int>(reply.bytes.size() - sent), 0));
               if (n <= 0) break;
               sent += static_cast<size_t>(n);
             }

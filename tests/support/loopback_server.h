@@ -14,9 +14,9 @@ namespace ixtest {
 class LoopbackServer {
  public:
   struct Reply {
-    std::string bytes;                     // sent as they are
-    bool closeAfter = false;               // close the connection after sending
-    bool stall = false;                    // never answer (until the client gives up)
+    std::string bytes;        // sent as they are
+    bool closeAfter = false;  // close the connection after sending
+    bool stall = false;       // never answer (until the client gives up)
   };
   using Handler = std::function<Reply(const std::string& request)>;
 

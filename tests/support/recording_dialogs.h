@@ -24,10 +24,10 @@ struct ShownDialog {
 class RecordingDialogs final : public app::Dialogs {
  public:
   std::vector<ShownDialog> shown;
-  std::deque<app::BoxAnswer> answers;                    // for typed boxes, in order
-  std::deque<std::optional<std::string>> folders;        // for folder dialogs: nullopt = cancelled
-  std::deque<std::optional<std::string>> passwords;      // for password prompts: nullopt = cancelled
-  std::function<void()> whilePasswordPromptOpen;          // what happens while the prompt waits
+  std::deque<app::BoxAnswer> answers;                // for typed boxes, in order
+  std::deque<std::optional<std::string>> folders;    // for folder dialogs: nullopt = cancelled
+  std::deque<std::optional<std::string>> passwords;  // for password prompts: nullopt = cancelled
+  std::function<void()> whilePasswordPromptOpen;     // what happens while the prompt waits
   bool passwordPromptOpen = false;
 
   void ShowMessage(const std::string& text) override {

@@ -15,8 +15,8 @@ struct TemplateLine {
 };
 
 // A template named `name` (its file lies in `dir`, which ends in a delimiter; nothing is written).
-inline std::unique_ptr<config::TClassification> MakeTemplate(const std::string& dir, const std::string& name, int maskId,
-                                                             const std::vector<TemplateLine>& lines) {
+inline std::unique_ptr<config::TClassification> MakeTemplate(const std::string& dir, const std::string& name,
+                                                             int maskId, const std::vector<TemplateLine>& lines) {
   auto t = std::make_unique<config::TClassification>(dir + name + ".xml");
   t->GetMask()->SetMaskId(maskId);
   for (const TemplateLine& wanted : lines) {

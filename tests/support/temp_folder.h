@@ -45,7 +45,9 @@ class TempFolder {
     return data;
   }
   bool Exists(const std::string& relative) const { return platform::FileExists(Path(relative)); }
-  void MakeDir(const std::string& relative) const { std::filesystem::create_directories(platform::PathFromUtf8(Path(relative))); }
+  void MakeDir(const std::string& relative) const {
+    std::filesystem::create_directories(platform::PathFromUtf8(Path(relative)));
+  }
 
  private:
   std::filesystem::path path_;

@@ -74,8 +74,8 @@ std::vector<KeyEvent> g_keys;
 LRESULT CALLBACK RecordKey(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) {
     const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-    g_keys.push_back({k->vkCode, k->scanCode, wParam == WM_KEYUP || wParam == WM_SYSKEYUP,
-                      (k->flags & LLKHF_EXTENDED) != 0});
+    g_keys.push_back(
+        {k->vkCode, k->scanCode, wParam == WM_KEYUP || wParam == WM_SYSKEYUP, (k->flags & LLKHF_EXTENDED) != 0});
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -71,7 +71,8 @@ class ConfigWindowWin32Test : public ::testing::Test {
 
   void SelectTab(int index) {
     TabCtrl_SetCurSel(Main().PC_Config.Hwnd(), index);
-    NMHDR header{Main().PC_Config.Hwnd(), static_cast<UINT_PTR>(Main().PC_Config.Id()), static_cast<UINT>(TCN_SELCHANGE)};
+    NMHDR header{Main().PC_Config.Hwnd(), static_cast<UINT_PTR>(Main().PC_Config.Id()),
+                 static_cast<UINT>(TCN_SELCHANGE)};
     SendMessageW(Main().Hwnd(), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
   }
 
@@ -201,12 +202,26 @@ TEST_F(ConfigWindowWin32Test, EachTabShowsItsControlsInTabOrder) {
   SelectTab(app::ConfigPages::TS_Mask);
   EXPECT_EQ(TabStops(), (std::vector<std::string>{"TV_Docs", "CB_Maske", "CListBox_Maske", "PC_Config"}));
   SelectTab(app::ConfigPages::TS_Settings);
-  EXPECT_EQ(TabStops(),
-            (std::vector<std::string>{"TV_Docs", "E_ConfigDir", "B_ConfigDir", "E_IXUser", "E_IXPasswort",
-                                      "E_IXWSDLLocation", "B_IXConnection", "E_NeuesPasswort", "E_PasswortWiederholen",
-                                      "E_AltesPasswort", "B_PasswortAendern", "SEdit_MaxDoc", "CB_HKActive",
-                                      "CB_HK_ABC", "CB_HK_SMMT", "CB_HKActiveWild", "CB_HK_ABCWild",
-                                      "LEdit_HotKeyWildZeichen", "RGroup_HotKeyWild_1", "PC_Config"}));
+  EXPECT_EQ(TabStops(), (std::vector<std::string>{"TV_Docs",
+                                                  "E_ConfigDir",
+                                                  "B_ConfigDir",
+                                                  "E_IXUser",
+                                                  "E_IXPasswort",
+                                                  "E_IXWSDLLocation",
+                                                  "B_IXConnection",
+                                                  "E_NeuesPasswort",
+                                                  "E_PasswortWiederholen",
+                                                  "E_AltesPasswort",
+                                                  "B_PasswortAendern",
+                                                  "SEdit_MaxDoc",
+                                                  "CB_HKActive",
+                                                  "CB_HK_ABC",
+                                                  "CB_HK_SMMT",
+                                                  "CB_HKActiveWild",
+                                                  "CB_HK_ABCWild",
+                                                  "LEdit_HotKeyWildZeichen",
+                                                  "RGroup_HotKeyWild_1",
+                                                  "PC_Config"}));
   // Exactly one picture of each pair.
   EXPECT_NE(Shown(Pages().I_connected_IX), Shown(Pages().I_disconnected_IX));
   EXPECT_NE(Shown(Pages().I_connected_HK), Shown(Pages().I_disconnected_HK));
@@ -269,9 +284,9 @@ TEST_F(ConfigWindowWin32Test, InactiveHotkeysDisableTheirControls) {
   SelectTab(app::ConfigPages::TS_Settings);
   app::ConfigPages& p = Pages();
   EXPECT_FALSE(p.CB_HKActive.Checked());
-  for (wingui::Control* c : std::vector<wingui::Control*>{&p.L_HK, &p.CB_HK_ABC, &p.L_HK_Aktiv, &p.CB_HK_SMMT,
-                                                          &p.L_HKWild, &p.CB_HK_ABCWild, &p.LEdit_HotKeyWildZeichen,
-                                                          &p.RB_nachher})
+  for (wingui::Control* c :
+       std::vector<wingui::Control*>{&p.L_HK, &p.CB_HK_ABC, &p.L_HK_Aktiv, &p.CB_HK_SMMT, &p.L_HKWild, &p.CB_HK_ABCWild,
+                                     &p.LEdit_HotKeyWildZeichen, &p.RB_nachher})
     EXPECT_FALSE(c->Enabled()) << c->Name();
   EXPECT_TRUE(Shown(p.I_disconnected_HK));
   EXPECT_FALSE(Shown(p.I_connected_HK));

@@ -29,7 +29,8 @@ TEST(PasswordPromptWindowTest, TextsPlacesAndTabOrder) {
       {144, {24, 48, 326, 80}, {180, 96, 315, 134}, {24, 96, 159, 134}, 342, 152},
   };
   Tfrm_Password prompt(nullptr);
-  const auto* row = std::find_if(std::begin(rows), std::end(rows), [&](const auto& r) { return r.dpi == prompt.Dpi(); });
+  const auto* row =
+      std::find_if(std::begin(rows), std::end(rows), [&](const auto& r) { return r.dpi == prompt.Dpi(); });
   ASSERT_EQ(prompt.Dpi(), win32test::WantedDpi()) << "the display is set to the DPI the run is for";
   ASSERT_NE(row, std::end(rows)) << prompt.Dpi();
   EXPECT_EQ(win32test::WindowText(prompt.Hwnd()), "Geschützter Bereich");
@@ -40,8 +41,8 @@ TEST(PasswordPromptWindowTest, TextsPlacesAndTabOrder) {
                                           std::pair<wingui::Control*, RECT>{&prompt.BitBtn1, row->ok},
                                           std::pair<wingui::Control*, RECT>{&prompt.BitBtn2, row->cancel}}) {
     const RECT r = ToRect(control->RectPx());
-    EXPECT_TRUE(EqualRect(&r, &expected)) << control->Name() << ": " << r.left << "," << r.top << "," << r.right
-                                          << "," << r.bottom;
+    EXPECT_TRUE(EqualRect(&r, &expected))
+        << control->Name() << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
   }
   EXPECT_EQ(prompt.ClientSizePx(), (wingui::Size{row->width, row->height}));
   EXPECT_EQ(SendMessageW(prompt.ed_pw.Hwnd(), EM_GETPASSWORDCHAR, 0, 0), L'*');

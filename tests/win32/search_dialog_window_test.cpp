@@ -13,8 +13,8 @@
 
 namespace {
 
-using search::MessageKind;
 using screens::win32::TF_EingabeSuchen;
+using search::MessageKind;
 
 struct Message {
   MessageKind kind;
@@ -37,8 +37,9 @@ struct AtDpi {
 class SearchDialogWindowTest : public ::testing::Test {
  protected:
   SearchDialogWindowTest() {
-    fake_.port.masks["Rechnung"] = {{"Kunde", "KD"}, {"Betrag", "BT"}, {"Kundennummer", "KN"}, {"", "LEER"},
-                                    {"Datum", "DT"}, {"Ort", "OR"},    {"Projekt", "PR"},      {"Rechnungsnummer", "RN"}};
+    fake_.port.masks["Rechnung"] = {{"Kunde", "KD"},   {"Betrag", "BT"},         {"Kundennummer", "KN"},
+                                    {"", "LEER"},      {"Datum", "DT"},          {"Ort", "OR"},
+                                    {"Projekt", "PR"}, {"Rechnungsnummer", "RN"}};
     fake_.session->MaskNames = {{"Rechnung", 3}};
     fake_.port.users["anna"] = ix::UserInfo{5, {}};
     template_ = Template({{2, true}, {3, true}, {5, false}, {7, true}});
@@ -56,14 +57,14 @@ class SearchDialogWindowTest : public ::testing::Test {
             .runSearch =
                 [this](config::TClassification& t, const std::vector<search::SearchField>& fields) {
                   const search::FindOptions find{[] { return 100; }, [] { return std::string("anna"); }};
-                  const search::SearchRunHooks hooks{
-                      [this](const std::string& address) {
-                        busyDuringHandOff_ =
-                            dialog_ && dialog_->Busy() && GetCursor() == LoadCursorW(nullptr, IDC_WAIT);
-                        if (failOpen_) throw std::runtime_error("kein Browser");
-                        opened_.push_back(address);
-                      },
-                      [this] { markedSearchFree_ = true; }};
+                  const search::SearchRunHooks hooks{[this](const std::string& address) {
+                                                       busyDuringHandOff_ =
+                                                           dialog_ && dialog_->Busy() &&
+                                                           GetCursor() == LoadCursorW(nullptr, IDC_WAIT);
+                                                       if (failOpen_) throw std::runtime_error("kein Browser");
+                                                       opened_.push_back(address);
+                                                     },
+                                                     [this] { markedSearchFree_ = true; }};
                   return search::RunSearch(*fake_.session, t, fields, find, {folder_.Dir(), folder_.Dir()}, hooks);
                 },
             .showRunMessage =
@@ -128,7 +129,11 @@ class SearchDialogWindowTest : public ::testing::Test {
 TEST_F(SearchDialogWindowTest, FieldsPositionsAndTabOrderAtNinetySixAndOneHundredFortyFourDpi) {
   const AtDpi rows[] = {
       {96, {{8, 24, 129, 45}, {8, 64, 129, 85}}, {{8, 8, 210, 24}, {8, 48, 210, 64}}, {135, 64, 210, 89}, 214, 98},
-      {144, {{12, 36, 194, 68}, {12, 96, 194, 128}}, {{12, 12, 315, 36}, {12, 72, 315, 96}}, {203, 96, 316, 134}, 321,
+      {144,
+       {{12, 36, 194, 68}, {12, 96, 194, 128}},
+       {{12, 12, 315, 36}, {12, 72, 315, 96}},
+       {203, 96, 316, 134},
+       321,
        147},
   };
   template_ = Template({{2, true}, {5, false}, {7, true}});
@@ -150,15 +155,15 @@ TEST_F(SearchDialogWindowTest, FieldsPositionsAndTabOrderAtNinetySixAndOneHundre
   EXPECT_EQ(fields[1].label->Text(), "Rechnungsnummer");
   for (size_t k = 0; k < fields.size(); ++k) {
     const RECT edit = ToRect(fields[k].edit->RectPx()), label = ToRect(fields[k].label->RectPx());
-    EXPECT_TRUE(EqualRect(&edit, &row->edits[k])) << k << ": " << edit.left << "," << edit.top << "," << edit.right
-                                                  << "," << edit.bottom;
-    EXPECT_TRUE(EqualRect(&label, &row->labels[k])) << k << ": " << label.left << "," << label.top << ","
-                                                    << label.right << "," << label.bottom;
+    EXPECT_TRUE(EqualRect(&edit, &row->edits[k]))
+        << k << ": " << edit.left << "," << edit.top << "," << edit.right << "," << edit.bottom;
+    EXPECT_TRUE(EqualRect(&label, &row->labels[k]))
+        << k << ": " << label.left << "," << label.top << "," << label.right << "," << label.bottom;
     EXPECT_EQ(fields[k].edit->Text(), "");
   }
   const RECT button = ToRect(dialog_->B_Suchen.RectPx());
-  EXPECT_TRUE(EqualRect(&button, &row->button)) << button.left << "," << button.top << "," << button.right << ","
-                                                << button.bottom;
+  EXPECT_TRUE(EqualRect(&button, &row->button))
+      << button.left << "," << button.top << "," << button.right << "," << button.bottom;
   EXPECT_EQ(dialog_->B_Suchen.Text(), "Suchen...");
   EXPECT_EQ(win32test::WindowText(dialog_->Hwnd()), "Suche");
   EXPECT_EQ(dialog_->ClientSizePx(), (wingui::Size{row->clientWidth, row->clientHeight}));
@@ -213,11 +218,25 @@ TEST_F(SearchDialogWindowTest, TheFlagsAfterEveryWayASearchEnds) {
       {"Enter in a field", Way::EnterKey, false, false, {page}, {}, false},
       {"close box", Way::CloseBox, false, false, {}, {}, false},
       {"marked text", Way::Marked, false, false, {page}, {}, false},
-      {"hand-off fails", Way::Button, true, false, {},
-       {{MessageKind::Plain, "Es ist ein Fehler beim Browser aufruf aufgetreten.\r\nkein Browser"}}, false},
-      {"marked text, hand-off fails", Way::Marked, true, false, {},
-       {{MessageKind::Plain, "Es ist ein Fehler beim Browser aufruf aufgetreten.\r\nkein Browser"}}, false},
-      {"template error, shown dialog stays", Way::Button, false, true, {},
+      {"hand-off fails",
+       Way::Button,
+       true,
+       false,
+       {},
+       {{MessageKind::Plain, "Es ist ein Fehler beim Browser aufruf aufgetreten.\r\nkein Browser"}},
+       false},
+      {"marked text, hand-off fails",
+       Way::Marked,
+       true,
+       false,
+       {},
+       {{MessageKind::Plain, "Es ist ein Fehler beim Browser aufruf aufgetreten.\r\nkein Browser"}},
+       false},
+      {"template error, shown dialog stays",
+       Way::Button,
+       false,
+       true,
+       {},
        {{MessageKind::Plain, "Es ist ein Fehler aufgetreten. -> B_SuchenClick \r\nDie Suchvorlage hat keine Zeile 2"}},
        true},
   };

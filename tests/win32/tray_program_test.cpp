@@ -101,8 +101,8 @@ class TrayProgramTest : public ::testing::Test {
     settings.SetAdminPasswort(adminPassword_);
     std::string error;
     ASSERT_TRUE(settings.Save(error)) << error;
-    for (const auto& [name, isDefault] : std::vector<std::pair<std::string, bool>>{
-             {"A", false}, {"A.B", true}, {"C & D", false}}) {
+    for (const auto& [name, isDefault] :
+         std::vector<std::pair<std::string, bool>>{{"A", false}, {"A.B", true}, {"C & D", false}}) {
       auto t = searchtest::MakeTemplate(conf_.Dir(), name, 3, {{0, true}});
       t->SetDefault(isDefault);
       ASSERT_TRUE(t->Save(error)) << error;
@@ -120,7 +120,9 @@ class TrayProgramTest : public ::testing::Test {
       setup.shell = &shell_;
       setup.makeSoapClient = [this] { return std::make_unique<searchtest::FakeSoapClient>(port_); };
       setup.programDir = program_.Dir();
-      setup.makeSearchDialog = [this](app::AppCore&, HWND) { return std::make_unique<RecordingSearchDialog>(recorded_); };
+      setup.makeSearchDialog = [this](app::AppCore&, HWND) {
+        return std::make_unique<RecordingSearchDialog>(recorded_);
+      };
       setup.makeAboutBox = [this](HWND) { return std::make_unique<RecordingAboutBox>(recorded_); };
       program_object_ = std::make_unique<app::TrayProgram>(std::move(setup));
       program_object_->Main().endsMessageLoop = false;

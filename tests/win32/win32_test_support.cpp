@@ -70,8 +70,7 @@ BOOL CALLBACK CollectThreadWindow(HWND hwnd, LPARAM param) {
   auto* search = reinterpret_cast<Search*>(param);
   wchar_t name[64] = {};
   GetClassNameW(hwnd, name, 64);
-  if (IsWindowVisible(hwnd) && (search->className.empty() || search->className == name))
-    search->found.push_back(hwnd);
+  if (IsWindowVisible(hwnd) && (search->className.empty() || search->className == name)) search->found.push_back(hwnd);
   return TRUE;
 }
 

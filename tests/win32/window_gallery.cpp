@@ -115,8 +115,8 @@ int wmain(int argc, wchar_t** argv) {
 
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
-  const std::string programDir =
-      platform::WithTrailingDelimiter(platform::WideToUtf8(temp) + "vistrel-gallery-" + std::to_string(GetCurrentProcessId()));
+  const std::string programDir = platform::WithTrailingDelimiter(platform::WideToUtf8(temp) + "vistrel-gallery-" +
+                                                                 std::to_string(GetCurrentProcessId()));
   const std::string configDir = programDir + "Konfiguration\\";
   std::filesystem::create_directories(platform::PathFromUtf8(configDir));
   if (!WriteConfiguration(programDir, configDir)) return 1;
@@ -124,10 +124,10 @@ int wmain(int argc, wchar_t** argv) {
   // The archive: two storage masks with the index fields a user would see.
   searchtest::FakePort port;
   port.maskNames = {{3, "Rechnung"}, {4, "Lieferschein"}};
-  port.masks["Rechnung"] = {{"Kunde", "KD"}, {"Betrag", "BT"}, {"Kundennummer", "KN"}, {"Datum", "DT"},
-                            {"Ort", "OR"},   {"Projekt", "PR"}, {"Belegart", "BA"},    {"Rechnungsnummer", "RN"}};
-  port.masks["Lieferschein"] = {{"Kunde", "KD"}, {"Betrag", "BT"}, {"Lieferscheinnummer", "LN"},
-                                {"Datum", "DT"}, {"Lieferdatum", "LD"}};
+  port.masks["Rechnung"] = {{"Kunde", "KD"}, {"Betrag", "BT"},  {"Kundennummer", "KN"}, {"Datum", "DT"},
+                            {"Ort", "OR"},   {"Projekt", "PR"}, {"Belegart", "BA"},     {"Rechnungsnummer", "RN"}};
+  port.masks["Lieferschein"] = {
+      {"Kunde", "KD"}, {"Betrag", "BT"}, {"Lieferscheinnummer", "LN"}, {"Datum", "DT"}, {"Lieferdatum", "LD"}};
   app::ProgramSetup setup;
   setup.makeSoapClient = [&port] { return std::make_unique<searchtest::FakeSoapClient>(port); };
   setup.programDir = programDir;

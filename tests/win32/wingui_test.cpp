@@ -22,15 +22,19 @@ class TestWindow final : public wingui::Window {
  public:
   TestWindow() {
     Create({.className = L"VistrelTestWindow", .title = "Test", .clientSize96 = {300, 200}});
-    edit.Create(*this, {.name = "E_Text", .rect = {8, 8, 121, 21}, .anchors = wingui::AnchorLeft | wingui::AnchorTop |
-                                                                                    wingui::AnchorRight,
+    edit.Create(*this, {.name = "E_Text",
+                        .rect = {8, 8, 121, 21},
+                        .anchors = wingui::AnchorLeft | wingui::AnchorTop | wingui::AnchorRight,
                         .onTextChanged = [this] { ++changes; }});
-    check.Create(*this, {.name = "CB_Check", .text = "Prüfen", .rect = {8, 40, 100, 17}, .onClick = [this] { ++checks; }});
-    ok.Create(*this, {.name = "B_OK", .text = "OK", .rect = {131, 10, 75, 25},
-                      .anchors = wingui::AnchorTop | wingui::AnchorRight, .isDefault = true,
+    check.Create(*this,
+                 {.name = "CB_Check", .text = "Prüfen", .rect = {8, 40, 100, 17}, .onClick = [this] { ++checks; }});
+    ok.Create(*this, {.name = "B_OK",
+                      .text = "OK",
+                      .rect = {131, 10, 75, 25},
+                      .anchors = wingui::AnchorTop | wingui::AnchorRight,
+                      .isDefault = true,
                       .onClick = [this] { ++clicks; }});
-    broken.Create(*this, {.name = "B_Broken", .text = "kaputt", .rect = {131, 40, 75, 25},
-                          .onClick = [this] {
+    broken.Create(*this, {.name = "B_Broken", .text = "kaputt", .rect = {131, 40, 75, 25}, .onClick = [this] {
                             ++clicks;
                             throw std::runtime_error("escapes the handler");
                           }});
@@ -114,9 +118,9 @@ TEST(WinguiTest, WhatEscapesAHandlerIsToldToTheDebugOutput) {
 TEST(WinguiTest, AnchorsFollowTheWindowsSize) {
   TestWindow w;
   w.SetClientSize96({400, 200});
-  EXPECT_EQ(w.ok.RectPx().x, w.Scale(131) + (w.Scale(400) - w.Scale(300)));  // moves with the right edge
+  EXPECT_EQ(w.ok.RectPx().x, w.Scale(131) + (w.Scale(400) - w.Scale(300)));    // moves with the right edge
   EXPECT_EQ(w.edit.RectPx().w, w.Scale(121) + (w.Scale(400) - w.Scale(300)));  // widens
-  EXPECT_EQ(w.broken.RectPx().x, w.Scale(131));  // anchored left: stays
+  EXPECT_EQ(w.broken.RectPx().x, w.Scale(131));                                // anchored left: stays
 }
 
 TEST(WinguiTest, CallbacksRunAndWhatEscapesThemIsDiscarded) {

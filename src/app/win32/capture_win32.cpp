@@ -17,9 +17,7 @@ void Win32MarkedTextSource::SendCopy() {
 
 ClipboardRead Win32MarkedTextSource::ReadClipboard() { return ReadClipboardText(owner_); }
 
-void Win32MarkedTextSource::Sleep(std::chrono::milliseconds duration) {
-  ::Sleep(static_cast<DWORD>(duration.count()));
-}
+void Win32MarkedTextSource::Sleep(std::chrono::milliseconds duration) { ::Sleep(static_cast<DWORD>(duration.count())); }
 
 ClipboardRead ReadClipboardText(HWND owner) {
   ClipboardRead read;

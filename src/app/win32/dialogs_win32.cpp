@@ -73,9 +73,7 @@ BoxAnswer AnswerOf(int id, BoxButtons buttons) {
 
 UINT MessageBoxFlags(BoxType type, BoxButtons buttons) {
   UINT flags = MB_SETFOREGROUND;
-  flags |= type == BoxType::Information ? MB_ICONINFORMATION
-           : type == BoxType::Error     ? MB_ICONERROR
-                                        : MB_ICONQUESTION;
+  flags |= type == BoxType::Information ? MB_ICONINFORMATION : type == BoxType::Error ? MB_ICONERROR : MB_ICONQUESTION;
   flags |= buttons == BoxButtons::Ok ? MB_OK : buttons == BoxButtons::OkCancel ? MB_OKCANCEL : MB_YESNO;
   return flags;
 }

@@ -18,13 +18,14 @@ HICON LoadProgramIcon() {
 TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryReader()) {
   // The windows are made in Start, once the icon is loaded.
   if (!setup.makeSearchDialog)
-    setup.makeSearchDialog = [this](AppCore& core, HWND mainWindow) { return MakeSearchDialog(core, mainWindow, icon_); };
+    setup.makeSearchDialog = [this](AppCore& core, HWND mainWindow) {
+      return MakeSearchDialog(core, mainWindow, icon_);
+    };
   if (!setup.makePasswordPrompt) setup.makePasswordPrompt = MakePasswordPrompt;
   if (!setup.makeAboutBox)
     setup.makeAboutBox = [this](HWND mainWindow) { return MakeAboutBox(mainWindow, Shell(), clock_, icon_); };
   if (!setup.shell) ownShell_ = platform::MakeShellOpener();
-  if (!setup.makeSoapClient)
-    setup.makeSoapClient = [] { return ix::MakeSoapClient(platform::MakeHttpTransport()); };
+  if (!setup.makeSoapClient) setup.makeSoapClient = [] { return ix::MakeSoapClient(platform::MakeHttpTransport()); };
   win32Dialogs_.SetPasswordPrompt([this]() { return passwordPrompt_ ? passwordPrompt_->Ask() : PasswordAnswer{}; });
   core_ = std::make_unique<AppCore>(AppSeams{
       .dialogs = setup.dialogs ? *setup.dialogs : win32Dialogs_,

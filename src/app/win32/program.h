@@ -31,16 +31,16 @@ using screens::win32::SearchDialogWindow;
 
 // What a test may put in place of the real system; every empty member means the real one.
 struct ProgramSetup {
-  Dialogs* dialogs = nullptr;             // the boxes, the folder dialog and the password prompt
-  MarkedTextSource* capture = nullptr;    // copying the marked text
-  platform::ShellOpener* shell = nullptr; // handing addresses to the browser
+  Dialogs* dialogs = nullptr;              // the boxes, the folder dialog and the password prompt
+  MarkedTextSource* capture = nullptr;     // copying the marked text
+  platform::ShellOpener* shell = nullptr;  // handing addresses to the browser
   std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient;  // the Index server connection
-  std::string programDir;                 // the pointer file's folder ("" for the program's own)
+  std::string programDir;  // the pointer file's folder ("" for the program's own)
   // The three windows made after the main window, owned by it (empty: the program's own).
   std::function<std::unique_ptr<SearchDialogWindow>(AppCore&, HWND)> makeSearchDialog;
   std::function<std::unique_ptr<PasswordPromptWindow>(HWND)> makePasswordPrompt;
   std::function<std::unique_ptr<AboutBoxWindow>(HWND)> makeAboutBox;
-  std::function<void()> trayIconAdded;    // called once the tray icon is there (start-up measurements)
+  std::function<void()> trayIconAdded;  // called once the tray icon is there (start-up measurements)
 };
 
 class TrayProgram final : public Screens {
@@ -100,7 +100,7 @@ HICON LoadProgramIcon();
 // The program's own windows, each made with the seams, the icon and the core's callbacks it needs.
 std::unique_ptr<SearchDialogWindow> MakeSearchDialog(AppCore& core, HWND mainWindow, HICON icon);
 std::unique_ptr<PasswordPromptWindow> MakePasswordPrompt(HWND mainWindow);
-std::unique_ptr<AboutBoxWindow> MakeAboutBox(HWND mainWindow, platform::ShellOpener& shell, const platform::Clock& clock,
-                                             HICON icon);
+std::unique_ptr<AboutBoxWindow> MakeAboutBox(HWND mainWindow, platform::ShellOpener& shell,
+                                             const platform::Clock& clock, HICON icon);
 
 }  // namespace app

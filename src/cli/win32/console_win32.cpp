@@ -16,8 +16,7 @@ std::vector<std::string> Utf8Arguments(int, char**) {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!wide) return args;
-  for (int i = 1; i < count; ++i)
-    args.push_back(platform::WideToUtf8(wide[i]));
+  for (int i = 1; i < count; ++i) args.push_back(platform::WideToUtf8(wide[i]));
   LocalFree(wide);
   return args;
 }

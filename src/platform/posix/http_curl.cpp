@@ -23,8 +23,7 @@ bool HasHeader(const HttpRequest& request, std::string_view name) {
   for (const auto& [key, value] : request.headers) {
     if (key.size() != name.size()) continue;
     bool same = true;
-    for (size_t i = 0; i < key.size() && same; ++i)
-      same = (key[i] | 0x20) == (name[i] | 0x20);
+    for (size_t i = 0; i < key.size() && same; ++i) same = (key[i] | 0x20) == (name[i] | 0x20);
     if (same) return true;
   }
   return false;
@@ -56,7 +55,8 @@ class CurlTransport final : public HttpTransport {
   HttpResponse Send(const HttpRequest& request) override {
     const HttpLimits limits = LimitsFor(limits_, request);
     HttpUrlParts parts;
-    if (!ParseHttpUrl(request.url, parts)) throw TransportError(HttpFailureText(HttpFailure::InvalidAddress, request.url, limits));
+    if (!ParseHttpUrl(request.url, parts))
+      throw TransportError(HttpFailureText(HttpFailure::InvalidAddress, request.url, limits));
 
     CurlHeaders headers;
     for (const auto& [name, value] : request.headers) headers.Add(name + ": " + value);
@@ -166,13 +166,14 @@ class CurlTransport final : public HttpTransport {
       case CURLE_COULDNT_CONNECT: {
         long osError = 0;
         curl_easy_getinfo(curl_, CURLINFO_OS_ERRNO, &osError);
-        return HttpFailureText(osError == ECONNREFUSED ? HttpFailure::Refused : HttpFailure::Unreachable, url,
-                               limits, osError == ECONNREFUSED ? std::string_view() : std::string_view(detail));
+        return HttpFailureText(osError == ECONNREFUSED ? HttpFailure::Refused : HttpFailure::Unreachable, url, limits,
+                               osError == ECONNREFUSED ? std::string_view() : std::string_view(detail));
       }
       case CURLE_OPERATION_TIMEDOUT:
         // Whichever bound ran out: a time-out before the total one can only be the connect time-out.
-        return HttpFailureText(elapsed + std::chrono::milliseconds(100) >= limits.totalTimeout ? HttpFailure::TotalTimeout
-                                                                                               : HttpFailure::ConnectTimeout,
+        return HttpFailureText(elapsed + std::chrono::milliseconds(100) >= limits.totalTimeout
+                                   ? HttpFailure::TotalTimeout
+                                   : HttpFailure::ConnectTimeout,
                                url, limits);
       case CURLE_PEER_FAILED_VERIFICATION:
       case CURLE_SSL_CERTPROBLEM:

@@ -83,9 +83,9 @@ class WinHttpTransport final : public HttpTransport {
     url_ = request.url;
 
     Connect(parts);
-    Handle req(WinHttpOpenRequest(connection_.get(), Utf8ToWide(request.method).c_str(), Utf8ToWide(parts.pathAndQuery).c_str(),
-                                  nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                  parts.secure ? WINHTTP_FLAG_SECURE : 0));
+    Handle req(WinHttpOpenRequest(connection_.get(), Utf8ToWide(request.method).c_str(),
+                                  Utf8ToWide(parts.pathAndQuery).c_str(), nullptr, WINHTTP_NO_REFERER,
+                                  WINHTTP_DEFAULT_ACCEPT_TYPES, parts.secure ? WINHTTP_FLAG_SECURE : 0));
     if (!req) Fail(GetLastError(), Phase::Connect);
     certificateFlags_ = 0;
     DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&certificateFlags_);
@@ -149,7 +149,8 @@ class WinHttpTransport final : public HttpTransport {
 
   void Connect(const HttpUrlParts& parts) {
     if (connection_ && parts.host == host_ && parts.port == port_) return;
-    connection_.Reset(WinHttpConnect(session_.get(), Utf8ToWide(parts.host).c_str(), static_cast<INTERNET_PORT>(parts.port), 0));
+    connection_.Reset(
+        WinHttpConnect(session_.get(), Utf8ToWide(parts.host).c_str(), static_cast<INTERNET_PORT>(parts.port), 0));
     host_.clear();
     if (!connection_) Fail(GetLastError(), Phase::Connect);
     host_ = parts.host;
@@ -157,7 +158,8 @@ class WinHttpTransport final : public HttpTransport {
   }
 
   std::chrono::milliseconds Remaining(std::chrono::steady_clock::time_point deadline) const {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) throw TransportError(HttpFailureText(HttpFailure::TotalTimeout, url_, active_));
     return left;
   }
@@ -189,7 +191,8 @@ class WinHttpTransport final : public HttpTransport {
     std::string detail;
     if (certificateFlags_ != 0) {
       const std::string problems = CertificateProblems(certificateFlags_);
-      throw TransportError(HttpFailureText(HttpFailure::Certificate, url_, active_, problems.empty() ? SystemText(code) : problems));
+      throw TransportError(
+          HttpFailureText(HttpFailure::Certificate, url_, active_, problems.empty() ? SystemText(code) : problems));
     }
     switch (code) {
       case ERROR_WINHTTP_UNRECOGNIZED_SCHEME:

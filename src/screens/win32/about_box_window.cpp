@@ -15,14 +15,16 @@ COLORREF FromRgb(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) 
 
 wingui::LabelArgs RightAligned(const char* name, const std::string& text, const LabelAnchor& anchor) {
   // The label fits its width to its text and keeps its right edge.
-  return wingui::LabelArgs{
-      .name = name, .text = text, .rect = {anchor.right - 100, anchor.top, 100, 16}, .alignRight = true, .autoSize = true};
+  return wingui::LabelArgs{.name = name,
+                           .text = text,
+                           .rect = {anchor.right - 100, anchor.top, 100, 16},
+                           .alignRight = true,
+                           .autoSize = true};
 }
 
 }  // namespace
 
-TF_Info::TF_Info(HWND owner, platform::ShellOpener& shell, const platform::Clock& clock, HICON icon)
-    : shell_(shell) {
+TF_Info::TF_Info(HWND owner, platform::ShellOpener& shell, const platform::Clock& clock, HICON icon) : shell_(shell) {
   const AboutBoxLayout layout = LayoutAboutBox();
   Create(wingui::WindowArgs{.className = kClassName,
                             .title = kAboutCaption,
@@ -49,10 +51,8 @@ void TF_Info::FormCreate(const platform::Clock& clock) {
     std::string text;
     const LabelAnchor& anchor;
   } labels[] = {
-      {L_Version, "L_Version", kVersionDesignText, layout.version},
-      {L_Maker, "L_Maker", kMakerName, layout.makerName},
-      {L_Place, "L_Place", kMakerPlace, layout.makerPlace},
-      {L_Link, "L_Link", kLinkText, layout.link},
+      {L_Version, "L_Version", kVersionDesignText, layout.version}, {L_Maker, "L_Maker", kMakerName, layout.makerName},
+      {L_Place, "L_Place", kMakerPlace, layout.makerPlace},         {L_Link, "L_Link", kLinkText, layout.link},
       {L_copyright, "L_copyright", "", layout.copyright},
   };
   for (const auto& l : labels) {

@@ -70,7 +70,9 @@ void ConfigPages::Create() {
   GetClientRect(tabs.Hwnd(), &area);
   SendMessageW(tabs.Hwnd(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
   const unsigned dpi = window_.Dpi();
-  const auto unscale = [dpi](int px) { return MulDiv(px, static_cast<int>(wingui::kDesignDpi), static_cast<int>(dpi)); };
+  const auto unscale = [dpi](int px) {
+    return MulDiv(px, static_cast<int>(wingui::kDesignDpi), static_cast<int>(dpi));
+  };
   page96_ = {tabs.Rect96().x + unscale(area.left), tabs.Rect96().y + unscale(area.top), unscale(area.right - area.left),
              unscale(area.bottom - area.top)};
 
@@ -93,84 +95,124 @@ void ConfigPages::Create() {
 void ConfigPages::CreateTemplatePages() {
   auto& p0 = pages_[TS_DocTypes];
   const Rect name = OnPage({8, 26, 145, 21});
-  L_Name.Create(window_, {.name = "L_Name", .text = "Be&zeichnung", .rect = LabelAbove(name, 145, 5),
+  L_Name.Create(window_, {.name = "L_Name",
+                          .text = "Be&zeichnung",
+                          .rect = LabelAbove(name, 145, 5),
                           .autoSize = true,
                           .showAccelerator = true});
   E_Name.Create(window_, {.name = "E_Name", .rect = name});
-  B_Rename.Create(window_, {.name = "B_Rename", .text = "um&benennen", .rect = OnPage({8, 53, 145, 25}),
-                            .onClick = [this] { Template([this] { editor_.B_RenameClick(); }); }});
-  B_newParent.Create(window_, {.name = "B_newParent", .text = "&neue Suchvorlage", .rect = OnPage({8, 90, 145, 25}),
+  B_Rename.Create(window_,
+                  {.name = "B_Rename", .text = "um&benennen", .rect = OnPage({8, 53, 145, 25}), .onClick = [this] {
+                     Template([this] { editor_.B_RenameClick(); });
+                   }});
+  B_newParent.Create(window_, {.name = "B_newParent",
+                               .text = "&neue Suchvorlage",
+                               .rect = OnPage({8, 90, 145, 25}),
                                .onClick = [this] { Template([this] { editor_.NewTemplate(); }); }});
-  B_Delete.Create(window_, {.name = "B_Delete", .text = "Eintrag &löschen", .rect = OnPage({8, 178, 145, 25}),
-                            .onClick = [this] { Template([this] { editor_.B_DeleteClick(); }); }});
-  B_SetDefault.Create(window_, {.name = "B_SetDefault", .text = "default &Suchvorlage",
+  B_Delete.Create(
+      window_, {.name = "B_Delete", .text = "Eintrag &löschen", .rect = OnPage({8, 178, 145, 25}), .onClick = [this] {
+                  Template([this] { editor_.B_DeleteClick(); });
+                }});
+  B_SetDefault.Create(window_, {.name = "B_SetDefault",
+                                .text = "default &Suchvorlage",
                                 .rect = OnPage({184, 24, 145, 25}),
                                 .onClick = [this] { Template([this] { editor_.B_SetDefaultClick(); }); }});
   p0 = {&L_Name, &E_Name, &B_Rename, &B_newParent, &B_Delete, &B_SetDefault};
 
-  L_Maske.Create(window_, {.name = "L_Maske", .text = "Ablagemaske", .rect = OnPage({11, 23, 80, kLabelHeight}), .autoSize = true});
-  CB_Maske.Create(window_, {.name = "CB_Maske", .rect = OnPage({93, 20, 200, 21}), .dropDownHeight = 300,
+  L_Maske.Create(
+      window_,
+      {.name = "L_Maske", .text = "Ablagemaske", .rect = OnPage({11, 23, 80, kLabelHeight}), .autoSize = true});
+  CB_Maske.Create(window_, {.name = "CB_Maske",
+                            .rect = OnPage({93, 20, 200, 21}),
+                            .dropDownHeight = 300,
                             .onChange = [this](const std::string&) {
                               Template([this] { editor_.CB_MaskeChange(CB_Maske.Selected()); });
                             }});
-  CListBox_Maske.Create(window_, {.name = "CListBox_Maske", .rect = OnPage({11, 47, 342, 402}),
-                                  .onCheckToggled = [this](int index, bool checked) {
-                                    if (pushing_) return;
-                                    Template([&] { editor_.CListBox_MaskeClickCheck(index, checked); });
-                                  }});
+  CListBox_Maske.Create(
+      window_,
+      {.name = "CListBox_Maske", .rect = OnPage({11, 47, 342, 402}), .onCheckToggled = [this](int index, bool checked) {
+         if (pushing_) return;
+         Template([&] { editor_.CListBox_MaskeClickCheck(index, checked); });
+       }});
   pages_[TS_Mask] = {&L_Maske, &CB_Maske, &CListBox_Maske};
 }
 
 void ConfigPages::CreateSettingsPage() {
   auto& p = pages_[TS_Settings];
   const Rect configDir = OnPage({12, 24, 416, 21});
-  L_ConfigDir.Create(window_, {.name = "L_ConfigDir", .text = "&Verzeichnis für die Konfigurationsdateien",
-                               .rect = LabelAbove(configDir, 300), .autoSize = true,
-                          .showAccelerator = true});
+  L_ConfigDir.Create(window_, {.name = "L_ConfigDir",
+                               .text = "&Verzeichnis für die Konfigurationsdateien",
+                               .rect = LabelAbove(configDir, 300),
+                               .autoSize = true,
+                               .showAccelerator = true});
   E_ConfigDir.Create(window_, {.name = "E_ConfigDir", .rect = configDir, .readOnly = true});
-  B_ConfigDir.Create(window_, {.name = "B_ConfigDir", .text = "...", .rect = OnPage({427, 24, 21, 21}),
-                               .onClick = [this] { Setting([this] { settings_.B_ConfigDirClick(); }); }});
+  B_ConfigDir.Create(window_,
+                     {.name = "B_ConfigDir", .text = "...", .rect = OnPage({427, 24, 21, 21}), .onClick = [this] {
+                        Setting([this] { settings_.B_ConfigDirClick(); });
+                      }});
   p = {&L_ConfigDir, &E_ConfigDir, &B_ConfigDir};
 
   GBox_IX.Create(window_, {.name = "GBox_IX", .text = "Indexserver", .rect = OnPage({12, 51, 416, 187})});
-  L_IXUser.Create(window_, {.name = "L_IXUser", .text = "IX User", .rect = In(GBox_IX, {16, 25, 200, kLabelHeight}), .autoSize = true});
+  L_IXUser.Create(
+      window_,
+      {.name = "L_IXUser", .text = "IX User", .rect = In(GBox_IX, {16, 25, 200, kLabelHeight}), .autoSize = true});
   E_IXUser.Create(window_, {.name = "E_IXUser", .rect = In(GBox_IX, {16, 38, 377, 21})});
-  Label2.Create(window_, {.name = "Label2", .text = "IX Passwort", .rect = In(GBox_IX, {16, 66, 200, kLabelHeight}), .autoSize = true});
+  Label2.Create(
+      window_,
+      {.name = "Label2", .text = "IX Passwort", .rect = In(GBox_IX, {16, 66, 200, kLabelHeight}), .autoSize = true});
   E_IXPasswort.Create(window_, {.name = "E_IXPasswort", .rect = In(GBox_IX, {16, 79, 377, 21}), .password = true});
-  L_IXWSDLLocation.Create(window_, {.name = "L_IXWSDLLocation", .text = "IX WSDLLocation",
-                                    .rect = In(GBox_IX, {16, 106, 200, kLabelHeight}), .autoSize = true});
+  L_IXWSDLLocation.Create(window_, {.name = "L_IXWSDLLocation",
+                                    .text = "IX WSDLLocation",
+                                    .rect = In(GBox_IX, {16, 106, 200, kLabelHeight}),
+                                    .autoSize = true});
   E_IXWSDLLocation.Create(window_, {.name = "E_IXWSDLLocation", .rect = In(GBox_IX, {16, 119, 377, 21})});
-  I_connected_IX.Create(window_, {.name = "I_connected_IX", .rect = In(GBox_IX, {298, 155, 16, 16}),
+  I_connected_IX.Create(window_, {.name = "I_connected_IX",
+                                  .rect = In(GBox_IX, {298, 155, 16, 16}),
                                   .draw = [](HDC dc, int size) { DrawGlyph(dc, ButtonGlyph::Connected, size); }});
-  I_disconnected_IX.Create(window_, {.name = "I_disconnected_IX", .rect = In(GBox_IX, {298, 155, 16, 16}),
+  I_disconnected_IX.Create(window_, {.name = "I_disconnected_IX",
+                                     .rect = In(GBox_IX, {298, 155, 16, 16}),
                                      .draw = [](HDC dc, int size) { DrawGlyph(dc, ButtonGlyph::Disconnected, size); }});
-  B_IXConnection.Create(window_, {.name = "B_IXConnection", .text = "Connect...", .rect = In(GBox_IX, {320, 146, 75, 25}),
+  B_IXConnection.Create(window_, {.name = "B_IXConnection",
+                                  .text = "Connect...",
+                                  .rect = In(GBox_IX, {320, 146, 75, 25}),
                                   .onClick = [this] { Setting([this] { settings_.B_IXConnectionClick(); }); }});
   p.insert(p.end(), {&GBox_IX, &L_IXUser, &E_IXUser, &Label2, &E_IXPasswort, &L_IXWSDLLocation, &E_IXWSDLLocation,
                      &I_connected_IX, &I_disconnected_IX, &B_IXConnection});
 
-  GBox_AdminPasswort.Create(window_, {.name = "GBox_AdminPasswort", .text = "Passwort für die Konfiguration",
-                                      .rect = OnPage({172, 244, 257, 190})});
+  GBox_AdminPasswort.Create(
+      window_,
+      {.name = "GBox_AdminPasswort", .text = "Passwort für die Konfiguration", .rect = OnPage({172, 244, 257, 190})});
   const Rect neu = In(GBox_AdminPasswort, {9, 40, 232, 21});
   const Rect wiederholen = In(GBox_AdminPasswort, {9, 80, 232, 21});
   const Rect alt = In(GBox_AdminPasswort, {9, 120, 232, 21});
-  L_NeuesPasswort.Create(window_, {.name = "L_NeuesPasswort", .text = "Neues Passwort", .rect = LabelAbove(neu, 200), .autoSize = true});
+  L_NeuesPasswort.Create(
+      window_, {.name = "L_NeuesPasswort", .text = "Neues Passwort", .rect = LabelAbove(neu, 200), .autoSize = true});
   E_NeuesPasswort.Create(window_, {.name = "E_NeuesPasswort", .rect = neu, .password = true});
-  L_PasswortWiederholen.Create(window_, {.name = "L_PasswortWiederholen", .text = "Passwort Wiederholen",
-                                         .rect = LabelAbove(wiederholen, 200), .autoSize = true});
+  L_PasswortWiederholen.Create(window_, {.name = "L_PasswortWiederholen",
+                                         .text = "Passwort Wiederholen",
+                                         .rect = LabelAbove(wiederholen, 200),
+                                         .autoSize = true});
   E_PasswortWiederholen.Create(window_, {.name = "E_PasswortWiederholen", .rect = wiederholen, .password = true});
-  L_AltesPasswort.Create(window_, {.name = "L_AltesPasswort", .text = "Altes Passwort", .rect = LabelAbove(alt, 200), .autoSize = true});
+  L_AltesPasswort.Create(
+      window_, {.name = "L_AltesPasswort", .text = "Altes Passwort", .rect = LabelAbove(alt, 200), .autoSize = true});
   E_AltesPasswort.Create(window_, {.name = "E_AltesPasswort", .rect = alt, .password = true});
-  B_PasswortAendern.Create(window_, {.name = "B_PasswortAendern", .text = "Passwort ändern",
+  B_PasswortAendern.Create(window_, {.name = "B_PasswortAendern",
+                                     .text = "Passwort ändern",
                                      .rect = In(GBox_AdminPasswort, {9, 147, 121, 25}),
                                      .onClick = [this] { Setting([this] { settings_.B_PasswortAendernClick(); }); }});
   p.insert(p.end(), {&GBox_AdminPasswort, &L_NeuesPasswort, &E_NeuesPasswort, &L_PasswortWiederholen,
                      &E_PasswortWiederholen, &L_AltesPasswort, &E_AltesPasswort, &B_PasswortAendern});
 
   GBox_DocMax.Create(window_, {.name = "GBox_DocMax", .text = "Dokumente", .rect = OnPage({13, 244, 153, 85})});
-  L_max.Create(window_, {.name = "L_max", .text = "Maximales Suchergebnis:", .rect = In(GBox_DocMax, {16, 29, 130, kLabelHeight}), .autoSize = true});
-  SEdit_MaxDoc.Create(window_, {.name = "SEdit_MaxDoc", .rect = In(GBox_DocMax, {16, 48, 121, 22}),
-                                .minimum = kMaxDocMinimum, .maximum = kMaxDocMaximum, .value = 1,
+  L_max.Create(window_, {.name = "L_max",
+                         .text = "Maximales Suchergebnis:",
+                         .rect = In(GBox_DocMax, {16, 29, 130, kLabelHeight}),
+                         .autoSize = true});
+  SEdit_MaxDoc.Create(window_, {.name = "SEdit_MaxDoc",
+                                .rect = In(GBox_DocMax, {16, 48, 121, 22}),
+                                .minimum = kMaxDocMinimum,
+                                .maximum = kMaxDocMaximum,
+                                .value = 1,
                                 .onTextChanged = [this] {
                                   if (pushing_) return;
                                   settings_.SEdit_MaxDocChange(SEdit_MaxDoc.Text());
@@ -178,62 +220,88 @@ void ConfigPages::CreateSettingsPage() {
   p.insert(p.end(), {&GBox_DocMax, &L_max, &SEdit_MaxDoc, &SEdit_MaxDoc.Arrows()});
 
   GBox_HotKey.Create(window_, {.name = "GBox_HotKey", .text = "Hotkey", .rect = OnPage({434, 51, 167, 122})});
-  CB_HKActive.Create(window_, {.name = "CB_HKActive", .text = "Hotkey Aktiv", .rect = In(GBox_HotKey, {16, 22, 140, 17}),
-                               .onClick = [this] {
-                                 Setting([this] { settings_.CB_HKActiveClick(CB_HKActive.Checked()); });
-                               }});
-  L_HK.Create(window_, {.name = "L_HK", .text = "Strg + ", .rect = In(GBox_HotKey, {16, 48, 38, kLabelHeight}), .autoSize = true});
-  CB_HK_ABC.Create(window_, {.name = "CB_HK_ABC", .rect = In(GBox_HotKey, {56, 45, 41, 21}), .items = Letters(),
+  CB_HKActive.Create(
+      window_,
+      {.name = "CB_HKActive", .text = "Hotkey Aktiv", .rect = In(GBox_HotKey, {16, 22, 140, 17}), .onClick = [this] {
+         Setting([this] { settings_.CB_HKActiveClick(CB_HKActive.Checked()); });
+       }});
+  L_HK.Create(
+      window_,
+      {.name = "L_HK", .text = "Strg + ", .rect = In(GBox_HotKey, {16, 48, 38, kLabelHeight}), .autoSize = true});
+  CB_HK_ABC.Create(window_, {.name = "CB_HK_ABC",
+                             .rect = In(GBox_HotKey, {56, 45, 41, 21}),
+                             .items = Letters(),
                              .onChange = [this](const std::string&) {
                                Setting([this] { settings_.CB_HK_ABCChange(CB_HK_ABC.Selected()); });
                              }});
-  L_HK_Aktiv.Create(window_, {.name = "L_HK_Aktiv", .text = "Ist Hotkey registriert: ",
-                              .rect = In(GBox_HotKey, {16, 72, 112, kLabelHeight}), .autoSize = true});
-  I_connected_HK.Create(window_, {.name = "I_connected_HK", .rect = In(GBox_HotKey, {129, 69, 16, 16}),
+  L_HK_Aktiv.Create(window_, {.name = "L_HK_Aktiv",
+                              .text = "Ist Hotkey registriert: ",
+                              .rect = In(GBox_HotKey, {16, 72, 112, kLabelHeight}),
+                              .autoSize = true});
+  I_connected_HK.Create(window_, {.name = "I_connected_HK",
+                                  .rect = In(GBox_HotKey, {129, 69, 16, 16}),
                                   .draw = [](HDC dc, int size) { DrawGlyph(dc, ButtonGlyph::Connected, size); }});
-  I_disconnected_HK.Create(window_, {.name = "I_disconnected_HK", .rect = In(GBox_HotKey, {129, 69, 16, 16}),
+  I_disconnected_HK.Create(window_, {.name = "I_disconnected_HK",
+                                     .rect = In(GBox_HotKey, {129, 69, 16, 16}),
                                      .draw = [](HDC dc, int size) { DrawGlyph(dc, ButtonGlyph::Disconnected, size); }});
-  CB_HK_SMMT.Create(window_, {.name = "CB_HK_SMMT", .text = "Suche mit markiertem Text",
-                              .rect = In(GBox_HotKey, {16, 91, 148, 17}),
-                              .onClick = [this] { Setting([this] { settings_.CB_HK_SMMTClick(CB_HK_SMMT.Checked()); }); }});
+  CB_HK_SMMT.Create(window_,
+                    {.name = "CB_HK_SMMT",
+                     .text = "Suche mit markiertem Text",
+                     .rect = In(GBox_HotKey, {16, 91, 148, 17}),
+                     .onClick = [this] { Setting([this] { settings_.CB_HK_SMMTClick(CB_HK_SMMT.Checked()); }); }});
   p.insert(p.end(), {&GBox_HotKey, &CB_HKActive, &L_HK, &CB_HK_ABC, &L_HK_Aktiv, &I_connected_HK, &I_disconnected_HK,
                      &CB_HK_SMMT});
 
-  GBox_HotKeyWild.Create(window_, {.name = "GBox_HotKeyWild", .text = "HotKey + Wildcard",
-                                   .rect = OnPage({434, 179, 167, 255})});
-  CB_HKActiveWild.Create(window_, {.name = "CB_HKActiveWild", .text = "Hotkey Aktiv",
-                                   .rect = In(GBox_HotKeyWild, {16, 24, 140, 17}),
-                                   .onClick = [this] {
-                                     Setting([this] { settings_.CB_HKActiveWildClick(CB_HKActiveWild.Checked()); });
-                                   }});
-  L_HKWild.Create(window_, {.name = "L_HKWild", .text = "Strg +", .rect = In(GBox_HotKeyWild, {16, 50, 38, kLabelHeight}), .autoSize = true});
-  CB_HK_ABCWild.Create(window_, {.name = "CB_HK_ABCWild", .rect = In(GBox_HotKeyWild, {56, 47, 41, 21}),
-                                 .allowTyping = true, .items = Letters(),
+  GBox_HotKeyWild.Create(
+      window_, {.name = "GBox_HotKeyWild", .text = "HotKey + Wildcard", .rect = OnPage({434, 179, 167, 255})});
+  CB_HKActiveWild.Create(
+      window_, {.name = "CB_HKActiveWild",
+                .text = "Hotkey Aktiv",
+                .rect = In(GBox_HotKeyWild, {16, 24, 140, 17}),
+                .onClick = [this] { Setting([this] { settings_.CB_HKActiveWildClick(CB_HKActiveWild.Checked()); }); }});
+  L_HKWild.Create(window_, {.name = "L_HKWild",
+                            .text = "Strg +",
+                            .rect = In(GBox_HotKeyWild, {16, 50, 38, kLabelHeight}),
+                            .autoSize = true});
+  CB_HK_ABCWild.Create(window_, {.name = "CB_HK_ABCWild",
+                                 .rect = In(GBox_HotKeyWild, {56, 47, 41, 21}),
+                                 .allowTyping = true,
+                                 .items = Letters(),
                                  .onChange = [this](const std::string& text) {
                                    if (pushing_) return;
                                    Setting([this, text] { settings_.CB_HK_ABCWildChange(text); });
                                  }});
-  L_HK_AktivWild.Create(window_, {.name = "L_HK_AktivWild", .text = "Ist Hotkey registriert:",
-                                  .rect = In(GBox_HotKeyWild, {16, 80, 112, kLabelHeight}), .autoSize = true});
-  I_connected_HKWild.Create(window_, {.name = "I_connected_HKWild", .rect = In(GBox_HotKeyWild, {129, 77, 16, 16}),
+  L_HK_AktivWild.Create(window_, {.name = "L_HK_AktivWild",
+                                  .text = "Ist Hotkey registriert:",
+                                  .rect = In(GBox_HotKeyWild, {16, 80, 112, kLabelHeight}),
+                                  .autoSize = true});
+  I_connected_HKWild.Create(window_, {.name = "I_connected_HKWild",
+                                      .rect = In(GBox_HotKeyWild, {129, 77, 16, 16}),
                                       .draw = [](HDC dc, int size) { DrawGlyph(dc, ButtonGlyph::Connected, size); }});
-  I_disconnected_HKWild.Create(window_, {.name = "I_disconnected_HKWild", .rect = In(GBox_HotKeyWild, {129, 77, 16, 16}),
-                                         .draw = [](HDC dc, int size) { DrawGlyph(dc, ButtonGlyph::Disconnected, size); }});
+  I_disconnected_HKWild.Create(window_,
+                               {.name = "I_disconnected_HKWild",
+                                .rect = In(GBox_HotKeyWild, {129, 77, 16, 16}),
+                                .draw = [](HDC dc, int size) { DrawGlyph(dc, ButtonGlyph::Disconnected, size); }});
   const Rect wildcard = In(GBox_HotKeyWild, {16, 120, 137, 21});
-  L_HotKeyWildZeichen.Create(window_, {.name = "L_HotKeyWildZeichen", .text = "Wildcard oder Zeichenkette:",
-                                       .rect = LabelAbove(wildcard, 145), .autoSize = true});
-  LEdit_HotKeyWildZeichen.Create(window_, {.name = "LEdit_HotKeyWildZeichen", .rect = wildcard,
-                                           .maxLength = kWildcardMaxLength, .onTextChanged = [this] {
-                                             if (pushing_) return;
-                                             settings_.LEdit_HotKeyWildZeichenChange(LEdit_HotKeyWildZeichen.Text());
-                                           }});
-  RGroup_HotKeyWild.Create(window_, {.name = "RGroup_HotKeyWild", .text = "Einfügen",
-                                     .rect = In(GBox_HotKeyWild, {16, 147, 137, 94})});
+  L_HotKeyWildZeichen.Create(window_, {.name = "L_HotKeyWildZeichen",
+                                       .text = "Wildcard oder Zeichenkette:",
+                                       .rect = LabelAbove(wildcard, 145),
+                                       .autoSize = true});
+  LEdit_HotKeyWildZeichen.Create(
+      window_,
+      {.name = "LEdit_HotKeyWildZeichen", .rect = wildcard, .maxLength = kWildcardMaxLength, .onTextChanged = [this] {
+         if (pushing_) return;
+         settings_.LEdit_HotKeyWildZeichenChange(LEdit_HotKeyWildZeichen.Text());
+       }});
+  RGroup_HotKeyWild.Create(
+      window_, {.name = "RGroup_HotKeyWild", .text = "Einfügen", .rect = In(GBox_HotKeyWild, {16, 147, 137, 94})});
   wingui::RadioButton* radios[] = {&RB_vorher, &RB_nachher, &RB_beide};
   const char* texts[] = {"vorher", "nachher", "vorher + nachher"};
   for (int i = 0; i < 3; ++i) {
-    radios[i]->Create(window_, {.name = std::string("RGroup_HotKeyWild_") + std::to_string(i), .text = texts[i],
-                                .rect = In(RGroup_HotKeyWild, {8, 20 + i * 24, 121, 17}), .firstOfGroup = i == 0,
+    radios[i]->Create(window_, {.name = std::string("RGroup_HotKeyWild_") + std::to_string(i),
+                                .text = texts[i],
+                                .rect = In(RGroup_HotKeyWild, {8, 20 + i * 24, 121, 17}),
+                                .firstOfGroup = i == 0,
                                 .onClick = [this, i] { Setting([this, i] { settings_.RGroup_HotKeyWildClick(i); }); }});
   }
   p.insert(p.end(), {&GBox_HotKeyWild, &CB_HKActiveWild, &L_HKWild, &CB_HK_ABCWild, &L_HK_AktivWild,

@@ -31,9 +31,7 @@ void ConfigPages::Load() {
   loaded_ = true;
 }
 
-bool ConfigPages::MaskTabShowing() const {
-  return window_.IsVisible() && window_.PC_Config.Selected() == TS_Mask;
-}
+bool ConfigPages::MaskTabShowing() const { return window_.IsVisible() && window_.PC_Config.Selected() == TS_Mask; }
 
 void ConfigPages::TV_DocsChange() {
   if (!loaded_ || pushing_) return;
@@ -142,7 +140,8 @@ void ConfigPages::PushSettings() {
   CB_HK_SMMT.SetChecked(view.markedText);
   CB_HKActiveWild.SetChecked(view.hotKeyWildActive);
   // A typed text that is no letter gives way to the letter in use.
-  const std::string wildLetter = view.hotKeyWildLetter < 0 ? "" : std::string(1, static_cast<char>('A' + view.hotKeyWildLetter));
+  const std::string wildLetter =
+      view.hotKeyWildLetter < 0 ? "" : std::string(1, static_cast<char>('A' + view.hotKeyWildLetter));
   if (CB_HK_ABCWild.Selected() != view.hotKeyWildLetter || CB_HK_ABCWild.Text() != wildLetter) {
     CB_HK_ABCWild.Select(-1);
     CB_HK_ABCWild.Select(view.hotKeyWildLetter);

@@ -72,11 +72,11 @@ void MainWindow::FillTemplateTree() {
   for (const TemplateTreeItem& node : templates_.Items()) {
     const auto parent = items.find(node.parent);
     // Each item is added with its picture and opened state: no further message per item.
-    const HTREEITEM item = TV_Docs.Add(parent == items.end() ? nullptr : parent->second,
-                                       {.text = node.caption,
-                                        .data = reinterpret_cast<LPARAM>(node.id),
-                                        .image = node.isDefault ? 0 : I_IMAGENONE,
-                                        .expanded = node.expanded});
+    const HTREEITEM item =
+        TV_Docs.Add(parent == items.end() ? nullptr : parent->second, {.text = node.caption,
+                                                                       .data = reinterpret_cast<LPARAM>(node.id),
+                                                                       .image = node.isDefault ? 0 : I_IMAGENONE,
+                                                                       .expanded = node.expanded});
     items[node.id] = item;
     // Only the default template carries the picture; any other would show the list's first one.
     TVITEMW picture{};

@@ -29,9 +29,12 @@ Tfrm_Password::Tfrm_Password(HWND owner) {
                             .background = RGB(255, 255, 255)});
   lb_Test.Create(*this, wingui::LabelArgs{.name = "lb_Test", .text = kPasswordLabel, .rect = Rect96(layout.label)});
   ed_pw.Create(*this, wingui::EditArgs{.name = "ed_pw", .rect = Rect96(layout.edit), .password = true});
-  BitBtn1.Create(*this, wingui::ButtonArgs{
-                            .name = "BitBtn1", .text = kPasswordOk, .rect = Rect96(layout.okButton), .id = IDOK,
-                            .isDefault = true, .onClick = [this] { EndModal(IDOK); }});
+  BitBtn1.Create(*this, wingui::ButtonArgs{.name = "BitBtn1",
+                                           .text = kPasswordOk,
+                                           .rect = Rect96(layout.okButton),
+                                           .id = IDOK,
+                                           .isDefault = true,
+                                           .onClick = [this] { EndModal(IDOK); }});
   BitBtn2.Create(*this, wingui::ButtonArgs{.name = "BitBtn2",
                                            .text = kPasswordCancel,
                                            .rect = Rect96(layout.cancelButton),

@@ -75,15 +75,17 @@ void TF_EingabeSuchen::BuildFields() {
     Field field;
     field.tag = placed.tag;
     field.label = std::make_unique<wingui::Label>();
-    field.label->Create(*this, wingui::LabelArgs{.name = "L_" + placed.name,
-                                                 .text = placed.caption,
-                                                 .rect = Rect96(placed.label),
-                                                 .anchors = wingui::AnchorLeft | wingui::AnchorTop | wingui::AnchorRight});
+    field.label->Create(*this,
+                        wingui::LabelArgs{.name = "L_" + placed.name,
+                                          .text = placed.caption,
+                                          .rect = Rect96(placed.label),
+                                          .anchors = wingui::AnchorLeft | wingui::AnchorTop | wingui::AnchorRight});
     field.edit = std::make_unique<wingui::Edit>();
-    field.edit->Create(*this, wingui::EditArgs{.name = placed.name,
-                                               .text = core_.Fields()[k].text,
-                                               .rect = Rect96(placed.edit),
-                                               .anchors = wingui::AnchorLeft | wingui::AnchorTop | wingui::AnchorRight});
+    field.edit->Create(*this,
+                       wingui::EditArgs{.name = placed.name,
+                                        .text = core_.Fields()[k].text,
+                                        .rect = Rect96(placed.edit),
+                                        .anchors = wingui::AnchorLeft | wingui::AnchorTop | wingui::AnchorRight});
     fields_.push_back(std::move(field));
   }
   B_Suchen.SetRect96(Rect96(layout.button));
@@ -105,8 +107,8 @@ void TF_EingabeSuchen::RemoveFields() {
 void TF_EingabeSuchen::Place() {
   RECT outer{};
   GetWindowRect(Hwnd(), &outer);
-  const WindowPosition at = PlaceSearchDialog(ReadScreenFacts(), outer.bottom - outer.top, static_cast<int>(Dpi()),
-                                              {outer.left, outer.top});
+  const WindowPosition at =
+      PlaceSearchDialog(ReadScreenFacts(), outer.bottom - outer.top, static_cast<int>(Dpi()), {outer.left, outer.top});
   MoveTo(at.left, at.top);
 }
 

@@ -138,8 +138,7 @@ TEST_F(AppCoreTest, WithoutAUsableFolderTheProgramEndsWithoutAMessage) {
     dialogs.folders.push_back(c.answer);
     app::AppCore core(app::AppSeams{dialogs, screens_, hotkeys_, capture_, shell_, registry_, clock_,
                                     [this] { return std::make_unique<searchtest::FakeSoapClient>(port_); },
-                                    [] { return std::string("anna"); }, program.Dir(),
-                                    [this] { return user_.Dir(); }});
+                                    [] { return std::string("anna"); }, program.Dir(), [this] { return user_.Dir(); }});
     EXPECT_FALSE(core.Start()) << c.what;
     ASSERT_EQ(dialogs.shown.size(), 1u) << c.what;
     EXPECT_EQ(dialogs.shown[0].kind, ShownDialog::Kind::Folder) << c.what;
@@ -154,10 +153,10 @@ TEST_F(AppCoreTest, SettingsThatCannotGiveTheConnectionEndTheStartWithAMessageNa
   EXPECT_FALSE(Core().Start());
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].kind, ShownDialog::Kind::Plain);
-  EXPECT_EQ(dialogs_.shown[0].text.rfind("Die Einstellungen in " + conf_.Path(config::kGlobalSettingsFileName) +
-                                             " können nicht gelesen werden: ",
-                                         0),
-            0u)
+  EXPECT_EQ(
+      dialogs_.shown[0].text.rfind(
+          "Die Einstellungen in " + conf_.Path(config::kGlobalSettingsFileName) + " können nicht gelesen werden: ", 0),
+      0u)
       << dialogs_.shown[0].text;
   EXPECT_TRUE(port_.calls.empty()) << "no login with a half-read connection";
 }
@@ -173,8 +172,8 @@ TEST_F(AppCoreTest, StartUpLoadsRegistersTheActiveHotkeysAndLogsIn) {
   ASSERT_TRUE(config::saveConfigPath(program_.Dir(), conf_.Dir()));
   ASSERT_TRUE(Core().Start());
   EXPECT_TRUE(dialogs_.shown.empty());
-  EXPECT_EQ(hotkeys_.calls, (std::vector<std::string>{"release plain", "register plain K", "release wild",
-                                                      "register wild W"}));
+  EXPECT_EQ(hotkeys_.calls,
+            (std::vector<std::string>{"release plain", "register plain K", "release wild", "register wild W"}));
   EXPECT_TRUE(Core().HotKeyRegistered());
   EXPECT_TRUE(Core().HotKeyWildRegistered());
   EXPECT_TRUE(Core().Session().Connected);
@@ -487,7 +486,8 @@ TEST_F(AppCoreTest, TheTemplateMenuListsEveryTemplateInTreeOrderAndOpensItsOwnFi
     ASSERT_EQ(screens_.openings.size(), 1u);
     EXPECT_EQ(screens_.openings[0].templateFile, conf_.Path(c.file));
     // A template object of its own, read from the file, not the list's.
-    EXPECT_NE(screens_.heldTemplate.get(), &Core().Templates().FindByPath(c.file.substr(0, c.file.size() - 4))->Template());
+    EXPECT_NE(screens_.heldTemplate.get(),
+              &Core().Templates().FindByPath(c.file.substr(0, c.file.size() - 4))->Template());
   }
   EXPECT_TRUE(dialogs_.shown.empty());
   EXPECT_TRUE(Core().SearchDialogFree) << "a menu entry neither tests nor changes the flag";

@@ -27,10 +27,10 @@ TEST(CaptureTextTest, TrimRemovesBlanksTabsAndLineBreaksAtBothEnds) {
     std::string in, out;
   } cases[] = {
       {"R-2008-0815", "R-2008-0815"},
-      {"R-2008-0815\r\n", "R-2008-0815"},         // a copied spreadsheet cell
-      {"Lindqvist ", "Lindqvist"},                // a double-clicked word with its blank
+      {"R-2008-0815\r\n", "R-2008-0815"},  // a copied spreadsheet cell
+      {"Lindqvist ", "Lindqvist"},         // a double-clicked word with its blank
       {" \t\r\n Müller GmbH \n\t", "Müller GmbH"},
-      {"a \t b", "a \t b"},                       // inside stays
+      {"a \t b", "a \t b"},  // inside stays
       {" \r\n\t ", ""},
       {"", ""},
       {"\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0"},  // a no-break space is no blank
@@ -130,7 +130,8 @@ TEST(CaptureTest, TheWaitEndsWhenTheCopyHasLandedAndAtTheBoundAtTheLatest) {
       {"copy lands at once", 0, -1, 300ms, ClipboardState::Text, "markiert", 0},
       {"copy lands after 12 ms", 12, -1, 300ms, ClipboardState::Text, "markiert", 12},
       {"the copying program holds the clipboard a while", 5, 40, 300ms, ClipboardState::Text, "markiert", 40},
-      {"nothing copied: the old text after the full plain wait", -1, -1, 300ms, ClipboardState::Text, "alter Text", 300},
+      {"nothing copied: the old text after the full plain wait", -1, -1, 300ms, ClipboardState::Text, "alter Text",
+       300},
       {"nothing copied: the old text after the full wildcard wait", -1, -1, 400ms, ClipboardState::Text, "alter Text",
        400},
       {"the clipboard stays busy past the bound", 5, 1000, 300ms, ClipboardState::Busy, "", 300},

@@ -28,8 +28,8 @@ class WritesFail {
  public:
   explicit WritesFail(const std::string& file) {
 #ifdef _WIN32
-    held_ = CreateFileW(platform::PathFromUtf8(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    held_ = CreateFileW(platform::PathFromUtf8(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_NE(held_, INVALID_HANDLE_VALUE) << file;
 #else
     (void)file;
@@ -134,8 +134,8 @@ TEST_F(SettingsPageTest, MaximumNumberOfHitsTakesTheSpinEditsText) {
   const struct {
     const char* text;
     int expected;
-  } cases[] = {{"5", 5}, {"10000", 10000}, {"  42", 42}, {"", 1}, {"abc", 1}, {"12x", 1}, {"-3", -3}, {"+7", 7},
-               {"99999999999", 1}};
+  } cases[] = {{"5", 5},   {"10000", 10000}, {"  42", 42}, {"", 1},           {"abc", 1},
+               {"12x", 1}, {"-3", -3},       {"+7", 7},    {"99999999999", 1}};
   Start();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

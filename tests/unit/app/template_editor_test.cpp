@@ -117,8 +117,8 @@ struct RenameCase {
   const char* label;
   const char* selected;
   const char* name;
-  const char* expectedMessage;                 // prefix of the message, "" for none
-  std::vector<std::string> expectedFiles;      // template files afterwards
+  const char* expectedMessage;             // prefix of the message, "" for none
+  std::vector<std::string> expectedFiles;  // template files afterwards
   std::vector<std::string> expectedTree;
 };
 
@@ -126,17 +126,32 @@ TEST_F(TemplateEditorTest, RenameWritesAtOnceAndKeepsTheOldFileWhenItFails) {
   const RenameCase cases[] = {
       {"top level, sorted again", "A", "Z", "", {"A.B.xml", "C.xml", "Z.xml"}, {"C", "Z", "Z.B"}},
       {"sub-template", "A.B", "X", "", {"A.X.xml", "A.xml", "C.xml"}, {"A", "A.X", "C"}},
-      {"empty name", "A", "", app::kRenameNoNameMessage,
-       {"A.B.xml", "A.xml", "C.xml"}, {"A", "A.B", "C"}},
+      {"empty name", "A", "", app::kRenameNoNameMessage, {"A.B.xml", "A.xml", "C.xml"}, {"A", "A.B", "C"}},
       {"existing file", "A", "C", app::kFileExistsMessage, {"A.B.xml", "A.xml", "C.xml"}, {"A", "A.B", "C"}},
-      {"the new file cannot be written", "A", "Blocked", app::kRenameFailedPrefix,
-       {"A.B.xml", "A.xml", "C.xml"}, {"A", "A.B", "C"}},
-      {"the settings file's name", "A", "lumivoGlobal", app::kSettingsFileNameMessage,
-       {"A.B.xml", "A.xml", "C.xml"}, {"A", "A.B", "C"}},
-      {"the settings file's name in other letters", "C", "LumivoGLOBAL", app::kSettingsFileNameMessage,
-       {"A.B.xml", "A.xml", "C.xml"}, {"A", "A.B", "C"}},
-      {"that name below a template is another file", "A.B", "lumivoGlobal", "",
-       {"A.lumivoGlobal.xml", "A.xml", "C.xml"}, {"A", "A.lumivoGlobal", "C"}},
+      {"the new file cannot be written",
+       "A",
+       "Blocked",
+       app::kRenameFailedPrefix,
+       {"A.B.xml", "A.xml", "C.xml"},
+       {"A", "A.B", "C"}},
+      {"the settings file's name",
+       "A",
+       "lumivoGlobal",
+       app::kSettingsFileNameMessage,
+       {"A.B.xml", "A.xml", "C.xml"},
+       {"A", "A.B", "C"}},
+      {"the settings file's name in other letters",
+       "C",
+       "LumivoGLOBAL",
+       app::kSettingsFileNameMessage,
+       {"A.B.xml", "A.xml", "C.xml"},
+       {"A", "A.B", "C"}},
+      {"that name below a template is another file",
+       "A.B",
+       "lumivoGlobal",
+       "",
+       {"A.lumivoGlobal.xml", "A.xml", "C.xml"},
+       {"A", "A.lumivoGlobal", "C"}},
   };
   for (const RenameCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -157,7 +172,8 @@ TEST_F(TemplateEditorTest, RenameWritesAtOnceAndKeepsTheOldFileWhenItFails) {
     editor->B_RenameClick();
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Dir()))
-      if (entry.is_regular_file() && entry.path().extension() == ".xml") files.push_back(entry.path().filename().string());
+      if (entry.is_regular_file() && entry.path().extension() == ".xml")
+        files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, c.expectedFiles);
     EXPECT_EQ(Captions(), c.expectedTree);

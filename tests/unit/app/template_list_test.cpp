@@ -18,13 +18,15 @@ using testing_support::TempFolder;
 
 std::string TemplateFile(bool isDefault, int maskId = 1) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<lv_Vistrel ver=\"1.0\"><mask value=\"" +
-         std::to_string(maskId) + "\"/><DefaultProfile>" + (isDefault ? "yes" : "no") + "</DefaultProfile></lv_Vistrel>\r\n";
+         std::to_string(maskId) + "\"/><DefaultProfile>" + (isDefault ? "yes" : "no") +
+         "</DefaultProfile></lv_Vistrel>\r\n";
 }
 
 // The tree as text: one line per node in tree order, two spaces per level, then the caption.
 std::string Outline(const TemplateList& list) {
   std::string out;
-  for (const TemplateNode* node : list.InTreeOrder()) out += std::string(2 * node->Level(), ' ') + node->Caption() + "\n";
+  for (const TemplateNode* node : list.InTreeOrder())
+    out += std::string(2 * node->Level(), ' ') + node->Caption() + "\n";
   return out;
 }
 
@@ -157,7 +159,9 @@ TEST_F(TemplateListTest, CaseTwinsKeepTheirSubTemplatesApart) {
   };
   const Case cases[] = {
       {{"Rechnung", "rechnung", "Rechnung.Eingang"}, "Rechnung\n  Eingang\nrechnung\n", true},
-      {{"Rechnung", "rechnung", "rechnung.Eingang", "Rechnung.Ausgang"}, "Rechnung\n  Ausgang\nrechnung\n  Eingang\n", true},
+      {{"Rechnung", "rechnung", "rechnung.Eingang", "Rechnung.Ausgang"},
+       "Rechnung\n  Ausgang\nrechnung\n  Eingang\n",
+       true},
       {{"Ä", "ä", "Ä.Kind"}, "Ä\n  Kind\nä\n", true},
       {{"ä", "Ä.Kind"}, "ä\n  Kind\n", false},
       {{"Rechnung", "rechnung.Eingang"}, "Rechnung\n  Eingang\n", false},
@@ -214,8 +218,8 @@ TEST_F(TemplateListTest, UnsafeOrphanMovesAreNotMade) {
   std::vector<Case> cases = {
       {"Alt.lumivoGlobal.xml", "lumivoGlobal"},  // would become the settings file or vanish
       {"Alt.LUMIVOGLOBAL.xml", "LUMIVOGLOBAL"},
-      {"X.Fixed.xml", "Fixed"},                  // write-protected
-      {"X.Deep.xml", "Deep"},                    // nested too deep to be read
+      {"X.Fixed.xml", "Fixed"},  // write-protected
+      {"X.Deep.xml", "Deep"},    // nested too deep to be read
   };
   std::string deep;
   for (int i = 0; i < 2000; ++i) deep += "<e>";
@@ -236,8 +240,8 @@ TEST_F(TemplateListTest, UnsafeOrphanMovesAreNotMade) {
   cases.erase(cases.begin() + 1);  // one name for both on Windows
 #endif
   folder_.Write("X.Fixed.xml", TemplateFile(false, 4));
-  const auto writeBits = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                         std::filesystem::perms::others_write;
+  const auto writeBits =
+      std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write;
   std::filesystem::permissions(platform::PathFromUtf8(folder_.Path("X.Fixed.xml")), writeBits,
                                std::filesystem::perm_options::remove);
   std::vector<std::string> before;
@@ -365,10 +369,12 @@ TEST_F(TemplateListTest, UnusableDirectoriesGiveAMessage) {
   std::string error;
   EXPECT_FALSE(app::LoadConfiguration(folder_.Path("file"), config::ScrambleKey::BuiltIn(), configuration, error));
   EXPECT_NE(error.find(folder_.Path("file")), std::string::npos) << error;
-  EXPECT_FALSE(app::LoadConfiguration(folder_.Path("file/below"), config::ScrambleKey::BuiltIn(), configuration, error));
+  EXPECT_FALSE(
+      app::LoadConfiguration(folder_.Path("file/below"), config::ScrambleKey::BuiltIn(), configuration, error));
   EXPECT_NE(error.find("kann nicht angelegt werden"), std::string::npos) << error;
   std::vector<std::string> names{"stale"};
-  EXPECT_FALSE(app::ListTemplateNames(folder_.Path("missing") + std::string(1, platform::kPathDelimiter), names, error));
+  EXPECT_FALSE(
+      app::ListTemplateNames(folder_.Path("missing") + std::string(1, platform::kPathDelimiter), names, error));
   EXPECT_NE(error.find("kann nicht gelesen werden"), std::string::npos) << error;
   EXPECT_TRUE(names.empty());
 }
@@ -392,14 +398,14 @@ TEST(TemplateListModel, SiblingsStaySortedWhenAddedAndRenamed) {
 }
 
 TEST(TemplateNameOrder, GermanOrderIgnoringCaseWithTheDotFirst) {
-  const std::vector<std::string> sorted = {
-      "A",       "a.b",    "A.B.c",    "a.b2", "A 1",     "A-1",
-      "a1",      "ab",     "Ab.c",     "abc",  "Arzt",    "Ärzte",  // Ä sorts with A
-      "ärzte.x", "ärztin", "B",        "b",    "Mueller", "Muller",
-      "Müller",  "Mullerin", "Ofen",   "Ol",   "Öl",      "Om",
-      "Strasse", "Straße", "Strassen", "Übel", "Ufer",    "Zahlen",
-      "\xD0\x90",  "\xD0\xB1",  // Cyrillic А before б
-  };
+  const std::vector<std::string> sorted =
+      {
+          "A",        "a.b",    "A.B.c", "a.b2",   "A 1",      "A-1",      "a1",
+          "ab",       "Ab.c",   "abc",   "Arzt",   "Ärzte",  // Ä sorts with A
+          "ärzte.x",  "ärztin", "B",     "b",      "Mueller",  "Muller",   "Müller",
+          "Mullerin", "Ofen",   "Ol",    "Öl",     "Om",       "Strasse",  "Straße",
+          "Strassen", "Übel",   "Ufer",  "Zahlen", "\xD0\x90", "\xD0\xB1",  // Cyrillic А before б
+      };
   for (size_t i = 0; i < sorted.size(); ++i) {
     EXPECT_EQ(app::CompareTemplateNames(sorted[i], sorted[i]), 0) << sorted[i];
     for (size_t j = i + 1; j < sorted.size(); ++j) {

@@ -71,8 +71,10 @@ TEST_F(CliMasksTest, FailedLoginPrintsTheSessionsTextAndExitsOne) {
 TEST_F(CliMasksTest, AHostileFaultStringReachesTheTerminalHarmlessAndCut) {
   WriteSettings(ixtest::kDemoUser, ixtest::kDemoPassword);
   const std::string flood(8u << 20, 'x');
-  ASSERT_TRUE(server_.Control("{\"action\": \"fault\", \"kind\": \"soapfault\", \"operation\": \"login\", "
-                              "\"text\": \"\\u001b]0;gehackt\\u0007\\u001b[2J\\u009b" + flood + "\"}"));
+  ASSERT_TRUE(
+      server_.Control("{\"action\": \"fault\", \"kind\": \"soapfault\", \"operation\": \"login\", "
+                      "\"text\": \"\\u001b]0;gehackt\\u0007\\u001b[2J\\u009b" +
+                      flood + "\"}"));
   const CliRun run = RunCli(dir_.string());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.output.rfind("\\x1b]0;gehackt\\x07\\x1b[2J\\u009bxxx", 0), 0u) << run.output.substr(0, 100);

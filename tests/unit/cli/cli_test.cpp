@@ -51,7 +51,9 @@ Result RunProgram(const std::string& program, const std::vector<std::string>& ar
 }
 
 std::string TemplateFile(bool isDefault) {
-  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<lv_Vistrel ver=\"1.0\"><DefaultProfile>") +
+  return std::string(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<lv_Vistrel "
+             "ver=\"1.0\"><DefaultProfile>") +
          (isDefault ? "yes" : "no") + "</DefaultProfile></lv_Vistrel>\r\n";
 }
 
@@ -87,7 +89,9 @@ TEST_F(CliTest, TemplatesPrintsTheTreeAndMovesOrphansAsStartUpDoes) {
 TEST_F(CliTest, NamesFromOutsideCannotControlTheTerminal) {
   config_.Write("Rechnung\x1b]0;gehackt\x07.xml", TemplateFile(true));
   // ESC cannot stand in a settings file (such a file reads as malformed), but the one-character CSI can.
-  config_.Write("lumivoGlobal.xml", "<lv_Vistrel><IXUser>anna\xC2\x9B" "2J</IXUser></lv_Vistrel>");
+  config_.Write("lumivoGlobal.xml",
+                "<lv_Vistrel><IXUser>anna\xC2\x9B"
+                "2J</IXUser></lv_Vistrel>");
   Result r = Cli({"--config", config_.Dir(), "templates"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "Rechnung\\x1b]0;gehackt\\x07 (default)\n");
@@ -111,7 +115,8 @@ TEST_F(CliTest, SettingsPrintsEveryValueInOrderAndWritesNothing) {
                 "<lv_Vistrel><IXUser>Anna Müller</IXUser><IXPasswort>7ND4KX-8TVS14-2C2E2C</IXPasswort>"
                 "<IXWSDLLocation>http://127.0.0.1:9/ix-a/</IXWSDLLocation><MaxFindDoc>250</MaxFindDoc>"
                 "<HotKeyValue HotKeyActive=\"yes\" HotKeySMMT=\"no\">K</HotKeyValue>"
-                "<HotKeyValueWild HotKeyActiveWild=\"YES\" HotKeySetWild=\"2\" HotKeyWildcard=\"*\">W</HotKeyValueWild></lv_Vistrel>");
+                "<HotKeyValueWild HotKeyActiveWild=\"YES\" HotKeySetWild=\"2\" "
+                "HotKeyWildcard=\"*\">W</HotKeyValueWild></lv_Vistrel>");
   config_.Write("X.Y.xml", TemplateFile(false));
   const Result r = Cli({"--config", config_.Dir(), "settings"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -136,9 +141,10 @@ TEST_F(CliTest, SettingsPrintsEveryValueInOrderAndWritesNothing) {
 TEST_F(CliTest, SettingsOfADirectoryWithoutSettingsFileShowsTheDefaults) {
   const Result r = Cli({"--config", config_.Dir(), "settings"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "IXUser=\nIXPasswort=empty\nIXWSDLLocation=\nAdminPasswort=empty\nMaxFindDoc=1\nHotKeyValue=D\n"
-            "HotKeyActive=no\nHotKeySMMT=no\nHotKeyValueWild=D\nHotKeyActiveWild=no\nHotKeySetWild=1\nHotKeyWildcard=\n");
+  EXPECT_EQ(
+      r.out,
+      "IXUser=\nIXPasswort=empty\nIXWSDLLocation=\nAdminPasswort=empty\nMaxFindDoc=1\nHotKeyValue=D\n"
+      "HotKeyActive=no\nHotKeySMMT=no\nHotKeyValueWild=D\nHotKeyActiveWild=no\nHotKeySetWild=1\nHotKeyWildcard=\n");
   EXPECT_FALSE(config_.Exists("lumivoGlobal.xml"));
 }
 
@@ -155,8 +161,8 @@ TEST_F(CliTest, ASettingsFileThatCannotGiveTheConnectionStopsEveryCommandThatLog
   config_.Write("Rechnungen.xml", TemplateFile(true));
   const std::string expected =
       "Die Einstellungen in " + config_.Path("lumivoGlobal.xml") + " können nicht gelesen werden: ";
-  for (const std::vector<std::string>& command : {std::vector<std::string>{"masks"},
-                                                  std::vector<std::string>{"search", "--no-open", "R-1"}}) {
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"masks"}, std::vector<std::string>{"search", "--no-open", "R-1"}}) {
     std::vector<std::string> args{"--config", config_.Dir()};
     args.insert(args.end(), command.begin(), command.end());
     const Result r = Cli(args);

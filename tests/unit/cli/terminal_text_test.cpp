@@ -14,8 +14,12 @@ TEST(TerminalText, ControlCharactersShowAsEscapes) {
       {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
       {std::string("nul\0x", 5), "nul\\x00x"},
       {"del\x7f", "del\\x7f"},
-      {"csi\xC2\x9B" "2J \xC2\x85", "csi\\u009b2J \\u0085"},  // C1 controls in UTF-8
-      {"\x9B" "2J \xC3 \xED\xA0\x80 \xC0\xAF", "\\x9b2J \\xc3 \\xed\\xa0\\x80 \\xc0\\xaf"},  // bytes that are not UTF-8
+      {"csi\xC2\x9B"
+       "2J \xC2\x85",
+       "csi\\u009b2J \\u0085"},  // C1 controls in UTF-8
+      {"\x9B"
+       "2J \xC3 \xED\xA0\x80 \xC0\xAF",
+       "\\x9b2J \\xc3 \\xed\\xa0\\x80 \\xc0\\xaf"},  // bytes that are not UTF-8
       {"C:\\Konfig\\VistrelIndex.html", "C:\\Konfig\\VistrelIndex.html"},
   };
   for (const auto& c : cases) EXPECT_EQ(cli::Printable(c.text), c.shown) << c.shown;

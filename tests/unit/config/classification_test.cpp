@@ -123,7 +123,8 @@ TEST_F(TemplateTest, DefaultProfileMustBeExactlyYes) {
   };
   const Case cases[] = {{"yes", true}, {"Yes", false}, {"YES", false}, {"no", false}, {"", false}};
   for (const Case& c : cases) {
-    TClassification t(Put("T.xml", File(std::string("<mask value=\"1\"/><DefaultProfile>") + c.text + "</DefaultProfile>")));
+    TClassification t(
+        Put("T.xml", File(std::string("<mask value=\"1\"/><DefaultProfile>") + c.text + "</DefaultProfile>")));
     EXPECT_EQ(t.IsDefault(), c.isDefault) << c.text;
   }
   TClassification last(Put("T.xml", File("<DefaultProfile>no</DefaultProfile><defaultprofile>yes</defaultprofile>")));
@@ -139,16 +140,19 @@ TEST_F(TemplateTest, MissingPartsAreAppendedAfterTheExistingChildren) {
   std::string expected = kFreshTemplate;
   expected.insert(expected.find("  <mask"), "  <Other>x</Other>\r\n");
   EXPECT_EQ(SaveAndRead(t), expected);
-  TClassification partial(Put("P.xml", File("<MASK value=\"9\"><docdate>2020</docdate></MASK><DefaultProfile>yes</DefaultProfile>")));
+  TClassification partial(
+      Put("P.xml", File("<MASK value=\"9\"><docdate>2020</docdate></MASK><DefaultProfile>yes</DefaultProfile>")));
   const std::string bytes = SaveAndRead(partial);
-  EXPECT_NE(bytes.find("<MASK value=\"9\">\r\n    <docdate>2020</docdate>\r\n    <KB></KB>\r\n    <DocDateTo></DocDateTo>\r\n"
-                       "    <ArcDate></ArcDate>\r\n    <ArcDateTo></ArcDateTo>\r\n  </MASK>"),
-            std::string::npos)
+  EXPECT_NE(
+      bytes.find("<MASK value=\"9\">\r\n    <docdate>2020</docdate>\r\n    <KB></KB>\r\n    <DocDateTo></DocDateTo>\r\n"
+                 "    <ArcDate></ArcDate>\r\n    <ArcDateTo></ArcDateTo>\r\n  </MASK>"),
+      std::string::npos)
       << bytes;
 }
 
 TEST_F(TemplateTest, OnlyTheFirstMaskCounts) {
-  TClassification t(Put("T.xml", File("<mask value=\"1\"><index name=\"0\"/></mask><mask value=\"2\"><index name=\"1\"/></mask>")));
+  TClassification t(
+      Put("T.xml", File("<mask value=\"1\"><index name=\"0\"/></mask><mask value=\"2\"><index name=\"1\"/></mask>")));
   EXPECT_EQ(t.GetMask()->GetMaskId(), 1);
   EXPECT_NE(t.GetMask()->GetLine(0), nullptr);
   EXPECT_EQ(t.GetMask()->GetLine(1), nullptr);
@@ -156,7 +160,8 @@ TEST_F(TemplateTest, OnlyTheFirstMaskCounts) {
 }
 
 TEST_F(TemplateTest, RepeatedLineNumbersLaterTakesTheSlot) {
-  TClassification t(Put("T.xml", File("<mask value=\"1\"><index name=\"3\" value=\"early\"/><index name=\"3\" value=\"late\"/></mask>")));
+  TClassification t(Put(
+      "T.xml", File("<mask value=\"1\"><index name=\"3\" value=\"early\"/><index name=\"3\" value=\"late\"/></mask>")));
   ASSERT_NE(t.GetMask()->GetLine(3), nullptr);
   EXPECT_EQ(t.GetMask()->GetLine(3)->GetValue(), "late");
   t.GetMask()->RemoveLine(3);
@@ -226,7 +231,8 @@ TEST(MaskLine, AttributesReadTheirDefaults) {
 }
 
 TEST_F(TemplateTest, MalformedFilesStartFreshAndStayUntouched) {
-  for (const std::string& content : {std::string("<lv_Vistrel><mask>"), std::string(""), std::string("no xml at all")}) {
+  for (const std::string& content :
+       {std::string("<lv_Vistrel><mask>"), std::string(""), std::string("no xml at all")}) {
     const std::string path = Put("T.xml", content);
     TClassification t(path);
     EXPECT_FALSE(t.FileWasRead());
@@ -244,8 +250,9 @@ TEST_F(TemplateTest, UnknownNodesSurviveASave) {
                         "<Custom>c</Custom></mask><Later/><DefaultProfile>yes</DefaultProfile></root>\n"));
   t.GetMask()->GetLine(2)->SetValue("b");
   const std::string bytes = SaveAndRead(t);
-  for (const char* part : {"<root x=\"1\">", "<!-- note -->", "<mask value=\"3\" owner=\"me\">", "<KB>kb text</KB>",
-                           "<index name=\"2\" extra=\"e\" value=\"b\"></index>", "<Custom>c</Custom>", "<Later></Later>"})
+  for (const char* part :
+       {"<root x=\"1\">", "<!-- note -->", "<mask value=\"3\" owner=\"me\">", "<KB>kb text</KB>",
+        "<index name=\"2\" extra=\"e\" value=\"b\"></index>", "<Custom>c</Custom>", "<Later></Later>"})
     EXPECT_NE(bytes.find(part), std::string::npos) << part << "\n" << bytes;
 }
 

@@ -64,7 +64,8 @@ class UnusablePointerFileTest : public PointerFileTest {
     EXPECT_NE(error.find(ini), std::string::npos) << kind << ": " << error;
     EXPECT_FALSE(config::saveConfigPath(folder_.Dir(), "D:\\Neu")) << kind;
     const auto status = std::filesystem::symlink_status(platform::PathFromUtf8(ini));
-    EXPECT_FALSE(std::filesystem::is_regular_file(status) && std::filesystem::file_size(platform::PathFromUtf8(ini)) < 1000)
+    EXPECT_FALSE(std::filesystem::is_regular_file(status) &&
+                 std::filesystem::file_size(platform::PathFromUtf8(ini)) < 1000)
         << kind << ": left as it was";
   }
 };

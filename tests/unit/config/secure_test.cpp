@@ -13,7 +13,9 @@ using config::ScrambleKey;
 const ScrambleKey kKey = ScrambleKey::BuiltIn();
 
 std::string Scramble(const std::string& text) { return config::codiere(text, kKey.scrambleExponent, kKey.modulus); }
-std::string Unscramble(const std::string& text) { return config::decodiere(text, kKey.unscrambleExponent, kKey.modulus); }
+std::string Unscramble(const std::string& text) {
+  return config::decodiere(text, kKey.unscrambleExponent, kKey.modulus);
+}
 
 TEST(ScrambleKey, BuiltInKeyHasTheStatedWidths) {
   EXPECT_EQ(kKey.modulus, 433771951);
@@ -172,7 +174,8 @@ TEST(Secure, TextsScrambleOverTheirUtf8Bytes) {
 
 TEST(Secure, DecodiereNeverFailsOnPiecesCodiereNeverWrites) {
   // Seven or more digits and characters outside the digit set: any two characters per piece serve.
-  for (const char* text : {"ZZZZZZZ", "ZZZZZZZZZZZZZZZZ", "2SHZKMH-10", "aaaaaaaaaa-%%%", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF"}) {
+  for (const char* text :
+       {"ZZZZZZZ", "ZZZZZZZZZZZZZZZZ", "2SHZKMH-10", "aaaaaaaaaa-%%%", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF"}) {
     const std::string clear = Unscramble(text);
     EXPECT_LE(clear.size(), 2u * 2u) << text;
   }

@@ -163,8 +163,8 @@ TEST_F(SettingsTest, ElementNamesAreReadIgnoringAsciiCase) {
 TEST_F(SettingsTest, MissingElementsAreAppendedAfterTheExistingOnesInTableOrder) {
   TGlobalSettings settings(Load(File("<Other/><HotKeyValue>K</HotKeyValue><IXUser>me</IXUser>")));
   EXPECT_EQ(ChildNames(SaveAndRead(settings)),
-            (std::vector<std::string>{"Other", "HotKeyValue", "IXUser", "IXPasswort", "IXWSDLLocation",
-                                      "AdminPasswort", "MaxFindDoc", "HotKeyValueWild"}));
+            (std::vector<std::string>{"Other", "HotKeyValue", "IXUser", "IXPasswort", "IXWSDLLocation", "AdminPasswort",
+                                      "MaxFindDoc", "HotKeyValueWild"}));
 }
 
 TEST_F(SettingsTest, MaxFindDocReading) {
@@ -172,9 +172,8 @@ TEST_F(SettingsTest, MaxFindDocReading) {
     const char* text;
     int expected;
   };
-  const Case cases[] = {{"9999", 9999}, {"10000", 10000}, {"10001", 1},  {"0", 0},      {"-3", -3},
-                        {"abc", 1},     {" 42", 42},      {"42 ", 1},    {"$10", 16},   {"0x20", 32},
-                        {"2147483648", 1}};
+  const Case cases[] = {{"9999", 9999}, {"10000", 10000}, {"10001", 1}, {"0", 0},     {"-3", -3},       {"abc", 1},
+                        {" 42", 42},    {"42 ", 1},       {"$10", 16},  {"0x20", 32}, {"2147483648", 1}};
   for (const Case& c : cases) {
     TGlobalSettings settings(Load(File(std::string("<MaxFindDoc>") + c.text + "</MaxFindDoc>")));
     EXPECT_EQ(settings.GetMaxFindDoc(), c.expected) << c.text;
@@ -204,9 +203,10 @@ TEST_F(SettingsTest, EmptyMaxFindDocIsPassedOverAndASecondOneAppended) {
 }
 
 TEST_F(SettingsTest, RepeatedElementsLastTakenCounts) {
-  TGlobalSettings settings(Load(File("<IXUser>first</IXUser><IXUser>second</IXUser>"
-                                     "<HotKeyValue>A</HotKeyValue><HotKeyValue>B</HotKeyValue>"
-                                     "<HotKeyValue HotKeyActive=\"yes\"></HotKeyValue>")));
+  TGlobalSettings settings(
+      Load(File("<IXUser>first</IXUser><IXUser>second</IXUser>"
+                "<HotKeyValue>A</HotKeyValue><HotKeyValue>B</HotKeyValue>"
+                "<HotKeyValue HotKeyActive=\"yes\"></HotKeyValue>")));
   EXPECT_EQ(settings.GetIXUser(), "second");
   EXPECT_EQ(settings.GetHotKeyValue(), "B");
   EXPECT_FALSE(settings.GetHotKeyActive()) << "the passed-over element's attributes are not read";
@@ -283,11 +283,11 @@ TEST_F(SettingsTest, HotKeyValueWildHoldingElementsAlsoAbandonsTheFile) {
 
 TEST_F(SettingsTest, MalformedOrRootlessFilesStartFreshAndStayUntouched) {
   const char* const contents[] = {
-      "<lv_Vistrel><IXUser>x</IXUser>",                       // not closed
-      "<?xml version=\"1.0\"?>",                              // no root element
-      "",                                                     // empty
-      "<lv_Vistrel><IXUser>x</ixuser></lv_Vistrel>",          // end tag does not match
-      "\xFF\xFE<\x00l\x00",                                   // broken UTF-16
+      "<lv_Vistrel><IXUser>x</IXUser>",               // not closed
+      "<?xml version=\"1.0\"?>",                      // no root element
+      "",                                             // empty
+      "<lv_Vistrel><IXUser>x</ixuser></lv_Vistrel>",  // end tag does not match
+      "\xFF\xFE<\x00l\x00",                           // broken UTF-16
       // A declaration that does not open the file: its encoding would be overlooked on reading and
       // obeyed after a save, so a value would change across the save.
       " <?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><lv_Vistrel><IXUser>M\xFCller</IXUser></lv_Vistrel>",
@@ -302,26 +302,26 @@ TEST_F(SettingsTest, MalformedOrRootlessFilesStartFreshAndStayUntouched) {
 }
 
 TEST_F(SettingsTest, UnknownNodesSurviveASave) {
-  TGlobalSettings settings(Load(
-      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-      "<!-- before the root -->\n"
-      "<config ver=\"2.5\" extra=\"x\">\n"
-      "  <!-- a comment -->\n"
-      "  <?app instruction?>\n"
-      "  <Future a=\"1\"><Nested>text</Nested></Future>\n"
-      "  <IXUser note=\"kept\">me</IXUser>\n"
-      "  <HotKeyValue Other=\"o\">K</HotKeyValue>\n"
-      "  <HotKeyValueWild>W<!-- inside --></HotKeyValueWild>\n"
-      "  <![CDATA[loose]]>\n"
-      "</config>\n"));
+  TGlobalSettings settings(
+      Load("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<!-- before the root -->\n"
+           "<config ver=\"2.5\" extra=\"x\">\n"
+           "  <!-- a comment -->\n"
+           "  <?app instruction?>\n"
+           "  <Future a=\"1\"><Nested>text</Nested></Future>\n"
+           "  <IXUser note=\"kept\">me</IXUser>\n"
+           "  <HotKeyValue Other=\"o\">K</HotKeyValue>\n"
+           "  <HotKeyValueWild>W<!-- inside --></HotKeyValueWild>\n"
+           "  <![CDATA[loose]]>\n"
+           "</config>\n"));
   EXPECT_EQ(settings.GetHotKeyValueWild(), u'W') << "a comment beside the text does not hide it";
   settings.SetIXUser("you");
   settings.SetHotKeyActive(true);
   const std::string bytes = SaveAndRead(settings);
-  for (const char* part : {"<!-- before the root -->", "<config ver=\"2.5\" extra=\"x\">", "<!-- a comment -->",
-                           "<?app instruction?>", "<Future a=\"1\">", "<Nested>text</Nested>",
-                           "<IXUser note=\"kept\">you</IXUser>", "<HotKeyValue Other=\"o\" HotKeyActive=\"yes\">K",
-                           "W<!-- inside -->", "<![CDATA[loose]]>"})
+  for (const char* part :
+       {"<!-- before the root -->", "<config ver=\"2.5\" extra=\"x\">", "<!-- a comment -->", "<?app instruction?>",
+        "<Future a=\"1\">", "<Nested>text</Nested>", "<IXUser note=\"kept\">you</IXUser>",
+        "<HotKeyValue Other=\"o\" HotKeyActive=\"yes\">K", "W<!-- inside -->", "<![CDATA[loose]]>"})
     EXPECT_NE(bytes.find(part), std::string::npos) << part << "\n" << bytes;
   EXPECT_EQ(bytes.find("\n\n"), std::string::npos);
   EXPECT_EQ(bytes.find("\r\r"), std::string::npos);
@@ -329,9 +329,9 @@ TEST_F(SettingsTest, UnknownNodesSurviveASave) {
 
 TEST_F(SettingsTest, SavingAgainChangesNoLineEnding) {
   // A doctype and a processing instruction keep the line breaks the file gave them.
-  TGlobalSettings settings(Load(
-      "<?xml version=\"1.0\"?>\r\n<!DOCTYPE lv_Vistrel [\r\n<!ENTITY a \"b\">\r\n]>\r\n"
-      "<lv_Vistrel>\r\n<?app one\r\ntwo?>\r\n<!-- three\r\nfour -->\r\n<IXUser>me</IXUser>\r\n</lv_Vistrel>\r\n"));
+  TGlobalSettings settings(
+      Load("<?xml version=\"1.0\"?>\r\n<!DOCTYPE lv_Vistrel [\r\n<!ENTITY a \"b\">\r\n]>\r\n"
+           "<lv_Vistrel>\r\n<?app one\r\ntwo?>\r\n<!-- three\r\nfour -->\r\n<IXUser>me</IXUser>\r\n</lv_Vistrel>\r\n"));
   const std::string first = SaveAndRead(settings);
   EXPECT_NE(first.find("<!DOCTYPE lv_Vistrel [\r\n<!ENTITY a \"b\">\r\n]>\r\n"), std::string::npos) << first;
   EXPECT_NE(first.find("<?app one\r\ntwo?>\r\n"), std::string::npos) << first;
@@ -374,7 +374,9 @@ TEST_F(SettingsTest, NoDtdIsReadAndNoEntityBeyondThePredefinedIsExpanded) {
       "<?xml version=\"1.0\"?>\n"
       "<!DOCTYPE lv_Vistrel [\n"
       "  <!ENTITY inner \"expanded\">\n"
-      "  <!ENTITY outer SYSTEM \"" + folder_.Path("secret.txt") + "\">\n"
+      "  <!ENTITY outer SYSTEM \"" +
+      folder_.Path("secret.txt") +
+      "\">\n"
       "  <!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
       "]>\n"
       "<lv_Vistrel><IXUser>&inner;</IXUser><IXWSDLLocation>&outer;</IXWSDLLocation>"
@@ -387,7 +389,8 @@ TEST_F(SettingsTest, NoDtdIsReadAndNoEntityBeyondThePredefinedIsExpanded) {
 }
 
 TEST_F(SettingsTest, PasswordElementHoldingElementsReachesTheCaller) {
-  TGlobalSettings settings(Load(File("<IXUser>a<b/></IXUser><IXPasswort><x/></IXPasswort><AdminPasswort>a<b/></AdminPasswort>")));
+  TGlobalSettings settings(
+      Load(File("<IXUser>a<b/></IXUser><IXPasswort><x/></IXPasswort><AdminPasswort>a<b/></AdminPasswort>")));
   EXPECT_EQ(settings.GetIXUser(), "") << "the user name getter answers its default";
   EXPECT_THROW(settings.GetIXPasswort(), config::DocumentError);
   EXPECT_THROW(settings.GetAdminPasswort(), config::DocumentError);
@@ -449,7 +452,8 @@ TEST_F(SettingsTest, SaveFailuresReportThePathAndKeepTheDocument) {
 
 TEST_F(SettingsTest, FilesInOtherEncodingsAreWrittenBackInTheirOwn) {
   // Latin-1, named by the declaration.
-  TGlobalSettings latin(Load("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><lv_Vistrel><IXUser>M\xFCller</IXUser></lv_Vistrel>"));
+  TGlobalSettings latin(
+      Load("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><lv_Vistrel><IXUser>M\xFCller</IXUser></lv_Vistrel>"));
   EXPECT_EQ(latin.GetIXUser(), "Müller");
   EXPECT_NE(SaveAndRead(latin).find("<IXUser>M\xFCller</IXUser>"), std::string::npos);
   // Characters Latin-1 lacks are written as character references and read back unchanged.
@@ -457,7 +461,8 @@ TEST_F(SettingsTest, FilesInOtherEncodingsAreWrittenBackInTheirOwn) {
   latin.SetIXWSDLLocation(beyond);
   latin.SetHotKeyWildcard(beyond);
   const std::string latinBytes = SaveAndRead(latin);
-  EXPECT_NE(latinBytes.find("<IXWSDLLocation>&#8364; &#128512; \xFC</IXWSDLLocation>"), std::string::npos) << latinBytes;
+  EXPECT_NE(latinBytes.find("<IXWSDLLocation>&#8364; &#128512; \xFC</IXWSDLLocation>"), std::string::npos)
+      << latinBytes;
   EXPECT_NE(latinBytes.find("HotKeyWildcard=\"&#8364; &#128512; \xFC\""), std::string::npos) << latinBytes;
   TGlobalSettings latinAgain(latin.FilePath());
   EXPECT_EQ(latinAgain.GetIXWSDLLocation(), beyond);

@@ -45,9 +45,8 @@ class DocumentTest : public ::testing::Test {
 };
 
 const std::string kTexts[] = {
-    "a\rb",         "a\r\nb",  "a\nb",   "\r",          "\r\n",        "line\r",      "tab\there", "  spaced  ",
-    " ",            "   \t ",  "\n",     "<&>\"'",      "]]>",         "&#0;",        "--",        "Ärzte €",
-    "😀", "\x7F", "",
+    "a\rb", "a\r\nb", "a\nb", "\r",   "\r\n", "line\r",  "tab\there", "  spaced  ", " ", "   \t ",
+    "\n",   "<&>\"'", "]]>",  "&#0;", "--",   "Ärzte €", "😀",         "\x7F",       "",
 };
 
 TEST_F(DocumentTest, ElementTextsAndAttributeValuesSurviveASave) {
@@ -100,8 +99,8 @@ TEST_F(DocumentTest, SettersRefuseWhatXmlCannotCarry) {
   t.GetMask()->AddLine(0);
   t.GetMask()->GetLine(0)->SetValue("before");
   for (const Case& c : cases) {
-    const std::string expected = "Der Text enthält das " + c.named +
-                                 ", das in einer XML-Datei nicht gespeichert werden kann";
+    const std::string expected =
+        "Der Text enthält das " + c.named + ", das in einer XML-Datei nicht gespeichert werden kann";
     try {
       settings.SetIXUser(c.value);
       ADD_FAILURE() << "accepted " << testing::PrintToString(c.value);
@@ -137,7 +136,9 @@ TEST_F(DocumentTest, FilesWithCharactersXmlCannotCarryAreMalformed) {
       {"<IXUser>&#xD800;</IXUser>", false},
       {"<IXUser>&#x110000;</IXUser>", false},
       {"<IXUser>&#4294967296;</IXUser>", false},  // 2^32, which would wrap around to 0
-      {"<IXUser>a\x01" "b</IXUser>", false},
+      {"<IXUser>a\x01"
+       "b</IXUser>",
+       false},
       {"<HotKeyValueWild HotKeyWildcard=\"&#0;\">D</HotKeyValueWild>", false},
       {"<HotKeyValueWild HotKeyWildcard=\"\x07\">D</HotKeyValueWild>", false},
       {"<!-- \x01 --><IXUser>me</IXUser>", false},
@@ -252,10 +253,10 @@ TEST_F(EncodingTest, EightBitFiles) {
       {Declaration("UTF-8"), kUtf8 + " 😀", "Müller 😀"},
       {Declaration("UTF-8"), kLatin1, nullptr},
       {"", kLatin1, nullptr},
-      {Declaration("UTF-8"), "M\xC3", nullptr},              // a sequence cut short
-      {Declaration("UTF-8"), "\xC0\xAF", nullptr},           // an over-long form
-      {Declaration("UTF-8"), "\xED\xA0\x80", nullptr},       // an encoded surrogate
-      {Declaration("UTF-8"), "\xF4\x90\x80\x80", nullptr},   // beyond U+10FFFF
+      {Declaration("UTF-8"), "M\xC3", nullptr},                // a sequence cut short
+      {Declaration("UTF-8"), "\xC0\xAF", nullptr},             // an over-long form
+      {Declaration("UTF-8"), "\xED\xA0\x80", nullptr},         // an encoded surrogate
+      {Declaration("UTF-8"), "\xF4\x90\x80\x80", nullptr},     // beyond U+10FFFF
       {Declaration("UTF-8") + "<!-- \xFC -->", "x", nullptr},  // outside every value
   };
   for (const Case& c : cases) {
@@ -344,7 +345,8 @@ TEST_F(DocumentTest, TheProgramsOwnLayoutKeepsItsIndentation) {
   EXPECT_NE(saved.find("\r\n              <e>\r\n"), std::string::npos) << "level 7: 14 blanks\n" << saved;
   EXPECT_NE(saved.find("\r\n                <e>\r\n                <e>\r\n                <e>x</e>\r\n"),
             std::string::npos)
-      << "from level 8 on: 16 blanks\n" << saved;
+      << "from level 8 on: 16 blanks\n"
+      << saved;
 }
 
 }  // namespace

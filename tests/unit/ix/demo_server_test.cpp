@@ -68,9 +68,15 @@ TEST_F(DemoServerTest, LoginAndTheMaskListInTheSessionsOrder) {
   EXPECT_EQ(error, "");
   std::vector<std::pair<std::string, int>> masks;
   for (const auto& m : elo_->MaskNames) masks.emplace_back(m.Name, m.Id);
-  EXPECT_EQ(masks, (std::vector<std::pair<std::string, int>>{{"Aktenvermerk", 13}, {"Alpha", 22}, {"alpha", 23},
-                                                              {"beta", 21}, {"Lieferschein", 12}, {"Rechnung", 11},
-                                                              {"Vollerfassung", 30}, {"Zahlen", 24}, {"Ärzte", 25}}));
+  EXPECT_EQ(masks, (std::vector<std::pair<std::string, int>>{{"Aktenvermerk", 13},
+                                                             {"Alpha", 22},
+                                                             {"alpha", 23},
+                                                             {"beta", 21},
+                                                             {"Lieferschein", 12},
+                                                             {"Rechnung", 11},
+                                                             {"Vollerfassung", 30},
+                                                             {"Zahlen", 24},
+                                                             {"Ärzte", 25}}));
 }
 
 TEST_F(DemoServerTest, OneLoginIsTheWsdlAndThreeCallsAndALaterLoginLogsOutFirst) {
@@ -90,11 +96,13 @@ TEST_F(DemoServerTest, ServerReceivedTheExactHeaders) {
   const std::vector<std::string> posts = Posts();
   ASSERT_EQ(posts.size(), 3u);
   for (const char* op : {"login", "getServerInfo", "getConstants"}) {
-    const auto it = std::find_if(posts.begin(), posts.end(),
-                                 [&](const std::string& l) { return Contains(l, "\"operation\": \"" + std::string(op) + "\""); });
+    const auto it = std::find_if(posts.begin(), posts.end(), [&](const std::string& l) {
+      return Contains(l, "\"operation\": \"" + std::string(op) + "\"");
+    });
     ASSERT_NE(it, posts.end()) << op;
     EXPECT_TRUE(Contains(*it, "\"content-type\": \"text/xml; charset=\\\"utf-8\\\"\"")) << *it;
-    EXPECT_TRUE(Contains(*it, "\"soapaction\": \"\\\"urn:demo-ix:7:IXServicePortIF#" + std::string(op) + "\\\"\"")) << *it;
+    EXPECT_TRUE(Contains(*it, "\"soapaction\": \"\\\"urn:demo-ix:7:IXServicePortIF#" + std::string(op) + "\\\"\""))
+        << *it;
     EXPECT_FALSE(Contains(*it, "\"expect\"")) << *it;
   }
   EXPECT_TRUE(Contains(posts[0], "\"String_4\": \"lumivo for Velbrook\""));
@@ -197,7 +205,8 @@ TEST_F(DemoServerTest, FindAndPageWithTheSessionsRequest) {
   invoices.GetMask()->GetLine(1)->SetValue("Lindqvist GmbH");
   invoices.GetMask()->GetLine(1)->Key = "KUNDE";
   invoices.GetMask()->AddLine(3);  // an empty value matches everything
-  const ix::FindResult hits = elo_->IXPort->findFirstSords(*elo_->SessionClientInfo, elo_->BuildFindInfo(invoices), 50, sordZ);
+  const ix::FindResult hits =
+      elo_->IXPort->findFirstSords(*elo_->SessionClientInfo, elo_->BuildFindInfo(invoices), 50, sordZ);
   ASSERT_EQ(hits.sords.size(), 11u);
   EXPECT_FALSE(hits.moreResults);
   ASSERT_TRUE(hits.sords[0]);
@@ -209,7 +218,8 @@ TEST_F(DemoServerTest, FindAndPageWithTheSessionsRequest) {
 
   config::TClassification deliveries("");
   deliveries.GetMask()->SetMaskId(12);
-  ix::FindResult page = elo_->IXPort->findFirstSords(*elo_->SessionClientInfo, elo_->BuildFindInfo(deliveries), 50, sordZ);
+  ix::FindResult page =
+      elo_->IXPort->findFirstSords(*elo_->SessionClientInfo, elo_->BuildFindInfo(deliveries), 50, sordZ);
   const std::string searchId = page.searchId;
   std::set<int> ids;
   std::vector<size_t> pageSizes;
@@ -229,13 +239,13 @@ TEST_F(DemoServerTest, FindAndPageWithTheSessionsRequest) {
 TEST_F(DemoServerTest, CheckoutDocGivesTheAddressAndTheMaskLines) {
   Login(*elo_);
   const ix::IXServicePortC& c = *elo_->IXConstants;
-  const ix::EditInfo one =
-      elo_->IXPort->checkoutDoc(*elo_->SessionClientInfo, "1020", "", c.Select("EDIT_INFO", "mbDocument"), c.Select("LOCK", "NO"));
+  const ix::EditInfo one = elo_->IXPort->checkoutDoc(*elo_->SessionClientInfo, "1020", "",
+                                                     c.Select("EDIT_INFO", "mbDocument"), c.Select("LOCK", "NO"));
   ASSERT_TRUE(one.document);
   ASSERT_FALSE(one.document->docs.empty());
   EXPECT_EQ(one.document->docs[0].url, server_.base + "doc/1020");
-  const ix::EditInfo all =
-      elo_->IXPort->checkoutDoc(*elo_->SessionClientInfo, "1020", "", c.Select("EDIT_INFO", "mbAll"), c.Select("LOCK", "NO"));
+  const ix::EditInfo all = elo_->IXPort->checkoutDoc(*elo_->SessionClientInfo, "1020", "",
+                                                     c.Select("EDIT_INFO", "mbAll"), c.Select("LOCK", "NO"));
   ASSERT_TRUE(all.mask);
   ASSERT_EQ(all.mask->lines.size(), 5u);
   EXPECT_EQ(all.mask->lines[0].value().name_, "Rechnungsnummer");
@@ -259,33 +269,40 @@ TEST_F(DemoServerTest, SelectorsWithOtherMembersInAnotherOrderGoBackAsTheirTypes
   deliveries.GetMask()->SetMaskId(12);
   const ix::FindResult first = elo_->IXPort->findFirstSords(*elo_->SessionClientInfo, elo_->BuildFindInfo(deliveries),
                                                             50, c.Select("SORD", "mbAllIndex"));
-  const ix::FindResult next = elo_->IXPort->findNextSords(*elo_->SessionClientInfo, first.searchId, 50, 50,
-                                                          c.Select("SORD", "mbAllIndex"));
+  const ix::FindResult next =
+      elo_->IXPort->findNextSords(*elo_->SessionClientInfo, first.searchId, 50, 50, c.Select("SORD", "mbAllIndex"));
   EXPECT_EQ(next.sords.size(), 50u);
   const ix::EditInfo doc = elo_->IXPort->checkoutDoc(*elo_->SessionClientInfo, "1020", "",
                                                      c.Select("EDIT_INFO", "mbAll"), c.Select("LOCK", "NO"));
   EXPECT_TRUE(doc.mask);
 
   for (const std::string& post : Posts())
-    for (const char* unknown : {"guid", "lockName", "origin", "SelectorOrigin"}) EXPECT_FALSE(Contains(post, unknown)) << post;
+    for (const char* unknown : {"guid", "lockName", "origin", "SelectorOrigin"})
+      EXPECT_FALSE(Contains(post, unknown)) << post;
   // Each selector with the received changedMembers (3) and bset, in the order its type lists them.
   const struct {
     const char* operation;
     const char* accessor;
     const char* type;
-  } sent[] = {{"createSord", "EditInfoZ_4", "EditInfoZ"}, {"createSord", "sordZ", "SordZ"},
-              {"checkoutDocMask", "DocMaskZ_3", "DocMaskZ"}, {"checkoutDocMask", "LockZ_4", "LockZ"},
-              {"checkoutUsers", "CheckoutUsersZ_3", "CheckoutUsersZ"}, {"checkoutUsers", "LockZ_4", "LockZ"},
-              {"findFirstSords", "SordZ_4", "SordZ"}, {"findNextSords", "SordZ_5", "SordZ"},
-              {"checkoutDoc", "EditInfoZ_4", "EditInfoZ"}, {"checkoutDoc", "sordZ", "SordZ"},
+  } sent[] = {{"createSord", "EditInfoZ_4", "EditInfoZ"},
+              {"createSord", "sordZ", "SordZ"},
+              {"checkoutDocMask", "DocMaskZ_3", "DocMaskZ"},
+              {"checkoutDocMask", "LockZ_4", "LockZ"},
+              {"checkoutUsers", "CheckoutUsersZ_3", "CheckoutUsersZ"},
+              {"checkoutUsers", "LockZ_4", "LockZ"},
+              {"findFirstSords", "SordZ_4", "SordZ"},
+              {"findNextSords", "SordZ_5", "SordZ"},
+              {"checkoutDoc", "EditInfoZ_4", "EditInfoZ"},
+              {"checkoutDoc", "sordZ", "SordZ"},
               {"checkoutDoc", "LockZ_5", "LockZ"}};
   for (const auto& s : sent) {
     SCOPED_TRACE(std::string(s.operation) + " " + s.accessor);
-    const std::string object = "\"" + std::string(s.accessor) + "\": {\"@type\": \"" + s.type +
-                               "\", \"changedMembers\": \"3\", \"bset\": \"";
+    const std::string object =
+        "\"" + std::string(s.accessor) + "\": {\"@type\": \"" + s.type + "\", \"changedMembers\": \"3\", \"bset\": \"";
     int found = 0;
     for (const std::string& post : Posts())
-      if (Contains(post, "\"operation\": \"" + std::string(s.operation) + "\"")) found += Contains(post, object) ? 1 : 0;
+      if (Contains(post, "\"operation\": \"" + std::string(s.operation) + "\""))
+        found += Contains(post, object) ? 1 : 0;
     EXPECT_GE(found, 1);
   }
 }
@@ -300,11 +317,11 @@ TEST_F(DemoServerTest, EveryInjectedFaultIsAClearErrorAndTheNextCallWorks) {
     std::string error;
   };
   const std::string server = server_.base.substr(7, server_.base.size() - 8);  // 127.0.0.1:PORT
-  for (const Case& c : {Case{"delay", "Zeitüberschreitung: " + server + " hat nicht innerhalb von 1500 ms geantwortet"},
-                        Case{"http500", "Der Indexserver hat die Anfrage createSord mit dem HTTP-Status 500 beantwortet"},
-                        Case{"soapfault", "Demo-Fehler"},
-                        Case{"notxml", "Die Antwort des Indexservers ist kein gültiges XML"},
-                        Case{"close", "Der Server " + server + " hat die Verbindung vor dem Ende der Antwort geschlossen"}}) {
+  for (const Case& c :
+       {Case{"delay", "Zeitüberschreitung: " + server + " hat nicht innerhalb von 1500 ms geantwortet"},
+        Case{"http500", "Der Indexserver hat die Anfrage createSord mit dem HTTP-Status 500 beantwortet"},
+        Case{"soapfault", "Demo-Fehler"}, Case{"notxml", "Die Antwort des Indexservers ist kein gültiges XML"},
+        Case{"close", "Der Server " + server + " hat die Verbindung vor dem Ende der Antwort geschlossen"}}) {
     SCOPED_TRACE(c.kind);
     ASSERT_TRUE(server_.Control("{\"action\": \"fault\", \"kind\": \"" + c.kind +
                                 "\", \"operation\": \"createSord\", \"seconds\": 4}"));
@@ -320,7 +337,8 @@ TEST_F(DemoServerTest, EveryInjectedFaultIsAClearErrorAndTheNextCallWorks) {
 
 TEST_F(DemoServerTest, ACallIsCutOffAtTheDeadlineOverRealHttp) {
   Login(*elo_);
-  ASSERT_TRUE(server_.Control("{\"action\": \"fault\", \"kind\": \"delay\", \"operation\": \"createSord\", \"seconds\": 5}"));
+  ASSERT_TRUE(
+      server_.Control("{\"action\": \"fault\", \"kind\": \"delay\", \"operation\": \"createSord\", \"seconds\": 5}"));
   elo_->SoapClient->SetDeadline(platform::Deadline(clock_, clock_.Now() + 800ms));
   std::string error;
   elo_->LoadMaskNames(error);
@@ -368,7 +386,9 @@ TEST_F(DemoServerTest, AMovedWsdlIsFoundThroughUpToFiveRedirects) {
 
   // A chain of five, every kind of redirect, relative and absolute.
   const int statuses[] = {301, 302, 303, 307, 308};
-  for (int i = 1; i <= 4; ++i) ASSERT_TRUE(redirect("/r" + std::to_string(i) + "/ix", "../r" + std::to_string(i + 1) + "/ix?WSDL", statuses[i - 1]));
+  for (int i = 1; i <= 4; ++i)
+    ASSERT_TRUE(
+        redirect("/r" + std::to_string(i) + "/ix", "../r" + std::to_string(i + 1) + "/ix?WSDL", statuses[i - 1]));
   ASSERT_TRUE(redirect("/r5/ix", server_.base + "ix?WSDL", 308));
   elo_->WSDLLocation = server_.base + "r1";
   Login(*elo_);
@@ -403,7 +423,8 @@ TEST_F(DemoServerTest, ServerThatIsNotThereFailsTheLoginWithTheTransportsText) {
   std::string error;
   EXPECT_FALSE(elo_->Login(error));
   EXPECT_EQ(error, "Die WSDL unter http://127.0.0.1:" + port +
-                       "/ix?WSDL konnte nicht geladen werden: Die Verbindung zu 127.0.0.1:" + port + " wurde abgelehnt");
+                       "/ix?WSDL konnte nicht geladen werden: Die Verbindung zu 127.0.0.1:" + port +
+                       " wurde abgelehnt");
 }
 
 }  // namespace

@@ -305,7 +305,8 @@ TEST_F(EloTest, LoadMaskLinesFetchesTheMaskListOnlyWhenEmpty) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(Calls(port_.log.end() - 2, port_.log.end()),
             (Calls{"createSord(T1,,,7004)", "checkoutDocMask(T1,Rechnung,7003,7007)"}));
-  EXPECT_EQ(elo_.MaskLines, (std::vector<std::pair<std::string, std::string>>{{"Nummer", "NR"}, {"", ""}, {"Datum", "DAT"}}));
+  EXPECT_EQ(elo_.MaskLines,
+            (std::vector<std::pair<std::string, std::string>>{{"Nummer", "NR"}, {"", ""}, {"Datum", "DAT"}}));
 
   port_.log.clear();
   elo_.LoadMaskLines("Rechnung", error);

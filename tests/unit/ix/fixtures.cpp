@@ -6,8 +6,8 @@ namespace ixtest {
 
 namespace {
 
-const char* const kOperations[] = {"login",         "getServerInfo",  "getConstants",  "alive",
-                                   "logout",        "createSord",     "checkoutDocMask", "checkoutUsers",
+const char* const kOperations[] = {"login",          "getServerInfo", "getConstants",    "alive",
+                                   "logout",         "createSord",    "checkoutDocMask", "checkoutUsers",
                                    "findFirstSords", "findNextSords", "checkoutDoc"};
 
 std::string Header(const platform::HttpRequest& r, const std::string& name) {
@@ -44,33 +44,43 @@ std::string FixtureWsdl(const std::string& address, const std::function<std::str
     if (a != "<none>") ops += "<soap:operation soapAction=\"" + a + "\"/>";
     ops += "<wsdl:input><soap:body use=\"encoded\" namespace=\"" + kServiceNs +
            "\" encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"/></wsdl:input>"
-           "<wsdl:output><soap:body use=\"encoded\" namespace=\"" + kServiceNs +
+           "<wsdl:output><soap:body use=\"encoded\" namespace=\"" +
+           kServiceNs +
            "\" encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"/></wsdl:output></wsdl:operation>";
   }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
          "<wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" "
          "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-         "xmlns:tns=\"" + kServiceNs + "\" xmlns:ns2=\"" + kTypesNs + "\" targetNamespace=\"" + kServiceNs + "\">"
-         "<wsdl:types><xsd:schema targetNamespace=\"" + kTypesNs + "\">"
+         "xmlns:tns=\"" +
+         kServiceNs + "\" xmlns:ns2=\"" + kTypesNs + "\" targetNamespace=\"" + kServiceNs +
+         "\">"
+         "<wsdl:types><xsd:schema targetNamespace=\"" +
+         kTypesNs +
+         "\">"
          "<xsd:complexType name=\"ClientInfo\"><xsd:sequence/></xsd:complexType></xsd:schema></wsdl:types>"
          "<wsdl:binding name=\"IXServicePortIFBinding\" type=\"tns:IXServicePortIF\">"
-         "<soap:binding style=\"rpc\" transport=\"http://schemas.xmlsoap.org/soap/http\"/>" + ops +
+         "<soap:binding style=\"rpc\" transport=\"http://schemas.xmlsoap.org/soap/http\"/>" +
+         ops +
          "</wsdl:binding>"
          "<wsdl:service name=\"Other\"><wsdl:port name=\"IXServicePortIFPort\" binding=\"tns:IXServicePortIFBinding\">"
          "<soap:address location=\"http://127.0.0.1:9/wrong\"/></wsdl:port></wsdl:service>"
          "<wsdl:service name=\"IndexServer\">"
-         "<wsdl:port name=\"OtherPort\" binding=\"tns:IXServicePortIFBinding\"><soap:address location=\"http://127.0.0.1:9/other\"/></wsdl:port>"
+         "<wsdl:port name=\"OtherPort\" binding=\"tns:IXServicePortIFBinding\"><soap:address "
+         "location=\"http://127.0.0.1:9/other\"/></wsdl:port>"
          "<wsdl:port name=\"IXServicePortIFPort\" binding=\"tns:IXServicePortIFBinding\">"
-         "<soap:address location=\"" + address + "\"/></wsdl:port></wsdl:service></wsdl:definitions>";
+         "<soap:address location=\"" +
+         address + "\"/></wsdl:port></wsdl:service></wsdl:definitions>";
 }
 
 std::string Response(const std::string& op, const std::string& result, const std::string& multirefs) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
          "<env:Envelope xmlns:env=\"http://schemas.xmlsoap.org/soap/envelope/\" "
          "xmlns:enc=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:ns1=\"" + kServiceNs + "\" xmlns:ns2=\"" +
-         kTypesNs + "\" env:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><env:Body>"
-         "<ns1:" + op + "Response>" + result + "</ns1:" + op + "Response>" + multirefs + "</env:Body></env:Envelope>";
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:ns1=\"" +
+         kServiceNs + "\" xmlns:ns2=\"" + kTypesNs +
+         "\" env:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><env:Body>"
+         "<ns1:" +
+         op + "Response>" + result + "</ns1:" + op + "Response>" + multirefs + "</env:Body></env:Envelope>";
 }
 
 std::string ConstantsResponse(bool richSelectors) {
@@ -78,14 +88,19 @@ std::string ConstantsResponse(bool richSelectors) {
                                   const std::string& sordZ = "") {
     const std::string bsetElement = "<bset xsi:type=\"xsd:long\">" + bset + "</bset>";
     if (!richSelectors)
-      return "<multiRef id=\"" + id + "\" enc:root=\"0\" xsi:type=\"ns2:" + type + "\">"
-             "<changedMembers xsi:type=\"xsd:long\">0</changedMembers>" + bsetElement + sordZ + "</multiRef>";
+      return "<multiRef id=\"" + id + "\" enc:root=\"0\" xsi:type=\"ns2:" + type +
+             "\">"
+             "<changedMembers xsi:type=\"xsd:long\">0</changedMembers>" +
+             bsetElement + sordZ + "</multiRef>";
     return "<multiRef id=\"" + id + "\" enc:root=\"0\" xsi:type=\"ns2:" + type + "\">" + sordZ +
            "<guid xsi:type=\"xsd:string\">(" + id + "-0815)</guid>" + bsetElement + "<origin href=\"#o" + id +
            "\"/><lockName xsi:type=\"xsd:string\">frei</lockName>"
            "<changedMembers xsi:type=\"xsd:long\">5</changedMembers></multiRef>"
-           "<multiRef id=\"o" + id + "\" enc:root=\"0\" xsi:type=\"ns2:SelectorOrigin\">"
-           "<name xsi:type=\"xsd:string\">" + type + "</name></multiRef>";
+           "<multiRef id=\"o" +
+           id +
+           "\" enc:root=\"0\" xsi:type=\"ns2:SelectorOrigin\">"
+           "<name xsi:type=\"xsd:string\">" +
+           type + "</name></multiRef>";
   };
   return Response(
       "getConstants", "<result href=\"#c0\"/>",
@@ -104,8 +119,7 @@ std::string ConstantsResponse(bool richSelectors) {
       "<multiRef id=\"c6\" enc:root=\"0\" xsi:type=\"ns2:LockC\"><NO href=\"#s7\"/></multiRef>"
       "<multiRef id=\"c7\" enc:root=\"0\" xsi:type=\"ns2:SordC\"><mbAllIndex href=\"#s8\"/></multiRef>" +
           selector("s1", "CheckoutUsersZ", "7001") + selector("s2", "CheckoutUsersZ", "7002") +
-          selector("s3", "DocMaskZ", "7003") +
-          selector("s4", "EditInfoZ", "7004", "<sordZ href=\"#s9\"/>") +
+          selector("s3", "DocMaskZ", "7003") + selector("s4", "EditInfoZ", "7004", "<sordZ href=\"#s9\"/>") +
           selector("s5", "EditInfoZ", "7005", "<sordZ href=\"#s9\"/>") +
           selector("s6", "EditInfoZ", "7006", "<sordZ href=\"#s9\"/>") + selector("s7", "LockZ", "7007") +
           selector("s8", "SordZ", "7008") + selector("s9", "SordZ", "7009"));
@@ -114,8 +128,8 @@ std::string ConstantsResponse(bool richSelectors) {
 std::string FaultEnvelope(const std::string& faultString) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
          "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
-         "<soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>" + faultString +
-         "</faultstring></soapenv:Fault></soapenv:Body></soapenv:Envelope>";
+         "<soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>" +
+         faultString + "</faultstring></soapenv:Fault></soapenv:Body></soapenv:Envelope>";
 }
 
 platform::HttpResponse RecordingTransport::Send(const platform::HttpRequest& request) {

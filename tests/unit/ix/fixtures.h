@@ -36,7 +36,7 @@ class RecordingTransport final : public platform::HttpTransport {
  public:
   struct Shared {
     std::vector<platform::HttpRequest> requests;
-    std::map<std::string, std::string> getAnswers;  // url -> body (200)
+    std::map<std::string, std::string> getAnswers;                    // url -> body (200)
     std::map<std::string, std::pair<int, std::string>> getRedirects;  // url -> status and Location
     std::function<platform::HttpResponse(const platform::HttpRequest&)> post;
   };

@@ -27,7 +27,7 @@ TEST(MaskOrder, SortsLikeTheListShowsIt) {
       {{"Ärzte", "Zahlen"}, {"Zahlen", "Ärzte"}},
       {{"ärzte", "Zahlen", "Arzt"}, {"Arzt", "Zahlen", "ärzte"}},
       {{"Rechnungen", "Rechnung"}, {"Rechnung", "Rechnungen"}},  // a prefix first
-      {{"b", "_", "a", "1", ""}, {"", "1", "a", "b", "_"}},  // by upper-cased code: A (41) before _ (5F)
+      {{"b", "_", "a", "1", ""}, {"", "1", "a", "b", "_"}},      // by upper-cased code: A (41) before _ (5F)
       {{"Œuvre", "œuvre", "Zz"}, {"Zz", "Œuvre", "œuvre"}},
       {{"one"}, {"one"}},
       {{}, {}},
@@ -43,13 +43,32 @@ TEST(MaskOrder, IdsMoveWithTheirNames) {
 
 TEST(MaskOrder, UpperCasingFollowsUnicode) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"äöüàéçñøþ", "ÄÖÜÀÉÇÑØÞ"}, {"ÿ", "Ÿ"},  {"ß", "ß"},    {"÷", "÷"}, {"ąčęłńőšźž", "ĄČĘŁŃŐŠŹŽ"},
-      {"ı", "I"},                 {"ſ", "S"},   {"ĸ", "ĸ"},    {"ŀ", "Ŀ"}, {"µ", "Μ"},
-      {"ßtraße", "ßTRAßE"},       {"日本", "日本"}, {"abc", "ABC"},
+      {"äöüàéçñøþ", "ÄÖÜÀÉÇÑØÞ"},
+      {"ÿ", "Ÿ"},
+      {"ß", "ß"},
+      {"÷", "÷"},
+      {"ąčęłńőšźž", "ĄČĘŁŃŐŠŹŽ"},
+      {"ı", "I"},
+      {"ſ", "S"},
+      {"ĸ", "ĸ"},
+      {"ŀ", "Ŀ"},
+      {"µ", "Μ"},
+      {"ßtraße", "ßTRAßE"},
+      {"日本", "日本"},
+      {"abc", "ABC"},
       // Beyond Latin-1: Latin Extended-B and Additional, Greek, Cyrillic, Armenian, full-width letters,
       // letters outside the Basic Multilingual Plane.
-      {"ǆ", "Ǆ"}, {"ǅ", "Ǆ"}, {"ạệ", "ẠỆ"}, {"άλφα ς", "ΆΛΦΑ Σ"}, {"ᾳ", "ᾼ"}, {"договор ё", "ДОГОВОР Ё"},
-      {"աբ", "ԱԲ"}, {"ａｚ", "ＡＺ"}, {"𐐨", "𐐀"}, {"ﬀ", "ﬀ"}, {"ǰ", "ǰ"},
+      {"ǆ", "Ǆ"},
+      {"ǅ", "Ǆ"},
+      {"ạệ", "ẠỆ"},
+      {"άλφα ς", "ΆΛΦΑ Σ"},
+      {"ᾳ", "ᾼ"},
+      {"договор ё", "ДОГОВОР Ё"},
+      {"աբ", "ԱԲ"},
+      {"ａｚ", "ＡＺ"},
+      {"𐐨", "𐐀"},
+      {"ﬀ", "ﬀ"},
+      {"ǰ", "ǰ"},
   };
   for (const auto& [in, upper] : cases) EXPECT_EQ(ix::UpperCaseForSort(in), ix::UpperCaseForSort(upper)) << in;
   EXPECT_TRUE(ix::MaskNameGreater("Ärzte", "Zahlen"));
@@ -73,7 +92,8 @@ TEST(MaskOrder, SameOrderAsABubbleSortOfNeighbours) {
   const std::vector<std::string> pool = {"b", "B", "a", "", "Ä", "ä", "ab", "AB", "Ab", "z", "_", "1"};
   for (size_t start = 0; start < pool.size(); ++start) {
     std::vector<std::string> names;
-    for (size_t i = 0; i < 20; ++i) names.push_back(pool[(start + i * 7) % pool.size()] + std::to_string(i % 3 == 0 ? 1 : 0));
+    for (size_t i = 0; i < 20; ++i)
+      names.push_back(pool[(start + i * 7) % pool.size()] + std::to_string(i % 3 == 0 ? 1 : 0));
     for (size_t i = 0; i < 5; ++i) names.push_back(pool[(start + i) % pool.size()]);
     EXPECT_EQ(Sorted(names), bubble(names));
   }

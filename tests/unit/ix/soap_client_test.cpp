@@ -12,7 +12,8 @@ namespace {
 std::string ErrorOf(const std::function<void()>& f) { return ixtest::IxErrorOf(f); }
 
 TEST(Wsdl, FindsAddressActionsAndBothNamespaces) {
-  const ix::WsdlEndpoint e = ix::ReadWsdl(ixtest::FixtureWsdl("https://127.0.0.1:8443/ix"), "IndexServer", "IXServicePortIFPort");
+  const ix::WsdlEndpoint e =
+      ix::ReadWsdl(ixtest::FixtureWsdl("https://127.0.0.1:8443/ix"), "IndexServer", "IXServicePortIFPort");
   EXPECT_EQ(e.address, "https://127.0.0.1:8443/ix");
   EXPECT_EQ(e.serviceNs, ixtest::kServiceNs);
   EXPECT_EQ(e.typesNs, ixtest::kTypesNs);
@@ -49,11 +50,13 @@ TEST(Wsdl, UnusableDocumentsAreClearErrors) {
       {"<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\"><service name=\"IndexServer\">"
        "<port name=\"IXServicePortIFPort\"/></service></definitions>",
        "IndexServer", "IXServicePortIFPort", "keine SOAP-Adresse"},
-      {"<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\">" + [] {
-         std::string many = "<service";
-         for (int i = 0; i < 101; ++i) many += " a" + std::to_string(i) + "=\"\"";
-         return many + "/>";
-       }() + "</definitions>",
+      {"<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\">" +
+           [] {
+             std::string many = "<service";
+             for (int i = 0; i < 101; ++i) many += " a" + std::to_string(i) + "=\"\"";
+             return many + "/>";
+           }() +
+           "</definitions>",
        "IndexServer", "IXServicePortIFPort", "Die WSDL enthält ein Element mit zu vielen Attributen"},
   };
   for (const Case& c : cases) {
@@ -75,7 +78,9 @@ class SoapClientTest : public ::testing::Test {
     client_->SetService("IndexServer");
   }
   void Answer(int status, const std::string& body) {
-    shared_.post = [status, body](const platform::HttpRequest&) { return platform::HttpResponse{status, "text/xml", body}; };
+    shared_.post = [status, body](const platform::HttpRequest&) {
+      return platform::HttpResponse{status, "text/xml", body};
+    };
   }
   std::string AliveError() {
     return ErrorOf([&] { client_->Port().alive(info_); });
@@ -113,7 +118,8 @@ TEST_F(SoapClientTest, SettingTheWsdlClearsPortAndServiceNames) {
 
 TEST_F(SoapClientTest, WsdlThatCannotBeFetchedFailsTheCallAndIsFetchedAgainNextTime) {
   Point("http://127.0.0.1:3/missing?WSDL");
-  EXPECT_EQ(AliveError(), "Die WSDL unter http://127.0.0.1:3/missing?WSDL konnte nicht geladen werden: HTTP-Status 404");
+  EXPECT_EQ(AliveError(),
+            "Die WSDL unter http://127.0.0.1:3/missing?WSDL konnte nicht geladen werden: HTTP-Status 404");
   EXPECT_NE(AliveError().find("HTTP-Status 404"), std::string::npos);
   EXPECT_EQ(shared_.requests.size(), 2u);
   Point("ix?WSDL");  // what an empty configured address gives
@@ -147,7 +153,8 @@ TEST_F(SoapClientTest, ARedirectThatCannotBeFollowedNamesWhereItPointed) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {302, "file:///etc/passwd", "die Weiterleitung zeigt auf \"file:///etc/passwd\", das ist keine http- oder https-Adresse"},
+      {302, "file:///etc/passwd",
+       "die Weiterleitung zeigt auf \"file:///etc/passwd\", das ist keine http- oder https-Adresse"},
       {301, "ftp://127.0.0.1/ix?WSDL", "die Weiterleitung zeigt auf \"ftp://127.0.0.1/ix?WSDL\""},
       {303, "http://127.0.0.1:3/a b", "die Weiterleitung zeigt auf \"http://127.0.0.1:3/a b\""},
       {308, "http://127.0.0.1:3/fehlt?WSDL", "HTTP-Status 404 (weitergeleitet nach http://127.0.0.1:3/fehlt?WSDL)"},
@@ -175,8 +182,9 @@ TEST_F(SoapClientTest, TheWsdlRequestFollowsAtMostFiveRedirects) {
   shared_.getAnswers["http://127.0.0.1:3/r6"] = ixtest::FixtureWsdl();
   Point("http://127.0.0.1:3/r0");
   shared_.requests.clear();
-  EXPECT_EQ(AliveError(), "Die WSDL unter http://127.0.0.1:3/r0 konnte nicht geladen werden: mehr als 5 Weiterleitungen, "
-                          "zuletzt nach http://127.0.0.1:3/r6");
+  EXPECT_EQ(AliveError(),
+            "Die WSDL unter http://127.0.0.1:3/r0 konnte nicht geladen werden: mehr als 5 Weiterleitungen, "
+            "zuletzt nach http://127.0.0.1:3/r6");
   EXPECT_EQ(shared_.requests.size(), 6u);
 }
 
@@ -256,7 +264,8 @@ TEST_F(SoapClientTest, HttpAnswersBecomeResultsOrClearErrors) {
       {204, ixtest::Response("alive", ""), "<no error>"},
       {500, ixtest::FaultEnvelope("Ticket ungültig"), "Ticket ungültig"},
       {200, ixtest::FaultEnvelope("Demo-Fehler"), "Demo-Fehler"},
-      {500, "<html>Internal Server Error</html>", "Der Indexserver hat die Anfrage alive mit dem HTTP-Status 500 beantwortet"},
+      {500, "<html>Internal Server Error</html>",
+       "Der Indexserver hat die Anfrage alive mit dem HTTP-Status 500 beantwortet"},
       {503, "", "Der Indexserver hat die Anfrage alive mit dem HTTP-Status 503 beantwortet"},
       {404, ixtest::Response("alive", ""), "Der Indexserver hat die Anfrage alive mit dem HTTP-Status 404 beantwortet"},
       {200, "{\"not\": \"xml\"}", "Die Antwort des Indexservers ist kein gültiges XML"},

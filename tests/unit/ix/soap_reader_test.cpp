@@ -19,14 +19,15 @@ TEST(SoapReader, LoginResultMultiRefAndInlineReadTheSame) {
       "<changedMembers xsi:type=\"xsd:long\">0</changedMembers><callId xsi:type=\"xsd:string\"></callId>"
       "<country xsi:type=\"xsd:string\">DE</country><language xsi:type=\"xsd:string\">de</language>"
       "<ticket xsi:type=\"xsd:string\">TICKET-9f</ticket><timeZone xsi:type=\"xsd:string\">Europe/Berlin</timeZone>";
-  const std::string multiRef = Response(
-      "login", "<result href=\"#id0\"/>",
-      "<multiRef id=\"id0\" enc:root=\"0\" xsi:type=\"ns2:LoginResult\"><clientInfo href=\"#id1\"/>"
-      "<ticketLifetime xsi:type=\"xsd:int\">1234</ticketLifetime></multiRef>"
-      "<multiRef id=\"id1\" enc:root=\"0\" xsi:type=\"ns2:ClientInfo\">" + clientInfo + "</multiRef>");
-  const std::string inlined = Response(
-      "login", "<result xsi:type=\"ns2:LoginResult\"><clientInfo xsi:type=\"ns2:ClientInfo\">" + clientInfo +
-                   "</clientInfo><ticketLifetime xsi:type=\"xsd:int\">1234</ticketLifetime></result>");
+  const std::string multiRef =
+      Response("login", "<result href=\"#id0\"/>",
+               "<multiRef id=\"id0\" enc:root=\"0\" xsi:type=\"ns2:LoginResult\"><clientInfo href=\"#id1\"/>"
+               "<ticketLifetime xsi:type=\"xsd:int\">1234</ticketLifetime></multiRef>"
+               "<multiRef id=\"id1\" enc:root=\"0\" xsi:type=\"ns2:ClientInfo\">" +
+                   clientInfo + "</multiRef>");
+  const std::string inlined =
+      Response("login", "<result xsi:type=\"ns2:LoginResult\"><clientInfo xsi:type=\"ns2:ClientInfo\">" + clientInfo +
+                            "</clientInfo><ticketLifetime xsi:type=\"xsd:int\">1234</ticketLifetime></result>");
   for (const std::string& body : {multiRef, inlined}) {
     const ix::LoginResult r = ix::DecodeLoginResult(ix::ReadSoapResponse(body, "login"));
     ASSERT_TRUE(r.clientInfo);
@@ -43,20 +44,26 @@ TEST(SoapReader, EveryXmlSchemaNamespaceVersionIsAccepted) {
     const char* xsi;
     const char* nilAttribute;
   };
-  for (const Version& v : {Version{"http://www.w3.org/1999/XMLSchema", "http://www.w3.org/1999/XMLSchema-instance", "null=\"1\""},
-                           Version{"http://www.w3.org/2000/10/XMLSchema", "http://www.w3.org/2000/10/XMLSchema-instance", "null=\"1\""},
-                           Version{"http://www.w3.org/2001/XMLSchema", "http://www.w3.org/2001/XMLSchema-instance", "nil=\"true\""}}) {
+  for (const Version& v :
+       {Version{"http://www.w3.org/1999/XMLSchema", "http://www.w3.org/1999/XMLSchema-instance", "null=\"1\""},
+        Version{"http://www.w3.org/2000/10/XMLSchema", "http://www.w3.org/2000/10/XMLSchema-instance", "null=\"1\""},
+        Version{"http://www.w3.org/2001/XMLSchema", "http://www.w3.org/2001/XMLSchema-instance", "nil=\"true\""}}) {
     SCOPED_TRACE(v.xsd);
     const std::string body =
-        std::string("<?xml version=\"1.0\"?><S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                    "xmlns:E=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:T=\"") + ixtest::kTypesNs +
-        "\" xmlns:X=\"" + v.xsd + "\" xmlns:I=\"" + v.xsi + "\"><S:Body><m:findFirstSordsResponse xmlns:m=\"urn:x\">"
+        std::string(
+            "<?xml version=\"1.0\"?><S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+            "xmlns:E=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:T=\"") +
+        ixtest::kTypesNs + "\" xmlns:X=\"" + v.xsd + "\" xmlns:I=\"" + v.xsi +
+        "\"><S:Body><m:findFirstSordsResponse xmlns:m=\"urn:x\">"
         "<result href=\"#r\"/></m:findFirstSordsResponse>"
         "<T:FindResult id=\"r\" I:type=\"T:FindResult\"><searchId I:type=\"X:string\">S-1</searchId>"
-        "<sords I:type=\"E:Array\" E:arrayType=\"T:Sord[2]\"><item href=\"#s\"/><item I:" + v.nilAttribute + "/></sords>"
+        "<sords I:type=\"E:Array\" E:arrayType=\"T:Sord[2]\"><item href=\"#s\"/><item I:" +
+        v.nilAttribute +
+        "/></sords>"
         "<moreResults I:type=\"X:boolean\">true</moreResults></T:FindResult>"
         "<T:Sord id=\"s\" I:type=\"T:Sord\"><id I:type=\"X:int\">42</id><name I:type=\"X:string\">Rechnung</name>"
-        "<aclItems I:" + v.nilAttribute + "/></T:Sord></S:Body></S:Envelope>";
+        "<aclItems I:" +
+        v.nilAttribute + "/></T:Sord></S:Body></S:Envelope>";
     const std::optional<ix::WireValue> raw = ix::ReadSoapResponse(body, "findFirstSords");
     ASSERT_TRUE(raw);
     EXPECT_EQ(raw->typeNs, ixtest::kTypesNs);
@@ -80,8 +87,8 @@ TEST(SoapReader, AnXsiTypeMayStandBetweenWhiteSpace) {
   for (const char* type : {" T:LoginResult ", "\tT:LoginResult\n", "&#13;T:LoginResult&#13;&#10;"}) {
     const std::optional<ix::WireValue> raw = ix::ReadSoapResponse(
         "<?xml version=\"1.0\"?><S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-        "xmlns:I=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:T=\"" + std::string(ixtest::kTypesNs) +
-            "\"><S:Body><m:loginResponse xmlns:m=\"urn:x\"><result I:type=\"" + type +
+        "xmlns:I=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:T=\"" +
+            std::string(ixtest::kTypesNs) + "\"><S:Body><m:loginResponse xmlns:m=\"urn:x\"><result I:type=\"" + type +
             "\"/></m:loginResponse></S:Body></S:Envelope>",
         "login");
     ASSERT_TRUE(raw) << type;
@@ -104,7 +111,8 @@ TEST(SoapReader, FullFindResultPage) {
       "<multiRef id=\"a1\" xsi:type=\"ns2:AclItem\"><access xsi:type=\"xsd:int\">4097</access>"
       "<id xsi:type=\"xsd:int\">12</id><type xsi:type=\"xsd:int\">31</type></multiRef>"
       "<multiRef id=\"a2\" xsi:type=\"ns2:AclItem\"><access>0</access><id>13</id><type>53</type></multiRef>"
-      "<multiRef id=\"k\" xsi:type=\"ns2:ObjKey\"><data enc:arrayType=\"xsd:string[2]\"><item>R-1</item><item>R-2</item>"
+      "<multiRef id=\"k\" xsi:type=\"ns2:ObjKey\"><data "
+      "enc:arrayType=\"xsd:string[2]\"><item>R-1</item><item>R-2</item>"
       "</data><id>0</id><name>NR</name></multiRef>");
   const ix::FindResult r = ix::DecodeFindResult(ix::ReadSoapResponse(body, "findFirstSords"));
   ASSERT_EQ(r.sords.size(), 1u);
@@ -126,33 +134,35 @@ TEST(SoapReader, FullFindResultPage) {
 }
 
 TEST(SoapReader, EmptyAndMissingListsAreValidAnswers) {
-  EXPECT_TRUE(ix::DecodeFindResult(ix::ReadSoapResponse(
-                  Response("findFirstSords", "<result xsi:type=\"ns2:FindResult\"><searchId>x</searchId>"
-                                             "<sords enc:arrayType=\"ns2:Sord[0]\" xsi:type=\"enc:Array\"/>"
-                                             "<moreResults>false</moreResults></result>"),
-                  "findFirstSords"))
-                  .sords.empty());
+  EXPECT_TRUE(
+      ix::DecodeFindResult(ix::ReadSoapResponse(Response("findFirstSords",
+                                                         "<result xsi:type=\"ns2:FindResult\"><searchId>x</searchId>"
+                                                         "<sords enc:arrayType=\"ns2:Sord[0]\" xsi:type=\"enc:Array\"/>"
+                                                         "<moreResults>false</moreResults></result>"),
+                                                "findFirstSords"))
+          .sords.empty());
   for (const std::string& members : {std::string(""), std::string("<maskNames xsi:nil=\"true\"/>"),
                                      std::string("<maskNames enc:arrayType=\"ns2:MaskName[0]\"/>")}) {
-    const ix::EditInfo e =
-        ix::DecodeEditInfo(ix::ReadSoapResponse(Response("createSord", "<result>" + members + "</result>"), "createSord"));
+    const ix::EditInfo e = ix::DecodeEditInfo(
+        ix::ReadSoapResponse(Response("createSord", "<result>" + members + "</result>"), "createSord"));
     EXPECT_TRUE(e.maskNames.empty()) << members;
   }
-  EXPECT_TRUE(ix::DecodeUserInfos(ix::ReadSoapResponse(
-                                      Response("checkoutUsers", "<result enc:arrayType=\"ns2:UserInfo[0]\"/>"), "checkoutUsers"))
-                  .empty());
+  EXPECT_TRUE(
+      ix::DecodeUserInfos(ix::ReadSoapResponse(Response("checkoutUsers", "<result enc:arrayType=\"ns2:UserInfo[0]\"/>"),
+                                               "checkoutUsers"))
+          .empty());
   EXPECT_FALSE(ix::ReadSoapResponse(Response("alive", ""), "alive"));
 }
 
 TEST(SoapReader, MembersOfANewerServerAreSkipped) {
-  const std::string body = Response(
-      "createSord", "<result href=\"#e\"/>",
-      "<ns2:EditInfo id=\"e\" xsi:type=\"ns2:EditInfo\"><changedMembers>0</changedMembers>"
-      "<brandNew xsi:type=\"ns2:Gadget\"><deep><deeper>1</deeper></deep></brandNew>"
-      "<maskNames enc:arrayType=\"ns2:MaskName[2]\"><item href=\"#m1\"/><item href=\"#m2\"/></maskNames>"
-      "<sord xsi:nil=\"true\"/></ns2:EditInfo>"
-      "<ns2:MaskName id=\"m1\"><id>3</id><name>Rechnung</name><extra>x</extra></ns2:MaskName>"
-      "<ns2:MaskName id=\"m2\"><flag>true</flag><name>Ärzte</name><id>+11</id></ns2:MaskName>");
+  const std::string body =
+      Response("createSord", "<result href=\"#e\"/>",
+               "<ns2:EditInfo id=\"e\" xsi:type=\"ns2:EditInfo\"><changedMembers>0</changedMembers>"
+               "<brandNew xsi:type=\"ns2:Gadget\"><deep><deeper>1</deeper></deep></brandNew>"
+               "<maskNames enc:arrayType=\"ns2:MaskName[2]\"><item href=\"#m1\"/><item href=\"#m2\"/></maskNames>"
+               "<sord xsi:nil=\"true\"/></ns2:EditInfo>"
+               "<ns2:MaskName id=\"m1\"><id>3</id><name>Rechnung</name><extra>x</extra></ns2:MaskName>"
+               "<ns2:MaskName id=\"m2\"><flag>true</flag><name>Ärzte</name><id>+11</id></ns2:MaskName>");
   const ix::EditInfo e = ix::DecodeEditInfo(ix::ReadSoapResponse(body, "createSord"));
   ASSERT_EQ(e.maskNames.size(), 2u);
   EXPECT_EQ(e.maskNames[0].name_, "Rechnung");
@@ -162,13 +172,13 @@ TEST(SoapReader, MembersOfANewerServerAreSkipped) {
 }
 
 TEST(SoapReader, CheckoutDocGivesAddressAndMaskLines) {
-  const std::string body = Response(
-      "checkoutDoc", "<result href=\"#e\"/>",
-      "<multiRef id=\"e\"><document href=\"#d\"/><mask href=\"#m\"/></multiRef>"
-      "<multiRef id=\"d\"><docs><item href=\"#v\"/></docs></multiRef>"
-      "<multiRef id=\"v\"><url>http://127.0.0.1/doc?id=1&amp;x=2</url></multiRef>"
-      "<multiRef id=\"m\"><lines><item><name>Nummer</name><key>NR</key></item><item xsi:nil=\"true\"/>"
-      "<item><key>DAT</key><name>Datum</name></item></lines></multiRef>");
+  const std::string body =
+      Response("checkoutDoc", "<result href=\"#e\"/>",
+               "<multiRef id=\"e\"><document href=\"#d\"/><mask href=\"#m\"/></multiRef>"
+               "<multiRef id=\"d\"><docs><item href=\"#v\"/></docs></multiRef>"
+               "<multiRef id=\"v\"><url>http://127.0.0.1/doc?id=1&amp;x=2</url></multiRef>"
+               "<multiRef id=\"m\"><lines><item><name>Nummer</name><key>NR</key></item><item xsi:nil=\"true\"/>"
+               "<item><key>DAT</key><name>Datum</name></item></lines></multiRef>");
   const ix::EditInfo e = ix::DecodeEditInfo(ix::ReadSoapResponse(body, "checkoutDoc"));
   ASSERT_TRUE(e.document);
   ASSERT_EQ(e.document->docs.size(), 1u);
@@ -193,22 +203,26 @@ TEST(SoapReader, ConstantsAreKeptWhole) {
   EXPECT_EQ(z.Member("bset")->text, "7005");
   EXPECT_EQ(z.Member("sordZ")->Member("bset")->text, "7009");
   EXPECT_EQ(ErrorOf([&] { c.Select("LOCK", "YES"); }), "Die Konstante LOCK.YES fehlt");
-  const ix::IXServicePortC spaced = ix::DecodeConstants(ix::ReadSoapResponse(
-      Response("getConstants", "<result><ACCESS><LUR_READ xsi:type=\"xsd:int\">\n 4097 \n</LUR_READ>"
-                               "<LUR_WRITE>40 97</LUR_WRITE><LUR_LIST>99999999999</LUR_LIST>"
-                               "<LUR_DELETE>&#12;16</LUR_DELETE></ACCESS></result>"),
-      "getConstants"));
+  const ix::IXServicePortC spaced = ix::DecodeConstants(
+      ix::ReadSoapResponse(Response("getConstants",
+                                    "<result><ACCESS><LUR_READ xsi:type=\"xsd:int\">\n 4097 \n</LUR_READ>"
+                                    "<LUR_WRITE>40 97</LUR_WRITE><LUR_LIST>99999999999</LUR_LIST>"
+                                    "<LUR_DELETE>&#12;16</LUR_DELETE></ACCESS></result>"),
+                           "getConstants"));
   EXPECT_EQ(spaced.Int("ACCESS", "LUR_READ"), 4097);
   EXPECT_EQ(ErrorOf([&] { spaced.Int("ACCESS", "LUR_WRITE"); }), "Die Konstante ACCESS.LUR_WRITE ist keine Zahl");
   EXPECT_EQ(ErrorOf([&] { spaced.Int("ACCESS", "LUR_LIST"); }), "Die Konstante ACCESS.LUR_LIST ist keine Zahl");
   // A form feed is no white space in XML: the constant is no xsd:int, as every other number of an answer.
   EXPECT_EQ(ErrorOf([&] { spaced.Int("ACCESS", "LUR_DELETE"); }), "Die Konstante ACCESS.LUR_DELETE ist keine Zahl");
-  EXPECT_TRUE(Contains(ErrorOf([] { ix::DecodeConstants(ix::ReadSoapResponse(Response("getConstants", ""), "getConstants")); }),
-                       "keine Konstanten"));
+  EXPECT_TRUE(
+      Contains(ErrorOf([] { ix::DecodeConstants(ix::ReadSoapResponse(Response("getConstants", ""), "getConstants")); }),
+               "keine Konstanten"));
 }
 
 TEST(SoapReader, FaultBecomesAnErrorWithItsFaultString) {
-  EXPECT_EQ(ErrorOf([] { ix::ReadSoapResponse(ixtest::FaultEnvelope("Anmeldung fehlgeschlagen: Kennwort falsch"), "login"); }),
+  EXPECT_EQ(ErrorOf([] {
+              ix::ReadSoapResponse(ixtest::FaultEnvelope("Anmeldung fehlgeschlagen: Kennwort falsch"), "login");
+            }),
             "Anmeldung fehlgeschlagen: Kennwort falsch");
   std::string message;
   EXPECT_TRUE(ix::ReadSoapFault(ixtest::FaultEnvelope("Ticket abgelaufen &lt;T&gt;"), message));
@@ -244,14 +258,16 @@ TEST(SoapReader, BrokenOrHostileAnswersGiveClearErrors) {
       {"no body", "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"/>", "keinen SOAP-Body"},
       {"wrong envelope ns", "<e:Envelope xmlns:e=\"urn:other\"><e:Body/></e:Envelope>", "keine SOAP-Nachricht"},
       {"dtd with entity",
-       "<?xml version=\"1.0\"?><!DOCTYPE e:Envelope [<!ENTITY x \"boom\">]>" + Response("login", "<result>&x;</result>").substr(38),
+       "<?xml version=\"1.0\"?><!DOCTYPE e:Envelope [<!ENTITY x \"boom\">]>" +
+           Response("login", "<result>&x;</result>").substr(38),
        "Dokumenttyp-Deklaration"},
       {"external entity",
        "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" +
            Response("login", "<result>&e;</result>").substr(38),
        "Dokumenttyp-Deklaration"},
       {"deep nesting", deep, "zu tief verschachtelt"},
-      {"reference to itself", Response("login", "<result href=\"#a\"/>", "<multiRef id=\"a\"><me href=\"#a\"/></multiRef>"),
+      {"reference to itself",
+       Response("login", "<result href=\"#a\"/>", "<multiRef id=\"a\"><me href=\"#a\"/></multiRef>"),
        "Verweis auf sich selbst"},
       {"reference cycle",
        Response("login", "<result href=\"#a\"/>",
@@ -260,7 +276,8 @@ TEST(SoapReader, BrokenOrHostileAnswersGiveClearErrors) {
       {"missing target", Response("login", "<result href=\"#nowhere\"/>"), "fehlendes Element (#nowhere)"},
       {"external reference", Response("login", "<result href=\"http://127.0.0.1/x\"/>"), "fehlendes Element"},
       {"fan-out", Response("login", "<result href=\"#f0\"/>", fanOut), "zu viele Werte"},
-      {"no response element", "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body/></e:Envelope>",
+      {"no response element",
+       "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body/></e:Envelope>",
        "kein Ergebnis zu login"},
   };
   for (const Case& c : cases) {
@@ -294,7 +311,8 @@ TEST(SoapReader, AnswersThatMultiplyThroughReferencesStayWithinTheLimits) {
     const char* error;
   };
   const std::vector<Case> cases = {
-      {"large text", manyReferences(20, "<multiRef id=\"t\">" + std::string(10'000, 'x') + "</multiRef>"), "zu viel Text"},
+      {"large text", manyReferences(20, "<multiRef id=\"t\">" + std::string(10'000, 'x') + "</multiRef>"),
+       "zu viel Text"},
       {"empty text parts", manyReferences(100, "<multiRef id=\"t\">" + emptyParts + "</multiRef>"), "zu viele Werte"},
       {"many attributes", manyReferences(1, manyAttributes + "/>"), "ein Element mit zu vielen Attributen"},
       {"many elements", Response("login", "<result>" + manyElements + "</result>"), "zu viele Elemente"},
@@ -305,8 +323,8 @@ TEST(SoapReader, AnswersThatMultiplyThroughReferencesStayWithinTheLimits) {
     EXPECT_TRUE(Contains(error, c.error)) << error;
   }
   // Within the limits the same shapes read fine.
-  EXPECT_EQ(ix::ReadSoapResponse(manyReferences(5, "<multiRef id=\"t\">" + std::string(10'000, 'x') + "</multiRef>"), "login",
-                                 limits)
+  EXPECT_EQ(ix::ReadSoapResponse(manyReferences(5, "<multiRef id=\"t\">" + std::string(10'000, 'x') + "</multiRef>"),
+                                 "login", limits)
                 ->members.at(4)
                 .text.size(),
             10'000u);
@@ -354,23 +372,28 @@ TEST(SoapReader, ValuesOfTheWrongTypeAreErrorsNamingTheMember) {
                         Case{"<ticketLifetime>99999999999</ticketLifetime>", "keine gültige Zahl"},
                         Case{"<ticketLifetime></ticketLifetime>", "keine gültige Zahl"},
                         Case{"<clientInfo><changedMembers>--1</changedMembers></clientInfo>", "\"changedMembers\""}}) {
-    const std::string error = ErrorOf(
-        [&] { ix::DecodeLoginResult(ix::ReadSoapResponse(Response("login", "<result>" + c.result + "</result>"), "login")); });
+    const std::string error = ErrorOf([&] {
+      ix::DecodeLoginResult(ix::ReadSoapResponse(Response("login", "<result>" + c.result + "</result>"), "login"));
+    });
     EXPECT_TRUE(Contains(error, c.error)) << error;
   }
-  EXPECT_EQ(ix::DecodeLoginResult(ix::ReadSoapResponse(Response("login", "<result><ticketLifetime> -5 </ticketLifetime></result>"), "login"))
-                .ticketLifetime,
-            -5);
+  EXPECT_EQ(
+      ix::DecodeLoginResult(
+          ix::ReadSoapResponse(Response("login", "<result><ticketLifetime> -5 </ticketLifetime></result>"), "login"))
+          .ticketLifetime,
+      -5);
   const ix::LoginResult smallest = ix::DecodeLoginResult(ix::ReadSoapResponse(
-      Response("login", "<result><clientInfo><changedMembers>-9223372036854775808</changedMembers></clientInfo></result>"),
+      Response("login",
+               "<result><clientInfo><changedMembers>-9223372036854775808</changedMembers></clientInfo></result>"),
       "login"));
   ASSERT_TRUE(smallest.clientInfo);
   EXPECT_EQ(smallest.clientInfo->changedMembers, INT64_MIN) << "the smallest xsd:long is a valid number";
-  EXPECT_TRUE(Contains(ErrorOf([] {
-                         ix::DecodeFindResult(ix::ReadSoapResponse(
-                             Response("findFirstSords", "<result><moreResults>yes</moreResults></result>"), "findFirstSords"));
-                       }),
-                       "keinen Wahrheitswert"));
+  EXPECT_TRUE(
+      Contains(ErrorOf([] {
+                 ix::DecodeFindResult(ix::ReadSoapResponse(
+                     Response("findFirstSords", "<result><moreResults>yes</moreResults></result>"), "findFirstSords"));
+               }),
+               "keinen Wahrheitswert"));
 }
 
 TEST(SoapReader, AnyPrefixesAndReferencesAnywhereInTheBody) {
@@ -391,8 +414,11 @@ TEST(SoapReader, AnyPrefixesAndReferencesAnywhereInTheBody) {
 }
 
 TEST(SoapReader, LatinOneAnswerIsDecodedToUtf8) {
-  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
-                             Response("login", "<result><clientInfo><ticket>M\xFC" "ller</ticket></clientInfo></result>").substr(38);
+  const std::string latin1 =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Response("login",
+                                                                   "<result><clientInfo><ticket>M\xFC"
+                                                                   "ller</ticket></clientInfo></result>")
+                                                              .substr(38);
   EXPECT_EQ(ix::DecodeLoginResult(ix::ReadSoapResponse(latin1, "login")).clientInfo->ticket, "Müller");
 }
 

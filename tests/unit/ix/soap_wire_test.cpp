@@ -44,7 +44,8 @@ class SoapWireTest : public ::testing::Test {
     f.findByIndex.emplace();
     f.findByIndex->maskId = "17";
     for (int i : lines) {
-      f.findByIndex->objKeys.resize(static_cast<size_t>(std::max<int>(i + 1, static_cast<int>(f.findByIndex->objKeys.size()))));
+      f.findByIndex->objKeys.resize(
+          static_cast<size_t>(std::max<int>(i + 1, static_cast<int>(f.findByIndex->objKeys.size()))));
       ix::ObjKey k;
       k.data = {"wert " + std::to_string(i)};
       k.id = i;
@@ -71,8 +72,8 @@ TEST_F(SoapWireTest, HeadersEndpointAndOneWsdlFetch) {
   const platform::HttpRequest& r = shared_.requests[2];
   EXPECT_EQ(r.method, "POST");
   EXPECT_EQ(r.url, ixtest::kEndpoint);  // the IndexServer service's port, not the other ones
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"Content-Type", "text/xml; charset=\"utf-8\""}, {"SOAPAction", "\"urn:fixture#alive\""}};
+  const std::vector<std::pair<std::string, std::string>> expected = {{"Content-Type", "text/xml; charset=\"utf-8\""},
+                                                                     {"SOAPAction", "\"urn:fixture#alive\""}};
   EXPECT_EQ(r.headers, expected);
   EXPECT_EQ(r.body.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
 }
@@ -112,7 +113,11 @@ TEST_F(SoapWireTest, LoginEnvelopeIsRpcEncodedWithClientInfoAsMultiRef) {
   EXPECT_EQ(ci.parent(), w.Body());  // directly under the Body, after the operation element
   EXPECT_EQ(w.Type(ci), kTypes + "ClientInfo");
   EXPECT_EQ(w.ChildNames(ci), (Names{"changedMembers", "callId", "country", "language", "ticket", "timeZone"}));
-  struct Expect { const char* member; std::string type; const char* text; };
+  struct Expect {
+    const char* member;
+    std::string type;
+    const char* text;
+  };
   for (const Expect& e : {Expect{"changedMembers", kXsd + "long", "0"}, Expect{"callId", kXsd + "string", ""},
                           Expect{"country", kXsd + "string", "DE"}, Expect{"language", kXsd + "string", "de"},
                           Expect{"ticket", kXsd + "string", ""}, Expect{"timeZone", kXsd + "string", ""}}) {
@@ -142,14 +147,15 @@ TEST_F(SoapWireTest, FindFirstSordsWritesEveryMemberInOrderWithNilItemsForMissin
   EXPECT_EQ(w.Type(fi), kTypes + "FindInfo");
   EXPECT_EQ(w.ChildNames(fi), (Names{"changedMembers", "findByFulltext", "findByIndex", "findByNotes", "findBySordHist",
                                      "findByType", "findByVersion", "findChildren", "findOptions"}));
-  for (const char* nilMember : {"findByFulltext", "findByNotes", "findBySordHist", "findByVersion", "findChildren", "findOptions"})
+  for (const char* nilMember :
+       {"findByFulltext", "findByNotes", "findBySordHist", "findByVersion", "findChildren", "findOptions"})
     EXPECT_TRUE(w.IsNil(fi.child(nilMember))) << nilMember;
 
   const pugi::xml_node byIndex = w.Member(fi, "findByIndex");
   ASSERT_TRUE(byIndex);
   EXPECT_EQ(w.Type(byIndex), kTypes + "FindByIndex");
-  EXPECT_EQ(w.ChildNames(byIndex),
-            (Names{"changedMembers", "IDateIso", "XDateIso", "delDateIso", "desc", "maskId", "name", "objKeys", "ownerId"}));
+  EXPECT_EQ(w.ChildNames(byIndex), (Names{"changedMembers", "IDateIso", "XDateIso", "delDateIso", "desc", "maskId",
+                                          "name", "objKeys", "ownerId"}));
   EXPECT_STREQ(byIndex.child("maskId").text().get(), "17");
 
   // The array is inline (no href), typed by its item type and count; entries 0, 1, 3, 4 are nil items.
@@ -281,14 +287,18 @@ TEST_F(SoapWireTest, SelectorsWithUnknownMembersInAnotherOrderGoOutWithTheirList
     std::vector<std::pair<std::string, std::string>> selectors;  // accessor, bset
   };
   const std::vector<Case> cases = {
-      {[&](auto& p) { p.createSord(info_, "", "", rich.Select("EDIT_INFO", "mbBasicData")); }, {{"EditInfoZ_4", "7004"}}},
+      {[&](auto& p) { p.createSord(info_, "", "", rich.Select("EDIT_INFO", "mbBasicData")); },
+       {{"EditInfoZ_4", "7004"}}},
       {[&](auto& p) { p.checkoutDocMask(info_, "Rechnung", rich.Select("DOC_MASK", "mbAll"), lock); },
        {{"DocMaskZ_3", "7003"}, {"LockZ_4", "7007"}}},
-      {[&](auto& p) { p.checkoutUsers(info_, {"anna"}, rich.Select("CHECKOUT_USERS", "GROUPS_OF_MEMBER_RECURSIVE"), lock); },
+      {[&](auto& p) {
+         p.checkoutUsers(info_, {"anna"}, rich.Select("CHECKOUT_USERS", "GROUPS_OF_MEMBER_RECURSIVE"), lock);
+       },
        {{"CheckoutUsersZ_3", "7002"}, {"LockZ_4", "7007"}}},
       {[&](auto& p) { p.findFirstSords(info_, FindInfoWithLines({1}), 50, rich.Select("SORD", "mbAllIndex")); },
        {{"SordZ_4", "7008"}}},
-      {[&](auto& p) { p.findNextSords(info_, "S1", 50, 50, rich.Select("SORD", "mbAllIndex")); }, {{"SordZ_5", "7008"}}},
+      {[&](auto& p) { p.findNextSords(info_, "S1", 50, 50, rich.Select("SORD", "mbAllIndex")); },
+       {{"SordZ_5", "7008"}}},
       {[&](auto& p) { p.checkoutDoc(info_, "42", "", rich.Select("EDIT_INFO", "mbAll"), lock); },
        {{"EditInfoZ_4", "7006"}, {"LockZ_5", "7007"}}},
   };
@@ -301,7 +311,8 @@ TEST_F(SoapWireTest, SelectorsWithUnknownMembersInAnotherOrderGoOutWithTheirList
       const pugi::xml_node z = w.Param(accessor);
       ASSERT_TRUE(z);
       const bool editInfo = accessor.rfind("EditInfoZ", 0) == 0;
-      EXPECT_EQ(w.ChildNames(z), editInfo ? (Names{"changedMembers", "bset", "sordZ"}) : (Names{"changedMembers", "bset"}));
+      EXPECT_EQ(w.ChildNames(z),
+                editInfo ? (Names{"changedMembers", "bset", "sordZ"}) : (Names{"changedMembers", "bset"}));
       EXPECT_EQ(w.Type(z), kTypes + accessor.substr(0, accessor.find('_')));
       EXPECT_EQ(w.Type(z.child("changedMembers")), kXsd + "long");
       EXPECT_STREQ(z.child("changedMembers").text().get(), "5");
@@ -325,20 +336,23 @@ TEST_F(SoapWireTest, ASelectorThatCannotBeWrittenIsRefusedBeforeAnythingIsSent) 
     const char* name;
     std::string lock;  // the multiRef of LOCK.NO
   } cases[] = {
-      {"object as bset", "<multiRef id=\"n\" xsi:type=\"ns2:LockZ\"><bset href=\"#x\"/></multiRef>"
-                         "<multiRef id=\"x\" xsi:type=\"ns2:Other\"><v xsi:type=\"xsd:long\">1</v></multiRef>"},
+      {"object as bset",
+       "<multiRef id=\"n\" xsi:type=\"ns2:LockZ\"><bset href=\"#x\"/></multiRef>"
+       "<multiRef id=\"x\" xsi:type=\"ns2:Other\"><v xsi:type=\"xsd:long\">1</v></multiRef>"},
       {"no object", "<multiRef id=\"n\" xsi:type=\"xsd:long\">5</multiRef>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string answer = ixtest::Response(
-        "getConstants", "<result href=\"#a\"/>",
-        "<multiRef id=\"a\" xsi:type=\"ns2:IXServicePortC\"><LOCK href=\"#l\"/></multiRef>"
-        "<multiRef id=\"l\" xsi:type=\"ns2:LockC\"><NO href=\"#n\"/></multiRef>" + c.lock);
+    const std::string answer =
+        ixtest::Response("getConstants", "<result href=\"#a\"/>",
+                         "<multiRef id=\"a\" xsi:type=\"ns2:IXServicePortC\"><LOCK href=\"#l\"/></multiRef>"
+                         "<multiRef id=\"l\" xsi:type=\"ns2:LockC\"><NO href=\"#n\"/></multiRef>" +
+                             c.lock);
     const ix::IXServicePortC constants = ix::DecodeConstants(ix::ReadSoapResponse(answer, "getConstants"));
     const size_t before = shared_.requests.size();
     const std::string error = ixtest::IxErrorOf([&] {
-      client_->Port().checkoutDocMask(info_, "Rechnung", constants_.Select("DOC_MASK", "mbAll"), constants.Select("LOCK", "NO"));
+      client_->Port().checkoutDocMask(info_, "Rechnung", constants_.Select("DOC_MASK", "mbAll"),
+                                      constants.Select("LOCK", "NO"));
     });
     EXPECT_NE(error.find("LockZ_4"), std::string::npos) << error;
     EXPECT_EQ(shared_.requests.size(), before);
@@ -353,22 +367,30 @@ TEST_F(SoapWireTest, EachOperationNamesItsParametersInOrder) {
     Names accessors;
   };
   const std::vector<Case> cases = {
-      {"login", [&](auto& p) { p.login(info_, "u", "p", "c", ""); }, {"ClientInfo_1", "String_2", "String_3", "String_4", "String_5"}},
+      {"login",
+       [&](auto& p) { p.login(info_, "u", "p", "c", ""); },
+       {"ClientInfo_1", "String_2", "String_3", "String_4", "String_5"}},
       {"getServerInfo", [&](auto& p) { p.getServerInfo(info_); }, {"ClientInfo_1"}},
       {"getConstants", [&](auto& p) { p.getConstants(info_); }, {"ClientInfo_1"}},
       {"alive", [&](auto& p) { p.alive(info_); }, {"ClientInfo_1"}},
       {"logout", [&](auto& p) { p.logout(info_); }, {"ClientInfo_1"}},
-      {"createSord", [&](auto& p) { p.createSord(info_, "", "", constants_.Select("EDIT_INFO", "mbBasicData")); },
+      {"createSord",
+       [&](auto& p) { p.createSord(info_, "", "", constants_.Select("EDIT_INFO", "mbBasicData")); },
        {"ClientInfo_1", "String_2", "String_3", "EditInfoZ_4"}},
-      {"checkoutDocMask", [&](auto& p) { p.checkoutDocMask(info_, "Rechnung", constants_.Select("DOC_MASK", "mbAll"), lock); },
+      {"checkoutDocMask",
+       [&](auto& p) { p.checkoutDocMask(info_, "Rechnung", constants_.Select("DOC_MASK", "mbAll"), lock); },
        {"ClientInfo_1", "String_2", "DocMaskZ_3", "LockZ_4"}},
-      {"checkoutUsers", [&](auto& p) { p.checkoutUsers(info_, {"anna"}, constants_.Select("CHECKOUT_USERS", "BY_IDS"), lock); },
+      {"checkoutUsers",
+       [&](auto& p) { p.checkoutUsers(info_, {"anna"}, constants_.Select("CHECKOUT_USERS", "BY_IDS"), lock); },
        {"ClientInfo_1", "arrayOfString_2", "CheckoutUsersZ_3", "LockZ_4"}},
-      {"findFirstSords", [&](auto& p) { p.findFirstSords(info_, FindInfoWithLines({0}), 50, constants_.Select("SORD", "mbAllIndex")); },
+      {"findFirstSords",
+       [&](auto& p) { p.findFirstSords(info_, FindInfoWithLines({0}), 50, constants_.Select("SORD", "mbAllIndex")); },
        {"ClientInfo_1", "FindInfo_2", "int_3", "SordZ_4"}},
-      {"findNextSords", [&](auto& p) { p.findNextSords(info_, "S1", 50, 50, constants_.Select("SORD", "mbAllIndex")); },
+      {"findNextSords",
+       [&](auto& p) { p.findNextSords(info_, "S1", 50, 50, constants_.Select("SORD", "mbAllIndex")); },
        {"ClientInfo_1", "String_2", "int_3", "int_4", "SordZ_5"}},
-      {"checkoutDoc", [&](auto& p) { p.checkoutDoc(info_, "42", "", constants_.Select("EDIT_INFO", "mbDocument"), lock); },
+      {"checkoutDoc",
+       [&](auto& p) { p.checkoutDoc(info_, "42", "", constants_.Select("EDIT_INFO", "mbDocument"), lock); },
        {"ClientInfo_1", "String_2", "String_3", "EditInfoZ_4", "LockZ_5"}},
   };
   for (const Case& c : cases) {
@@ -383,7 +405,8 @@ TEST_F(SoapWireTest, EachOperationNamesItsParametersInOrder) {
 }
 
 TEST_F(SoapWireTest, CheckoutUsersSendsAOneItemStringArrayInline) {
-  client_->Port().checkoutUsers(info_, {"anna"}, constants_.Select("CHECKOUT_USERS", "BY_IDS"), constants_.Select("LOCK", "NO"));
+  client_->Port().checkoutUsers(info_, {"anna"}, constants_.Select("CHECKOUT_USERS", "BY_IDS"),
+                                constants_.Select("LOCK", "NO"));
   const WireView w = Last();
   const pugi::xml_node names = w.Operation().child("arrayOfString_2");
   EXPECT_FALSE(names.attribute("href"));
@@ -396,7 +419,8 @@ TEST_F(SoapWireTest, CheckoutUsersSendsAOneItemStringArrayInline) {
 
 TEST_F(SoapWireTest, TextSurvivesTheTripExactly) {
   const std::string value = "a\r\nb\tc & <d> \"e\" 'f' ÄÖÜ €";
-  client_->Port().checkoutDocMask(info_, value, constants_.Select("DOC_MASK", "mbAll"), constants_.Select("LOCK", "NO"));
+  client_->Port().checkoutDocMask(info_, value, constants_.Select("DOC_MASK", "mbAll"),
+                                  constants_.Select("LOCK", "NO"));
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string(shared_.requests.back().body.c_str(), pugi::parse_default));
   EXPECT_EQ(std::string(doc.select_node("//String_2").node().text().get()), value);
@@ -405,8 +429,10 @@ TEST_F(SoapWireTest, TextSurvivesTheTripExactly) {
 TEST_F(SoapWireTest, ControlCharacterIsRefusedBeforeAnythingIsSent) {
   const size_t before = shared_.requests.size();
   try {
-    client_->Port().checkoutDocMask(info_, std::string("a\x01" "b"), constants_.Select("DOC_MASK", "mbAll"),
-                                    constants_.Select("LOCK", "NO"));
+    client_->Port().checkoutDocMask(info_,
+                                    std::string("a\x01"
+                                                "b"),
+                                    constants_.Select("DOC_MASK", "mbAll"), constants_.Select("LOCK", "NO"));
     FAIL() << "no error";
   } catch (const ix::IxError& e) {
     EXPECT_NE(std::string(e.what()).find("U+0001"), std::string::npos) << e.what();

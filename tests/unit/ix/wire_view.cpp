@@ -51,6 +51,8 @@ std::string WireView::ArrayType(pugi::xml_node element) const {
   return Resolve(element, Attr(element, std::string(ix::xml::kSoapEncNs), "arrayType"));
 }
 
-bool WireView::IsNil(pugi::xml_node element) const { return Attr(element, std::string(ix::xml::kXsiNs), "nil") == "true"; }
+bool WireView::IsNil(pugi::xml_node element) const {
+  return Attr(element, std::string(ix::xml::kXsiNs), "nil") == "true";
+}
 
 }  // namespace ixtest

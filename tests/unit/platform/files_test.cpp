@@ -109,7 +109,8 @@ TEST_F(FilesTest, ANewFileCanTakeThePermissionsOfAnother) {
   folder_.Write("private.xml", "old");
   fs::permissions(dir_ / "private.xml", fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_TRUE(platform::WriteFileAtomically(Path("moved.xml"), "new", error, Path("private.xml"))) << error;
-  EXPECT_EQ(fs::status(dir_ / "moved.xml").permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(dir_ / "moved.xml").permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 #endif
 
@@ -130,7 +131,8 @@ TEST_F(FilesTest, ReplacingKeepsTheFilesPermissions) {
   ASSERT_TRUE(platform::WriteFileAtomically(Path("secret.xml"), "old", error)) << error;
   fs::permissions(dir_ / "secret.xml", fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_TRUE(platform::WriteFileAtomically(Path("secret.xml"), "new", error)) << error;
-  EXPECT_EQ(fs::status(dir_ / "secret.xml").permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(dir_ / "secret.xml").permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 #endif
 
@@ -165,8 +167,8 @@ TEST_F(FilesTest, ListDirectoryGivesEachEntryWithItsKind) {
   fs::create_symlink(dir_ / "sub.xml", dir_ / "to-folder.xml");
   fs::create_symlink(dir_ / "missing.xml", dir_ / "dangling.xml");
   ASSERT_EQ(mkfifo(Path("pipe.xml").c_str(), 0600), 0);
-  const std::vector<std::string> expected{"a.xml", "pipe.xml", "sub.xml/", "to-file.xml", "to-folder.xml/",
-                                          "Ärzte.xml"};
+  const std::vector<std::string> expected{"a.xml",       "pipe.xml",       "sub.xml/",
+                                          "to-file.xml", "to-folder.xml/", "Ärzte.xml"};
 #else
   const std::vector<std::string> expected{"a.xml", "sub.xml/", "Ärzte.xml"};
 #endif

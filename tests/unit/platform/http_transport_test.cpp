@@ -61,8 +61,9 @@ TEST(HttpTransport, SendsTheCallersHeadersAndBodyExactly) {
 TEST(HttpTransport, ARedirectComesBackWithItsLocationAndIsNotFollowed) {
   LoopbackServer server([](const std::string& request) {
     if (request.rfind("GET /neu", 0) == 0) return LoopbackServer::Reply{LoopbackServer::Ok("<neu/>")};
-    return LoopbackServer::Reply{"HTTP/1.1 301 Moved Permanently\r\nlocation:  /neu/ix?WSDL \r\n"
-                                 "Content-Length: 0\r\n\r\n"};
+    return LoopbackServer::Reply{
+        "HTTP/1.1 301 Moved Permanently\r\nlocation:  /neu/ix?WSDL \r\n"
+        "Content-Length: 0\r\n\r\n"};
   });
   auto transport = platform::MakeHttpTransport();
   const platform::HttpResponse moved = transport->Send(platform::HttpRequest{"GET", server.Url("/ix?WSDL"), {}, {}});
@@ -78,8 +79,9 @@ TEST(HttpTransport, ARedirectComesBackWithItsLocationAndIsNotFollowed) {
 TEST(HttpTransport, OnlyTheLocationHeaderGivesTheLocation) {
   // 0x1A differs from ':' only in the bit that distinguishes the cases of a letter.
   LoopbackServer server([](const std::string&) {
-    return LoopbackServer::Reply{"HTTP/1.1 301 Moved Permanently\r\nLocation\x1A: /neu/ix\r\nLocations: /x\r\n"
-                                 "Content-Length: 0\r\n\r\n"};
+    return LoopbackServer::Reply{
+        "HTTP/1.1 301 Moved Permanently\r\nLocation\x1A: /neu/ix\r\nLocations: /x\r\n"
+        "Content-Length: 0\r\n\r\n"};
   });
   auto transport = platform::MakeHttpTransport();
   EXPECT_EQ(transport->Send(platform::HttpRequest{"GET", server.Url("/ix?WSDL"), {}, {}}).location, "");
@@ -123,7 +125,8 @@ TEST(HttpTransport, ResponseOverTheLimitIsRefused) {
   };
   const std::vector<Case> cases = {
       {"announced", LoopbackServer::Ok(big)},
-      {"chunked", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n1388\r\n" + big + "\r\n0\r\n\r\n"},
+      {"chunked", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n1388\r\n" + big +
+                      "\r\n0\r\n\r\n"},
       {"until close", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n" + big},
   };
   for (const Case& c : cases) {
@@ -151,8 +154,9 @@ TEST(HttpTransport, ServerThatNeverAnswersEndsWithATimeOut) {
   platform::HttpLimits limits;
   limits.totalTimeout = 700ms;
   auto transport = platform::MakeHttpTransport(limits);
-  EXPECT_EQ(ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")),
-            "Zeitüberschreitung: 127.0.0.1:" + std::to_string(server.Port()) + " hat nicht innerhalb von 700 ms geantwortet");
+  EXPECT_EQ(
+      ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")),
+      "Zeitüberschreitung: 127.0.0.1:" + std::to_string(server.Port()) + " hat nicht innerhalb von 700 ms geantwortet");
 }
 
 TEST(HttpTransport, ARequestsOwnShorterBoundWins) {
@@ -160,8 +164,8 @@ TEST(HttpTransport, ARequestsOwnShorterBoundWins) {
   auto transport = platform::MakeHttpTransport();  // 60 s
   platform::HttpRequest request = Soap(server.Url("/ix"), "<x/>");
   request.timeout = 400ms;
-  EXPECT_EQ(ErrorOf(*transport, request),
-            "Zeitüberschreitung: 127.0.0.1:" + std::to_string(server.Port()) + " hat nicht innerhalb von 400 ms geantwortet");
+  EXPECT_EQ(ErrorOf(*transport, request), "Zeitüberschreitung: 127.0.0.1:" + std::to_string(server.Port()) +
+                                              " hat nicht innerhalb von 400 ms geantwortet");
 }
 
 TEST(HttpTransport, ConnectionClosedHalfWayIsSaid) {
@@ -176,7 +180,8 @@ TEST(HttpTransport, ConnectionClosedHalfWayIsSaid) {
     LoopbackServer server([&](const std::string&) { return LoopbackServer::Reply{reply, true}; });
     auto transport = platform::MakeHttpTransport();
     EXPECT_EQ(ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")),
-              "Der Server 127.0.0.1:" + std::to_string(server.Port()) + " hat die Verbindung vor dem Ende der Antwort geschlossen")
+              "Der Server 127.0.0.1:" + std::to_string(server.Port()) +
+                  " hat die Verbindung vor dem Ende der Antwort geschlossen")
         << reply;
   }
 }
@@ -243,8 +248,8 @@ class TrustedRoot {
                               nullptr, nullptr))
       return;
     std::vector<BYTE> der(size);
-    if (!CryptStringToBinaryA(pem.data(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER, der.data(),
-                              &size, nullptr, nullptr))
+    if (!CryptStringToBinaryA(pem.data(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER, der.data(), &size,
+                              nullptr, nullptr))
       return;
     store_ = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
     if (store_ && CertAddEncodedCertificateToStore(store_, X509_ASN_ENCODING, der.data(), size,

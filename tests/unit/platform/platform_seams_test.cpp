@@ -84,7 +84,8 @@ TEST(Registry, ADefaultValueThatIsNoTextIsAFailure) {
 TEST(Registry, ThereIsNoneOutsideWindows) {
   const auto registry = platform::MakeRegistryReader();
   EXPECT_FALSE(registry->KeyExists(platform::RegistryRoot::ClassesRoot, "http\\shell\\open\\command"));
-  EXPECT_EQ(registry->ReadDefaultValue(platform::RegistryRoot::ClassesRoot, "http\\shell\\open\\command"), std::nullopt);
+  EXPECT_EQ(registry->ReadDefaultValue(platform::RegistryRoot::ClassesRoot, "http\\shell\\open\\command"),
+            std::nullopt);
 }
 
 // Puts a recorder named xdg-open first on PATH for one test.
@@ -94,7 +95,8 @@ class XdgOpenTest : public ::testing::Test {
     oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
     record_ = folder_.Dir() + "record.txt";
     const std::string recorder = folder_.Dir() + "xdg-open";
-    std::ofstream(recorder) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << record_ << ".tmp\"\n"
+    std::ofstream(recorder) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << record_
+                            << ".tmp\"\n"
                             << "mv \"" << record_ << ".tmp\" \"" << record_ << "\"\n";
     std::filesystem::permissions(recorder, std::filesystem::perms::owner_all);
     setenv("PATH", (folder_.Dir() + ":" + oldPath_).c_str(), 1);
@@ -103,7 +105,8 @@ class XdgOpenTest : public ::testing::Test {
 
   // What the recorder received, one argument a line; waits up to five seconds for it to run.
   std::string Recorded() const {
-    for (int i = 0; i < 500 && !platform::FileExists(record_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !platform::FileExists(record_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return folder_.Read("record.txt");
   }
 

@@ -8,16 +8,35 @@
 namespace {
 
 // Texts are written in the sources as they read; the compiler must keep them UTF-8 in the program.
-static_assert(std::string_view("Grüße €") == "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC");
+static_assert(std::string_view("Grüße €") ==
+              "Gr\xC3\xBC\xC3\x9F"
+              "e \xE2\x82\xAC");
 
 TEST(ParseInt32, AcceptsThePlatformsIntegerForms) {
-  struct Case { const char* text; bool ok; int value; };
+  struct Case {
+    const char* text;
+    bool ok;
+    int value;
+  };
   const Case cases[] = {
-      {"0", true, 0},       {"9999", true, 9999}, {"-3", true, -3},    {"+7", true, 7},
-      {"  12", true, 12},   {"$1F", true, 31},    {"0x10", true, 16},  {"0XfF", true, 255},
-      {"", false, 0},       {" ", false, 0},      {"abc", false, 0},   {"12 ", false, 0},
-      {"2a", false, 0},     {"-", false, 0},      {"$", false, 0},     {"99999999999", false, 0},
-      {"2147483647", true, 2147483647},           {"-2147483648", true, -2147483647 - 1},
+      {"0", true, 0},
+      {"9999", true, 9999},
+      {"-3", true, -3},
+      {"+7", true, 7},
+      {"  12", true, 12},
+      {"$1F", true, 31},
+      {"0x10", true, 16},
+      {"0XfF", true, 255},
+      {"", false, 0},
+      {" ", false, 0},
+      {"abc", false, 0},
+      {"12 ", false, 0},
+      {"2a", false, 0},
+      {"-", false, 0},
+      {"$", false, 0},
+      {"99999999999", false, 0},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},
       {"2147483648", false, 0},
   };
   for (const auto& c : cases) {
@@ -38,14 +57,16 @@ TEST(NextCodePoint, ReadsWellFormedSequencesAndEveryOtherByteAlone) {
   const Case cases[] = {
       {"aÄ€😀", U"aÄ€😀"},
       {"\x7F\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF", U"\x7F\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF"},
-      {"\xC3", {bad + 0xC3}},                              // cut short at the end
-      {"\xE2\x82" "a", {bad + 0xE2, bad + 0x82, U'a'}},     // cut short before another character
-      {"\x80\xBF", {bad + 0x80, bad + 0xBF}},               // continuation bytes without a lead
-      {"\xC0\xAF", {bad + 0xC0, bad + 0xAF}},               // over-long "/"
-      {"\xC1\xBF", {bad + 0xC1, bad + 0xBF}},               // over-long U+007F
-      {"\xE0\x9F\xBF", {bad + 0xE0, bad + 0x9F, bad + 0xBF}},  // over-long U+07FF
+      {"\xC3", {bad + 0xC3}},  // cut short at the end
+      {"\xE2\x82"
+       "a",
+       {bad + 0xE2, bad + 0x82, U'a'}},                                        // cut short before another character
+      {"\x80\xBF", {bad + 0x80, bad + 0xBF}},                                  // continuation bytes without a lead
+      {"\xC0\xAF", {bad + 0xC0, bad + 0xAF}},                                  // over-long "/"
+      {"\xC1\xBF", {bad + 0xC1, bad + 0xBF}},                                  // over-long U+007F
+      {"\xE0\x9F\xBF", {bad + 0xE0, bad + 0x9F, bad + 0xBF}},                  // over-long U+07FF
       {"\xF0\x8F\xBF\xBF", {bad + 0xF0, bad + 0x8F, bad + 0xBF, bad + 0xBF}},  // over-long U+FFFF
-      {"\xED\xA0\x80", {bad + 0xED, bad + 0xA0, bad + 0x80}},  // a surrogate
+      {"\xED\xA0\x80", {bad + 0xED, bad + 0xA0, bad + 0x80}},                  // a surrogate
       {"\xF4\x90\x80\x80", {bad + 0xF4, bad + 0x90, bad + 0x80, bad + 0x80}},  // above U+10FFFF
       {"\xF5\xFF", {bad + 0xF5, bad + 0xFF}},
   };
@@ -60,7 +81,9 @@ TEST(NextCodePoint, ReadsWellFormedSequencesAndEveryOtherByteAlone) {
 }
 
 TEST(CodePoints, InvalidBytesBecomeReplacementCharactersBothWays) {
-  EXPECT_EQ(platform::CodePoints("a\xFF" "ä\xE2\x82"), U"a\uFFFDä\uFFFD\uFFFD");
+  EXPECT_EQ(platform::CodePoints("a\xFF"
+                                 "ä\xE2\x82"),
+            U"a\uFFFDä\uFFFD\uFFFD");
   EXPECT_EQ(platform::CodePointsToUtf8(U"aÄ€😀"), "aÄ€😀");
   EXPECT_EQ(platform::CodePointsToUtf8(std::u32string{0x61, 0xD800, 0xDFFF, 0x110000}), "a\uFFFD\uFFFD\uFFFD");
 }
@@ -76,11 +99,14 @@ TEST(FirstCodePoints, CutsBetweenCharactersOnly) {
       {"abc", 5, "abc"},
       {"abc", 0, ""},
       {"", 3, ""},
-      {"äöü", 2, "äö"},       // 4 bytes
-      {"€😀x", 2, "€😀"},     // 7 bytes
-      {"\xE2\x82" "ab", 2, "\xE2\x82"},  // a byte that starts no valid sequence counts as one
+      {"äöü", 2, "äö"},  // 4 bytes
+      {"€😀x", 2, "€😀"},  // 7 bytes
+      {"\xE2\x82"
+       "ab",
+       2, "\xE2\x82"},  // a byte that starts no valid sequence counts as one
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::FirstCodePoints(c.text, c.count), c.first) << c.text << " " << c.count;
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::FirstCodePoints(c.text, c.count), c.first) << c.text << " " << c.count;
 }
 
 TEST(ParseXsdInteger, AcceptsWhiteSpaceASignAndDecimalDigitsWithinTheRange) {
@@ -132,7 +158,7 @@ TEST(Trim, RemovesTheChosenCharactersAtBothEndsOnly) {
       {"a \t b", platform::kWhiteSpace, "a \t b"},
       {" \r\n\t ", platform::kWhiteSpace, ""},
       {"", platform::kWhiteSpace, ""},
-      {"\v\fx\f", platform::kWhiteSpace, "\v\fx\f"},   // form feed and vertical tab stay
+      {"\v\fx\f", platform::kWhiteSpace, "\v\fx\f"},                      // form feed and vertical tab stay
       {"\xC2\xA0x\xC2\xA0", platform::kWhiteSpace, "\xC2\xA0x\xC2\xA0"},  // so does a no-break space
       {" \tkey \r", " \t", "key \r"},
   };
@@ -147,7 +173,9 @@ TEST(Utf16, RoundTripsEveryPlane) {
 }
 
 TEST(Utf16, InvalidBytesBecomeReplacementCharacters) {
-  EXPECT_EQ(platform::Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(platform::Utf8ToUtf16("a\xFF"
+                                  "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(platform::Utf8ToUtf16("\xC3"), u"\uFFFD");
 }
 
@@ -160,8 +188,12 @@ TEST(AsciiCase, IgnoresOnlyAsciiLetters) {
     bool starts;
   };
   const Case cases[] = {
-      {"HTTPS://x", "https://", true}, {"http://x", "http://", true}, {"http", "http://", false},
-      {"", "", true},                  {"x", "", true},               {"Location\x1A", "location:", false},
+      {"HTTPS://x", "https://", true},
+      {"http://x", "http://", true},
+      {"http", "http://", false},
+      {"", "", true},
+      {"x", "", true},
+      {"Location\x1A", "location:", false},
       {"Ärzte", "ä", false},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::StartsWithIgnoreAsciiCase(c.text, c.prefix), c.starts) << c.text;

@@ -19,10 +19,10 @@ TEST(UserFolder, XdgRules) {
   } cases[] = {
       {"/var/cache/anna", "/home/anna", "/var/cache/anna/vistrel/"},
       {"/var/cache/anna/", "/home/anna", "/var/cache/anna/vistrel/"},
-      {"", "/home/anna", "/home/anna/.cache/vistrel/"},           // empty: as if unset
-      {"cache", "/home/anna/", "/home/anna/.cache/vistrel/"},     // relative: not valid, ignored
+      {"", "/home/anna", "/home/anna/.cache/vistrel/"},        // empty: as if unset
+      {"cache", "/home/anna/", "/home/anna/.cache/vistrel/"},  // relative: not valid, ignored
       {"/", "/home/anna", "/vistrel/"},
-      {"", "", ""},                                               // nothing names a folder
+      {"", "", ""},  // nothing names a folder
   };
   for (const auto& c : cases)
     EXPECT_EQ(platform::ResultsFolderFromXdg(c.xdgCacheHome, c.home), c.folder) << c.xdgCacheHome << " | " << c.home;

@@ -9,7 +9,8 @@ namespace {
 
 int Distance(std::uint32_t a, std::uint32_t b) {
   int sum = 0;
-  for (int shift : {0, 8, 16}) sum += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+  for (int shift : {0, 8, 16})
+    sum += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
   return sum;
 }
 

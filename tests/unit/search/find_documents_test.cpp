@@ -30,7 +30,8 @@ class FindDocumentsTest : public ::testing::Test {
     search::FindOptions options{[maximum] { return maximum; }, [] { return std::string("anna"); }};
     const search::SearchDeadline deadline(*fake_.session);
     std::vector<int> ids;
-    for (const auto& sord : search::FindDocuments(*fake_.session, *template_, options, deadline)) ids.push_back(sord.id);
+    for (const auto& sord : search::FindDocuments(*fake_.session, *template_, options, deadline))
+      ids.push_back(sord.id);
     return ids;
   }
 
@@ -146,7 +147,8 @@ TEST_F(FindDocumentsTest, AFailedLoginFailsTheFindWithTheSessionsText) {
   FillArchive(5);
   fake_.session->Password = "falsch";
   bool askedForAccount = false;
-  search::FindOptions options{[] { return 10; }, [&askedForAccount] {
+  search::FindOptions options{[] { return 10; },
+                              [&askedForAccount] {
                                 askedForAccount = true;
                                 return std::string("anna");
                               }};

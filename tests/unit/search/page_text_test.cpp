@@ -63,7 +63,8 @@ TEST(PosEx, SearchesFromTheStartPosition) {
       {"", "abc", 1, 0},
       {"a", "abc", 0, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(search::PosEx(c.wanted, c.text, c.start), c.position) << c.text << " " << c.start;
+  for (const auto& c : cases)
+    EXPECT_EQ(search::PosEx(c.wanted, c.text, c.start), c.position) << c.text << " " << c.start;
 }
 
 TEST(IsWebAddress, AcceptsOnlyHttpAndHttps) {

@@ -122,7 +122,8 @@ TEST(ResultsPage, TheLabelsComeFromTheLastHitsDocument) {
   ix::Sord hit = searchtest::Object(1);
   hit.objKeys = {Key("v0"), Key("v1"), Key("last")};
   ix::EditInfo labels;
-  labels.mask = ix::DocMask{{ix::DocMaskLine{"Feld0", "K0"}, ix::DocMaskLine{"Feld1", "K1"}, ix::DocMaskLine{"Feld2", "K2"}}};
+  labels.mask =
+      ix::DocMask{{ix::DocMaskLine{"Feld0", "K0"}, ix::DocMaskLine{"Feld1", "K1"}, ix::DocMaskLine{"Feld2", "K2"}}};
   const auto lines = search::HitListPageLines({hit}, {"http://a/1"}, labels, "T", {});
   EXPECT_NE(std::find(lines.begin(), lines.end(), "<tr><td><H4>Feld0</H4></td><td><H4>v0</H4></td></tr>"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "<tr><td><H4>Feld1</H4></td><td><H4>v1</H4></td></tr>"), lines.end());
@@ -194,9 +195,9 @@ TEST(ResultsPage, TheLogosAreWrittenFirstAndTheirFailureCostsNothing) {
   // The logos come before the server is asked for any document: a failing checkout still leaves them.
   TempFolder folder;
   fake.port.failCheckoutOf = 1;
-  EXPECT_THROW(search::WriteHitListPage(In(folder), {searchtest::Object(1), searchtest::Object(2)}, "T", {},
-                                        *fake.session),
-               ix::IxError);
+  EXPECT_THROW(
+      search::WriteHitListPage(In(folder), {searchtest::Object(1), searchtest::Object(2)}, "T", {}, *fake.session),
+      ix::IxError);
   EXPECT_TRUE(folder.Exists("lumivo.jpg"));
   EXPECT_TRUE(folder.Exists("orvane.jpg"));
   EXPECT_FALSE(folder.Exists("VistrelIndex.html"));

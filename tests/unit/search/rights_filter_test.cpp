@@ -44,15 +44,15 @@ TEST_F(RightsFilterTest, VisibilityTable) {
       {"anna", {{read, 20, kTypeGroup}}, true},
       {"anna", {{write, 20, kTypeGroup}}, false},  // a group entry without the read right grants nothing
       {"anna", {{read, 99, kTypeGroup}}, false},
-      {"anna", {{read, 3, kTypeKey}}, true},       // the user's own key
-      {"anna", {{read, 4, kTypeKey}}, true},       // a key of one of the user's groups
-      {"anna", {{write, 4, kTypeKey}}, false},     // a key entry without the read right grants nothing
-      {"anna", {{read, 3, kTypeGroup}}, false},    // key 3 is no group
-      {"anna", {{read, 5, kTypeGroup}}, false},    // the user's id is no group
+      {"anna", {{read, 3, kTypeKey}}, true},     // the user's own key
+      {"anna", {{read, 4, kTypeKey}}, true},     // a key of one of the user's groups
+      {"anna", {{write, 4, kTypeKey}}, false},   // a key entry without the read right grants nothing
+      {"anna", {{read, 3, kTypeGroup}}, false},  // key 3 is no group
+      {"anna", {{read, 5, kTypeGroup}}, false},  // the user's id is no group
       {"anna", {{read, 6, kTypeUser}, {write, 5, kTypeUser}, {read, 21, kTypeGroup}}, true},
-      {"chef", {{0, 99, kTypeUser}}, true},        // archive user id 0 sees every hit
+      {"chef", {{0, 99, kTypeUser}}, true},  // archive user id 0 sees every hit
       {"chef", {}, true},
-      {"ghost", {}, true},                         // unknown to the archive: only hits without entries
+      {"ghost", {}, true},  // unknown to the archive: only hits without entries
       {"ghost", {{read, -1, kTypeUser}}, false},
       {"ghost", {{read, 20, kTypeGroup}, {read, 3, kTypeKey}}, false},
       {"", {{read, 5, kTypeUser}}, false},

@@ -20,11 +20,10 @@ TEST(ScaleForDpiTest, RoundsToTheNearestPixel) {
   const struct {
     int value, dpi, expected;
   } cases[] = {
-      {24, 96, 24}, {24, 144, 36}, {21, 144, 32}, {129, 144, 194}, {-11, 144, -17}, {13, 120, 16}, {0, 192, 0},
-      {214, 192, 428},
+      {24, 96, 24},    {24, 144, 36}, {21, 144, 32}, {129, 144, 194},
+      {-11, 144, -17}, {13, 120, 16}, {0, 192, 0},   {214, 192, 428},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(search::ScaleForDpi(c.value, c.dpi), c.expected) << c.value << " at " << c.dpi;
+  for (const auto& c : cases) EXPECT_EQ(search::ScaleForDpi(c.value, c.dpi), c.expected) << c.value << " at " << c.dpi;
 }
 
 TEST(LayoutSearchDialogTest, FieldsButtonAndClientAreaPerOpening) {
@@ -36,12 +35,18 @@ TEST(LayoutSearchDialogTest, FieldsButtonAndClientAreaPerOpening) {
     std::vector<PixelRect> labels;
     PixelRect button;
   } cases[] = {
-      {"lines 2 and 7", {2, 7}, 214, 98,
+      {"lines 2 and 7",
+       {2, 7},
+       214,
+       98,
        {{8, 24, 129, 45}, {8, 64, 129, 85}},
        {{8, 8, 210, 24}, {8, 48, 210, 64}},
        {135, 64, 210, 89}},
       {"one field", {0}, 214, 58, {{8, 24, 129, 45}}, {{8, 8, 210, 24}}, {135, 24, 210, 49}},
-      {"three fields", {0, 3, 49}, 214, 138,
+      {"three fields",
+       {0, 3, 49},
+       214,
+       138,
        {{8, 24, 129, 45}, {8, 64, 129, 85}, {8, 104, 129, 125}},
        {{8, 8, 210, 24}, {8, 48, 210, 64}, {8, 88, 210, 104}},
        {135, 104, 210, 129}},
@@ -79,22 +84,24 @@ TEST(PlaceSearchDialogTest, SitsOnTheTaskbarOrOnTheBottomOfTheWorkArea) {
     WindowPosition expected;
   } cases[] = {
       {"taskbar at the bottom", {true, {0, 1040, 1920, 1080}, 1920, 1080, {0, 0, 1920, 1040}}, 96, {1696, 915}},
-      {"taskbar at the bottom, 144 DPI", {true, {0, 1020, 1920, 1080}, 1920, 1080, {0, 0, 1920, 1020}}, 144,
+      {"taskbar at the bottom, 144 DPI",
+       {true, {0, 1020, 1920, 1080}, 1920, 1080, {0, 0, 1920, 1020}},
+       144,
        {1584, 895}},
       {"taskbar a little off the left edge", {true, {-2, 1040, 1922, 1082}, 1920, 1080, fullHd}, 96, {1696, 913}},
       {"taskbar at the top", {true, {0, 0, 1920, 40}, 1920, 1080, {0, 40, 1920, 1080}}, 96, {1696, 955}},
-      {"taskbar top at 50 is not at the bottom", {true, {0, 50, 1920, 90}, 1920, 1080, {0, 90, 1920, 1080}}, 96,
+      {"taskbar top at 50 is not at the bottom",
+       {true, {0, 50, 1920, 90}, 1920, 1080, {0, 90, 1920, 1080}},
+       96,
        {1696, 955}},
-      {"taskbar top at 70 is low enough at 96 DPI", {true, {0, 70, 1920, 110}, 1920, 1080, fullHd}, 96,
-       {1696, 915}},
+      {"taskbar top at 70 is low enough at 96 DPI", {true, {0, 70, 1920, 110}, 1920, 1080, fullHd}, 96, {1696, 915}},
       {"but not at 144 DPI", {true, {0, 70, 1920, 110}, 1920, 1080, {0, 0, 1920, 1000}}, 144, {1584, 875}},
       {"taskbar at the right", {true, {1860, 0, 1920, 1080}, 1920, 1080, {0, 0, 1860, 1080}}, 96, {1696, 955}},
       {"taskbar at the left", {true, {0, 0, 60, 1080}, 1920, 1080, {60, 0, 1920, 1080}}, 96, {1696, 955}},
       {"taskbar without a rectangle (Wine)", {true, {0, 0, 0, 0}, 1280, 1024, {0, 0, 1280, 1024}}, 96, {1056, 899}},
       {"no taskbar keeps the position", {false, {}, 1920, 1080, fullHd}, 96, {5, 6}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(search::PlaceSearchDialog(c.screen, 125, c.dpi, {5, 6}), c.expected) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(search::PlaceSearchDialog(c.screen, 125, c.dpi, {5, 6}), c.expected) << c.name;
 }
 
 }  // namespace

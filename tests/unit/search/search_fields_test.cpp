@@ -28,8 +28,7 @@ class SearchFieldsTest : public ::testing::Test {
 };
 
 TEST_F(SearchFieldsTest, EveryShownLineWithANamedMaskLineGetsAFieldInLineOrder) {
-  auto t = searchtest::MakeTemplate(folder_.Dir(), "T", 3,
-                                    {{7, true}, {0, true}, {1, true}, {2, false}, {49, true}});
+  auto t = searchtest::MakeTemplate(folder_.Dir(), "T", 3, {{7, true}, {0, true}, {1, true}, {2, false}, {49, true}});
   const auto fields = search::BuildSearchFields(*fake_.session, *t);
 
   ASSERT_EQ(fields.size(), 3u);
