@@ -116,6 +116,7 @@ int RunSearch(CliContext& context, const Arguments& args) {
     case search::SearchOutcome::TemplateError:
     case search::SearchOutcome::BrowserError:
     case search::SearchOutcome::SearchFailed:
+    case search::SearchOutcome::Cancelled:
       break;
   }
   context.Err << PrintableMessage(result.message) << "\n";

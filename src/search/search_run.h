@@ -24,6 +24,7 @@ enum class SearchOutcome {
   HitList,                 // the hit list page went to the browser
   BrowserError,            // writing the page, asking for a document or the hand-off failed
   SearchFailed,            // the login or the find failed, or the run ran out of time: nothing was opened
+  Cancelled,               // the user stopped the run: nothing was opened, nothing is shown
 };
 
 enum class MessageKind { None, Plain, Information };
