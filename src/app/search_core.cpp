@@ -41,8 +41,10 @@ std::vector<search::SearchField> SearchCore::BuildSearchFields(config::TClassifi
 }
 
 search::SearchRunResult SearchCore::Run(config::TClassification& searchTemplate,
-                                        const std::vector<search::SearchField>& fields, const BrowserHandOff& browser) {
+                                        const std::vector<search::SearchField>& fields, const BrowserHandOff& browser,
+                                        search::RunControl* control) {
   search::SearchRunHooks hooks;
+  hooks.control = control;
   hooks.openInBrowser = [this, browser](const std::string& address) {
     if (browser.open) search::OpenInBrowser(address, seams_.shell, seams_.registry, browser.owner);
   };
@@ -54,7 +56,7 @@ search::SearchRunResult SearchCore::Run(config::TClassification& searchTemplate,
 }
 
 search::SearchRunResult SearchCore::SearchText(config::TClassification& searchTemplate, const std::string& text,
-                                               const BrowserHandOff& browser) {
+                                               const BrowserHandOff& browser, search::RunControl* control) {
   std::vector<search::SearchField> fields = BuildSearchFields(searchTemplate);
   if (fields.empty()) {
     search::SearchRunResult result;
@@ -64,7 +66,7 @@ search::SearchRunResult SearchCore::SearchText(config::TClassification& searchTe
     return result;
   }
   for (search::SearchField& field : fields) field.text = text;
-  return Run(searchTemplate, fields, browser);
+  return Run(searchTemplate, fields, browser, control);
 }
 
 }  // namespace app

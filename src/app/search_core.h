@@ -64,11 +64,11 @@ class SearchCore {
   // Searches with the fields and hands the document or results page to the browser. Shows nothing: the
   // result's message is the caller's to show.
   search::SearchRunResult Run(config::TClassification& searchTemplate, const std::vector<search::SearchField>& fields,
-                              const BrowserHandOff& browser);
+                              const BrowserHandOff& browser, search::RunControl* control = nullptr);
   // A marked-text search: `text` in every field the dialog would show, then Run. Without a field the
   // result is NoFields with kNoFieldsMessage (an information) and nothing is searched.
   search::SearchRunResult SearchText(config::TClassification& searchTemplate, const std::string& text,
-                                     const BrowserHandOff& browser);
+                                     const BrowserHandOff& browser, search::RunControl* control = nullptr);
 
   Configuration& Config() { return configuration_; }
   const Configuration& Config() const { return configuration_; }

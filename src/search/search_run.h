@@ -10,6 +10,7 @@
 #include "ix/elo.h"
 #include "search/find_documents.h"
 #include "search/page_folder.h"
+#include "search/run_control.h"
 #include "search/search_fields.h"
 
 namespace search {
@@ -45,6 +46,8 @@ struct SearchRunHooks {
   std::function<void(const std::string& address)> openInBrowser;
   // Called once on every way the run ends, so that the next marked-text search may start.
   std::function<void()> releaseMarkedSearch;
+  // The link to the thread that waits for the run (stop, progress); nullptr when nobody can stop it.
+  RunControl* control = nullptr;
 };
 
 // Sets every line of the template to the empty value and then each field's line to the field's text,
