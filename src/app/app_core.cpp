@@ -6,6 +6,7 @@
 
 #include "app/decisions.h"
 #include "config/config_path.h"
+#include "config/template_file.h"
 #include "platform/files.h"
 
 namespace app {
@@ -224,7 +225,7 @@ void AppCore::TemplateMenuItemClick(std::size_t entry) {
   try {
     if (entry >= templateMenu_.size()) return;
     const std::string path = templateMenu_[entry].nodePath;
-    const std::string file = platform::WithTrailingDelimiter(Config().ConfigDir) + path + ".xml";
+    const std::string file = config::TemplateFilePath(Config().ConfigDir, path);
     if (!platform::FileExists(file)) {
       seams_.dialogs.ShowMessage("Kine entsprechende Datei für: " + path + ".xml gefunden!");
       return;

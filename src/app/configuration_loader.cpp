@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "app/name_order.h"
+#include "config/template_file.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -16,11 +17,10 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view kExtension = ".xml";
-
 // Windows matches "*.xml" ignoring case; elsewhere file names are case-sensitive, and a template's file
 // must be found again under its name + ".xml".
 bool HasTemplateExtension(std::string_view fileName) {
+  constexpr std::string_view kExtension = config::kTemplateFileExtension;
   if (fileName.size() < kExtension.size()) return false;
   const std::string_view ext = fileName.substr(fileName.size() - kExtension.size());
 #ifdef _WIN32
@@ -46,7 +46,7 @@ bool ListTemplateNames(const std::string& configDir, std::vector<std::string>& n
     if (entry.isDirectory || !HasTemplateExtension(fileName) ||
         platform::EqualsIgnoreAsciiCase(fileName, config::kGlobalSettingsFileName))
       continue;
-    names.push_back(fileName.substr(0, fileName.size() - kExtension.size()));
+    names.push_back(fileName.substr(0, fileName.size() - config::kTemplateFileExtension.size()));
   }
   std::sort(names.begin(), names.end(), TemplateNameLess());
   return true;
@@ -54,10 +54,8 @@ bool ListTemplateNames(const std::string& configDir, std::vector<std::string>& n
 
 namespace {
 
-// The template's file name without folder and extension.
-std::string BaseNameOf(const config::TClassification& t) {
-  return t.GetParentPath().empty() ? t.GetName() : t.GetParentPath() + "." + t.GetName();
-}
+// The dotted path that the template's file is named by.
+std::string PathOf(const config::TClassification& t) { return config::TemplatePath(t.GetParentPath(), t.GetName()); }
 
 // The nodes added so far, found by their NodePath.
 class NodesByPath {
@@ -67,7 +65,7 @@ class NodesByPath {
     // Of two nodes with the same path, the one whose file that path names is the parent its
     // sub-templates' file names mean (the other one is an orphan that kept its file).
     auto [it, added] = exact_.emplace(path, node);
-    if (!added && BaseNameOf(it->second->Template()) != path && BaseNameOf(node->Template()) == path) it->second = node;
+    if (!added && PathOf(it->second->Template()) != path && PathOf(node->Template()) == path) it->second = node;
     folded_.emplace(CaseFoldKey(path), node);
   }
 
@@ -89,9 +87,8 @@ class NodesByPath {
 // (the copy would be writable).
 bool MayMoveOrphan(const config::TClassification& t, const std::string& leaf) {
   const std::string& path = t.GetFilePath();
-  return t.FileWasRead() &&
-         !platform::EqualsIgnoreAsciiCase(leaf + std::string(kExtension), config::kGlobalSettingsFileName) &&
-         platform::IsRegularFileNotLink(path) && !platform::IsWriteProtected(path);
+  return t.FileWasRead() && !config::IsSettingsFilePath(leaf) && platform::IsRegularFileNotLink(path) &&
+         !platform::IsWriteProtected(path);
 }
 
 }  // namespace
@@ -99,7 +96,7 @@ bool MayMoveOrphan(const config::TClassification& t, const std::string& leaf) {
 void BuildTemplateTree(const std::string& configDir, const std::vector<std::string>& names, TemplateList& list) {
   NodesByPath nodes;
   for (const std::string& name : names) {
-    auto data = std::make_unique<config::TClassification>(configDir + name + std::string(kExtension));
+    auto data = std::make_unique<config::TClassification>(config::TemplateFilePath(configDir, name));
     TemplateNode* node = nullptr;
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos) {

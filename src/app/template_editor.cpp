@@ -4,20 +4,10 @@
 
 #include "app/app_core.h"
 #include "config/classification.h"
-#include "config/settings.h"
+#include "config/template_file.h"
 #include "platform/files.h"
-#include "platform/text.h"
 
 namespace app {
-
-namespace {
-
-// A top-level template named like the settings file would share its file.
-bool IsSettingsFileName(const std::string& prefix, const std::string& name) {
-  return prefix.empty() && platform::EqualsIgnoreAsciiCase(name + ".xml", config::kGlobalSettingsFileName);
-}
-
-}  // namespace
 
 config::TClassification* TemplateEditor::SelectedTemplate() const {
   TemplateNode* node = core_.SelectedNode();
@@ -91,26 +81,25 @@ void TemplateEditor::ShowMaskLines(config::TClassification& searchTemplate) {
   }
 }
 
+std::string TemplateEditor::FileForName(const std::string& parentPath, const char* noNameMessage) {
+  const std::string path = config::TemplatePath(parentPath, view.name);
+  const std::string file = config::TemplateFilePath(core_.ConfigDir(), path);
+  const char* refusal = view.name.empty()                  ? noNameMessage
+                        : config::IsSettingsFilePath(path) ? kSettingsFileNameMessage
+                        : platform::FileExists(file)       ? kFileExistsMessage
+                                                           : nullptr;
+  if (!refusal) return file;
+  view.focus = TemplatePagesView::Focus::Name;
+  dialogs_.ShowMessage(refusal);
+  return std::string();
+}
+
 void TemplateEditor::NewTemplate() {
   const std::string name = view.name;
-  if (name.empty()) {
-    view.focus = TemplatePagesView::Focus::Name;
-    dialogs_.ShowMessage(kNewTemplateNoNameMessage);
-    return;
-  }
   TemplateNode* selected = core_.SelectedNode();
   TemplateNode* parent = selected ? selected->Parent() : nullptr;
-  if (IsSettingsFileName(NodePath(parent), name)) {
-    dialogs_.ShowMessage(kSettingsFileNameMessage);
-    view.focus = TemplatePagesView::Focus::Name;
-    return;
-  }
-  const std::string file = core_.ConfigDir() + (parent ? NodePath(parent) + "." : std::string()) + name + ".xml";
-  if (platform::FileExists(file)) {
-    dialogs_.ShowMessage(kFileExistsMessage);
-    view.focus = TemplatePagesView::Focus::Name;
-    return;
-  }
+  const std::string file = FileForName(NodePath(parent), kNewTemplateNoNameMessage);
+  if (file.empty()) return;
   auto searchTemplate = std::make_unique<config::TClassification>(file);
   TemplateList& list = core_.Templates();
   TemplateNode& node = parent ? list.AddChild(*parent, name, std::move(searchTemplate))
@@ -125,23 +114,8 @@ void TemplateEditor::B_RenameClick() {
   TemplateNode* node = core_.SelectedNode();
   if (!node) return;
   const std::string name = view.name;
-  if (name.empty()) {
-    view.focus = TemplatePagesView::Focus::Name;
-    dialogs_.ShowMessage(kRenameNoNameMessage);
-    return;
-  }
   const std::string prefix = NodePath(node->Parent());
-  if (IsSettingsFileName(prefix, name)) {
-    dialogs_.ShowMessage(kSettingsFileNameMessage);
-    view.focus = TemplatePagesView::Focus::Name;
-    return;
-  }
-  const std::string file = core_.ConfigDir() + (prefix.empty() ? std::string() : prefix + ".") + name + ".xml";
-  if (platform::FileExists(file)) {
-    dialogs_.ShowMessage(kFileExistsMessage);
-    view.focus = TemplatePagesView::Focus::Name;
-    return;
-  }
+  if (FileForName(prefix, kRenameNoNameMessage).empty()) return;
   std::string error;
   if (node->Template().Rename(name, prefix, error)) {
     core_.Templates().SetCaption(*node, name);

@@ -61,6 +61,10 @@ class TemplateEditor final : public screens::TemplatePagesEvents {
 
  private:
   config::TClassification* SelectedTemplate() const;
+  // The file a template named as the name field says gets under the template with `parentPath`. ""
+  // when the name is refused: the user is told why (`noNameMessage` for an empty name) and the name
+  // field gets the focus.
+  std::string FileForName(const std::string& parentPath, const char* noNameMessage);
   void AppendMaskNames();
   void ShowMaskLines(config::TClassification& searchTemplate);
 

@@ -68,7 +68,7 @@ class TemplateList {
 };
 
 // The dotted path of a node: the captions from its top-level ancestor down to the node, joined by ".";
-// "" for no node. The node's template file is the configuration directory + NodePath + ".xml".
+// "" for no node. config::TemplateFilePath names the node's template file by it.
 std::string NodePath(const TemplateNode* node);
 
 }  // namespace app

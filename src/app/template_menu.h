@@ -11,7 +11,7 @@ namespace app {
 struct TemplateMenuEntry {
   std::string itemName;  // "Item_" + (65 + position in tree order): Item_65, Item_66, ...
   std::string caption;   // the template's name, shown as typed ("&" included)
-  std::string nodePath;  // the template's dotted path; its file is the configuration directory + path + ".xml"
+  std::string nodePath;  // the template's dotted path (config::TemplateFilePath names its file)
 };
 
 std::vector<TemplateMenuEntry> TemplateMenuEntries(const TemplateList& list);

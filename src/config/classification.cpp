@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "config/template_file.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -139,8 +140,7 @@ bool TClassification::Rename(const std::string& newName, const std::string& pare
     errorText = "Der Dokumententyp darf nicht leer sein";
     return false;
   }
-  const std::string newPath =
-      platform::FolderOf(filePath_) + (parentPath.empty() ? "" : parentPath + ".") + newName + ".xml";
+  const std::string newPath = TemplateFilePath(platform::FolderOf(filePath_), TemplatePath(parentPath, newName));
   if (platform::FileExists(newPath)) {
     errorText = "Die Datei " + newPath + " existiert bereits";
     return false;
