@@ -297,7 +297,9 @@ void AppCore::ShowRunMessage(const search::SearchRunResult& result) {
   }
 }
 
-void AppCore::ReportNoFields() { seams_.dialogs.MessageDlg(kNoFieldsMessage, BoxType::Information, BoxButtons::Ok); }
+void AppCore::ReportNoFields() {
+  seams_.dialogs.MessageDlg(kNoFieldBuiltMessage, BoxType::Information, BoxButtons::Ok);
+}
 
 void AppCore::SearchDialogClosed() {
   SearchDialogFree = true;

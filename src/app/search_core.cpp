@@ -62,7 +62,7 @@ search::SearchRunResult SearchCore::SearchText(config::TClassification& searchTe
     search::SearchRunResult result;
     result.outcome = search::SearchOutcome::NoFields;
     result.messageKind = search::MessageKind::Information;
-    result.message = kNoFieldsMessage;
+    result.message = kNoFieldBuiltMessage;
     return result;
   }
   for (search::SearchField& field : fields) field.text = text;

@@ -22,7 +22,8 @@
 
 namespace app {
 
-inline constexpr const char* kNoFieldsMessage =
+// Opening the search dialog, or a marked-text search, built no field from the template.
+inline constexpr const char* kNoFieldBuiltMessage =
     "Keine Indexfelder in der Suche vorhanden, überprüfen Sie ihre Konfiguration!";
 
 // What a search needs of the system.
@@ -66,7 +67,7 @@ class SearchCore {
   search::SearchRunResult Run(config::TClassification& searchTemplate, const std::vector<search::SearchField>& fields,
                               const BrowserHandOff& browser, search::RunControl* control = nullptr);
   // A marked-text search: `text` in every field the dialog would show, then Run. Without a field the
-  // result is NoFields with kNoFieldsMessage (an information) and nothing is searched.
+  // result is NoFields with kNoFieldBuiltMessage (an information) and nothing is searched.
   search::SearchRunResult SearchText(config::TClassification& searchTemplate, const std::string& text,
                                      const BrowserHandOff& browser, search::RunControl* control = nullptr);
 

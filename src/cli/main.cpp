@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr const char* kConfigWithoutFolder = "--config erwartet ein Verzeichnis.";
+
 struct Command {
   const char* name;
   const char* usage;  // arguments after the name
@@ -64,11 +66,11 @@ int Run(const cli::Arguments& args) {
     } else if (option.rfind("--config=", 0) == 0) {
       configDir = option.substr(9);
     } else if (option == "--config") {
-      return UsageError("--config erwartet ein Verzeichnis.");
+      return UsageError(kConfigWithoutFolder);
     } else {
       return UsageError("Unbekannte Option: " + cli::Printable(option));
     }
-    if (configDir.empty()) return UsageError("--config erwartet ein Verzeichnis.");
+    if (configDir.empty()) return UsageError(kConfigWithoutFolder);
     configGiven = true;
   }
   if (i == args.size()) return UsageError("Es wurde kein Befehl angegeben.");

@@ -14,7 +14,7 @@ std::vector<Shape> ArtworkShapes() {
   std::vector<Shape> list;
   // The panel, darker at the top, with the accent line along its edge.
   list.push_back({[](double x, double y) { return Box(x, y, -10, -10, 220, 260); },
-                  [](double, double y) { return MixColors(0x1B3A5C, 0x2C6E9B, y / kArtworkHeight); }});
+                  [](double, double y) { return MixColors(kArtworkInk, 0x2C6E9B, y / kArtworkHeight); }});
   list.push_back({[](double x, double y) { return Box(x, y, 220, -10, 224, 260); }, Solid(kArtworkAccent)});
   // A document with a folded corner and four lines of text.
   list.push_back({[](double x, double y) {

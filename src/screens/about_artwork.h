@@ -25,7 +25,7 @@ struct ArtworkPixels {
 // The artwork at `width` x `height` pixels (the design size times the DPI's scale).
 ArtworkPixels RenderAboutArtwork(int width, int height);
 
-// The wordmark's colour and the accent line's colour, for the window's text on the artwork.
+// The wordmark's colour (also the panel's at its top) and the accent line's colour.
 inline constexpr std::uint32_t kArtworkInk = 0x1B3A5C;     // 0x00RRGGBB
 inline constexpr std::uint32_t kArtworkAccent = 0xFF6633;  // 0x00RRGGBB
 

@@ -59,7 +59,7 @@ bool SearchDialogCore::B_SuchenClick(const std::vector<std::string>& texts) {
     lastRun_ = SearchRunResult{};
     lastRun_.outcome = SearchOutcome::TemplateError;
     lastRun_.closeDialog = false;
-    services_.showMessage(std::string(kSearchClickErrorPrefix) + "\r\n" + failure);
+    services_.showMessage(SearchClickErrorText(failure));
   } else {
     services_.showRunMessage(lastRun_);
   }

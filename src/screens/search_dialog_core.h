@@ -19,7 +19,6 @@ namespace search {
 
 inline constexpr const char* kFormShowErrorPrefix = "Fehler im FormShow: ";
 inline constexpr const char* kFormCloseErrorPrefix = "Fehler in FormClose: ";
-inline constexpr const char* kSearchClickErrorPrefix = "Es ist ein Fehler aufgetreten. -> B_SuchenClick ";
 
 // What the dialog asks of the program around it (the application core in the program). Every member is set.
 struct SearchDialogServices {

@@ -10,8 +10,8 @@ namespace search {
 
 namespace {
 
-constexpr const char* kNoFieldsMessage = "Keine Suchkriterien vorhanden!";
-constexpr const char* kTemplateErrorPrefix = "Es ist ein Fehler aufgetreten. -> B_SuchenClick ";
+// The run started from a dialog that holds no input field.
+constexpr const char* kDialogWithoutFieldsMessage = "Keine Suchkriterien vorhanden!";
 constexpr const char* kBrowserErrorPrefix = "Es ist ein Fehler beim Browser aufruf aufgetreten.";
 constexpr const char* kSearchFailedPrefix = "Die Suche ist fehlgeschlagen:";
 constexpr const char* kNotWebMessage = "Die Dokumentadresse ist keine Web-Adresse und wird nicht geöffnet: ";
@@ -55,6 +55,10 @@ void OpenSingleHit(ix::TElo& session, const ix::Sord& hit, const SearchRunHooks&
 
 }  // namespace
 
+std::string SearchClickErrorText(const std::string& failure) {
+  return "Es ist ein Fehler aufgetreten. -> B_SuchenClick \r\n" + failure;
+}
+
 SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemplate,
                           const std::vector<SearchField>& fields, const FindOptions& findOptions,
                           const PageFolders& pageFolders, const SearchRunHooks& hooks) {
@@ -67,7 +71,7 @@ SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemp
   if (fields.empty()) {
     result.outcome = SearchOutcome::NoFields;
     result.messageKind = MessageKind::Plain;
-    result.message = kNoFieldsMessage;
+    result.message = kDialogWithoutFieldsMessage;
     return finish();
   }
 
@@ -77,7 +81,7 @@ SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemp
   } catch (const std::exception& e) {
     result.outcome = SearchOutcome::TemplateError;
     result.messageKind = MessageKind::Plain;
-    result.message = std::string(kTemplateErrorPrefix) + "\r\n" + e.what();
+    result.message = SearchClickErrorText(e.what());
     result.closeDialog = false;
     return finish();
   }

@@ -30,6 +30,10 @@ enum class SearchOutcome {
 
 enum class MessageKind { None, Plain, Information };
 
+// The box of a search that failed before it asked the server (the template's lines could not be set, or
+// the dialog itself failed): a fixed first line, then the failure's text.
+std::string SearchClickErrorText(const std::string& failure);
+
 struct SearchRunResult {
   SearchOutcome outcome = SearchOutcome::NoHit;
   std::string opened;  // what was handed to the browser ("" when nothing)

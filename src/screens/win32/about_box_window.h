@@ -17,9 +17,6 @@ namespace screens::win32 {
 class TF_Info final : public wingui::Window, public AboutBoxWindow {
  public:
   static constexpr const wchar_t* kClassName = L"TF_Info";
-  // The link's colours (0x00BBGGRR): orange red under the mouse, black otherwise.
-  static constexpr COLORREF kLinkHoverColor = 0x3366FF;
-  static constexpr COLORREF kLinkColor = 0x000000;
 
   // `shell` opens the link; `clock` gives the year line; `icon`: the program's.
   TF_Info(HWND owner, platform::ShellOpener& shell, const platform::Clock& clock, HICON icon = nullptr);
