@@ -23,4 +23,12 @@ constexpr int ScaleForDpi(int value, int dpi) {
   return static_cast<int>(scaled >= 0 ? (scaled + half) / kDesignDpi : -((-scaled + half) / kDesignDpi));
 }
 
+// `value` in pixels at `dpi`, back at 96 DPI: rounded to the nearest pixel (halves away from zero), as
+// Windows' MulDiv rounds.
+constexpr int UnscaleFromDpi(int value, int dpi) {
+  const long long scaled = static_cast<long long>(value) * kDesignDpi;
+  const long long half = dpi / 2;
+  return static_cast<int>(scaled >= 0 ? (scaled + half) / dpi : -((-scaled + half) / dpi));
+}
+
 }  // namespace platform

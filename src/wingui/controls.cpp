@@ -11,8 +11,6 @@ namespace wingui {
 
 namespace {
 
-int UnscaleFromDpi(int px, unsigned dpi) { return MulDiv(px, static_cast<int>(kDesignDpi), static_cast<int>(dpi)); }
-
 // How far the text's ink reaches when drawn at 0, 0 in the DC's font. Windows draws a text within its
 // measured extent, but Wine draws some sizes wider than it measures them (Tahoma at 120 DPI: 270 pixels
 // for 265 measured).

@@ -270,7 +270,7 @@ void Splitter::DragTo(int cursorX) {
   const int widest = Parent()->ClientSizePx().w - Parent()->Scale(minRight_) - at.w;
   const int left =
       std::clamp(at.x + cursorX - grab_, Parent()->Scale(minLeft_), std::max(Parent()->Scale(minLeft_), widest));
-  const int left96 = MulDiv(left, static_cast<int>(kDesignDpi), static_cast<int>(Parent()->Dpi()));
+  const int left96 = UnscaleFromDpi(left, Parent()->Dpi());
   if (left96 != Rect96().x && onDrag) onDrag(left96);
 }
 

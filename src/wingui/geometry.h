@@ -27,6 +27,11 @@ constexpr Rect ScaleForDpi(const Rect& r, unsigned dpi) {
   return {ScaleForDpi(r.x, dpi), ScaleForDpi(r.y, dpi), ScaleForDpi(r.w, dpi), ScaleForDpi(r.h, dpi)};
 }
 
+constexpr int UnscaleFromDpi(int px, unsigned dpi) { return platform::UnscaleFromDpi(px, static_cast<int>(dpi)); }
+
+// A rectangle of the portable layouts (edges) as this layer keeps it (corner and size).
+inline Rect RectOf(const platform::PixelRect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
+
 // Which edges of its window a control keeps its distance to when the window is resized. A control
 // anchored left and right widens with the window; one anchored only right moves with the right edge.
 enum Anchors : unsigned {

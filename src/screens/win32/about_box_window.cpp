@@ -85,10 +85,9 @@ void TF_Info::FormCreate(const platform::Clock& clock) {
     }
   });
 
-  const platform::PixelRect& ok = layout.okButton;
   B_OK.Create(*this, wingui::ButtonArgs{.name = "B_OK",
                                         .text = kOkCaption,
-                                        .rect = {ok.left, ok.top, ok.Width(), ok.Height()},
+                                        .rect = wingui::RectOf(layout.okButton),
                                         .id = IDOK,
                                         .isDefault = true,
                                         .onClick = [this] { EndModal(IDOK); }});

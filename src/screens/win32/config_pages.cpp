@@ -70,9 +70,7 @@ void ConfigPages::Create() {
   GetClientRect(tabs.Hwnd(), &area);
   SendMessageW(tabs.Hwnd(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
   const unsigned dpi = window_.Dpi();
-  const auto unscale = [dpi](int px) {
-    return MulDiv(px, static_cast<int>(wingui::kDesignDpi), static_cast<int>(dpi));
-  };
+  const auto unscale = [dpi](int px) { return wingui::UnscaleFromDpi(px, dpi); };
   page96_ = {tabs.Rect96().x + unscale(area.left), tabs.Rect96().y + unscale(area.top), unscale(area.right - area.left),
              unscale(area.bottom - area.top)};
 

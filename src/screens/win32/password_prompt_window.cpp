@@ -12,8 +12,6 @@ namespace {
 // The gap between a button's left edge and its picture, in pixels.
 constexpr int kGlyphMargin = 4;
 
-wingui::Rect Rect96(const platform::PixelRect& r) { return wingui::Rect{r.left, r.top, r.Width(), r.Height()}; }
-
 }  // namespace
 
 Tfrm_Password::Tfrm_Password(HWND owner) {
@@ -27,17 +25,18 @@ Tfrm_Password::Tfrm_Password(HWND owner) {
                             .owner = owner,
                             .font = {L"MS Sans Serif", layout.fontHeight},
                             .background = RGB(255, 255, 255)});
-  lb_Test.Create(*this, wingui::LabelArgs{.name = "lb_Test", .text = kPasswordLabel, .rect = Rect96(layout.label)});
-  ed_pw.Create(*this, wingui::EditArgs{.name = "ed_pw", .rect = Rect96(layout.edit), .password = true});
+  lb_Test.Create(*this,
+                 wingui::LabelArgs{.name = "lb_Test", .text = kPasswordLabel, .rect = wingui::RectOf(layout.label)});
+  ed_pw.Create(*this, wingui::EditArgs{.name = "ed_pw", .rect = wingui::RectOf(layout.edit), .password = true});
   BitBtn1.Create(*this, wingui::ButtonArgs{.name = "BitBtn1",
                                            .text = kPasswordOk,
-                                           .rect = Rect96(layout.okButton),
+                                           .rect = wingui::RectOf(layout.okButton),
                                            .id = IDOK,
                                            .isDefault = true,
                                            .onClick = [this] { EndModal(IDOK); }});
   BitBtn2.Create(*this, wingui::ButtonArgs{.name = "BitBtn2",
                                            .text = kPasswordCancel,
-                                           .rect = Rect96(layout.cancelButton),
+                                           .rect = wingui::RectOf(layout.cancelButton),
                                            .id = IDCANCEL,
                                            .onClick = [this] { EndModal(IDCANCEL); }});
   MakeGlyphs(Dpi());

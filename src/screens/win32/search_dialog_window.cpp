@@ -11,8 +11,6 @@ using namespace search;
 
 namespace {
 
-wingui::Rect Rect96(const PixelRect& r) { return wingui::Rect{r.left, r.top, r.Width(), r.Height()}; }
-
 SearchDialogServices WithBusy(SearchDialogServices services, std::function<void(bool)> showBusy) {
   services.showBusy = std::move(showBusy);
   return services;
@@ -33,7 +31,7 @@ TF_EingabeSuchen::TF_EingabeSuchen(SearchDialogServices services, HWND owner, HI
   const SearchDialogLayout closed = LayoutSearchDialog({});
   B_Suchen.Create(*this, wingui::ButtonArgs{.name = "B_Suchen",
                                             .text = "Suchen...",
-                                            .rect = Rect96(closed.button),
+                                            .rect = wingui::RectOf(closed.button),
                                             .anchors = wingui::AnchorTop | wingui::AnchorRight,
                                             .isDefault = true,
                                             .onClick = [this] { B_SuchenClick(); }});
@@ -78,17 +76,17 @@ void TF_EingabeSuchen::BuildFields() {
     field.label->Create(*this,
                         wingui::LabelArgs{.name = "L_" + placed.name,
                                           .text = placed.caption,
-                                          .rect = Rect96(placed.label),
+                                          .rect = wingui::RectOf(placed.label),
                                           .anchors = wingui::AnchorLeft | wingui::AnchorTop | wingui::AnchorRight});
     field.edit = std::make_unique<wingui::Edit>();
     field.edit->Create(*this,
                        wingui::EditArgs{.name = placed.name,
                                         .text = core_.Fields()[k].text,
-                                        .rect = Rect96(placed.edit),
+                                        .rect = wingui::RectOf(placed.edit),
                                         .anchors = wingui::AnchorLeft | wingui::AnchorTop | wingui::AnchorRight});
     fields_.push_back(std::move(field));
   }
-  B_Suchen.SetRect96(Rect96(layout.button));
+  B_Suchen.SetRect96(wingui::RectOf(layout.button));
   // Tab order: the fields from top to bottom, then the button.
   SetTabOrder(B_Suchen, static_cast<int>(ControlsInTabOrder().size()));
   if (client.w > Scale(kClosedClientWidth)) {

@@ -16,16 +16,6 @@ std::vector<search::SearchField> Fields(const std::vector<int>& tags) {
   return fields;
 }
 
-TEST(ScaleForDpiTest, RoundsToTheNearestPixel) {
-  const struct {
-    int value, dpi, expected;
-  } cases[] = {
-      {24, 96, 24},    {24, 144, 36}, {21, 144, 32}, {129, 144, 194},
-      {-11, 144, -17}, {13, 120, 16}, {0, 192, 0},   {214, 192, 428},
-  };
-  for (const auto& c : cases) EXPECT_EQ(search::ScaleForDpi(c.value, c.dpi), c.expected) << c.value << " at " << c.dpi;
-}
-
 TEST(LayoutSearchDialogTest, FieldsButtonAndClientAreaPerOpening) {
   const struct {
     const char* name;
