@@ -65,8 +65,8 @@ void TF_EingabeSuchen::AfterOpening(bool built, bool shown) {
 
 void TF_EingabeSuchen::BuildFields() {
   const SearchDialogLayout layout = LayoutSearchDialog(core_.Fields());
-  // The layout's rectangles count from the designed width; a window the user widened keeps its width.
-  const wingui::Size client = ClientSizePx();
+  // The layout's rectangles count from the designed width.
+  const int width = ClientSizePx().w;
   SetClientSize96({kClosedClientWidth, layout.clientHeight});
   for (size_t k = 0; k < layout.fields.size(); ++k) {
     const SearchDialogFieldLayout& placed = layout.fields[k];
@@ -89,17 +89,21 @@ void TF_EingabeSuchen::BuildFields() {
   B_Suchen.SetRect96(wingui::RectOf(layout.button));
   // Tab order: the fields from top to bottom, then the button.
   SetTabOrder(B_Suchen, static_cast<int>(ControlsInTabOrder().size()));
-  if (client.w > Scale(kClosedClientWidth)) {
-    RECT outer{};
-    GetWindowRect(Hwnd(), &outer);
-    SetWindowPos(Hwnd(), nullptr, 0, 0, outer.right - outer.left + client.w - Scale(kClosedClientWidth),
-                 outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  KeepWidth(width);
 }
 
 void TF_EingabeSuchen::RemoveFields() {
   // From the last field to the first.
   while (!fields_.empty()) fields_.pop_back();
+}
+
+void TF_EingabeSuchen::KeepWidth(int clientWidth) {
+  const int widening = clientWidth - Scale(kClosedClientWidth);
+  if (widening <= 0) return;
+  RECT outer{};
+  GetWindowRect(Hwnd(), &outer);
+  SetWindowPos(Hwnd(), nullptr, 0, 0, outer.right - outer.left + widening, outer.bottom - outer.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TF_EingabeSuchen::Place() {
@@ -129,14 +133,9 @@ void TF_EingabeSuchen::FormClose() {
   try {
     core_.FormClose();
     RemoveFields();
-    const wingui::Size client = ClientSizePx();
+    const int width = ClientSizePx().w;
     SetClientSize96({kClosedClientWidth, kClosedClientHeight});
-    if (client.w > Scale(kClosedClientWidth)) {
-      RECT outer{};
-      GetWindowRect(Hwnd(), &outer);
-      SetWindowPos(Hwnd(), nullptr, 0, 0, outer.right - outer.left + client.w - Scale(kClosedClientWidth),
-                   outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    KeepWidth(width);
     const SearchDialogLayout closed = LayoutSearchDialog({});
     wingui::Rect button = B_Suchen.Rect96();
     button.y = closed.button.top;

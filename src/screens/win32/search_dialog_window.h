@@ -46,6 +46,9 @@ class TF_EingabeSuchen final : public wingui::Window, public SearchDialogWindow 
   void AfterOpening(bool built, bool shown);
   void BuildFields();
   void RemoveFields();
+  // Widens the window to `clientWidth` pixels, the width it had before it was set back to the designed
+  // one, so that a window the user widened keeps its width; the anchored controls follow.
+  void KeepWidth(int clientWidth);
   void Place();
   void FormShow();
   void FormClose();
