@@ -22,7 +22,6 @@ bool AppCore::Start() {
   SearchDialogFree = true;
   MarkedSearchFree = true;
   WindowShownOnce = false;
-  TreeUpdating = false;
   Config().ConfigDir.clear();
   Config().Settings.reset();
 

@@ -129,7 +129,6 @@ class AppCore {
   bool SearchDialogFree = true;  // the search dialog may be opened
   bool MarkedSearchFree = true;  // a marked-text search may start
   bool WindowShownOnce = false;  // the configuration window has been shown
-  bool TreeUpdating = false;     // a template is being deleted, or the tree is filled again
 
  private:
   bool LoadConfiguration();

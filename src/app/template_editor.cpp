@@ -41,7 +41,7 @@ void TemplateEditor::SelectedTemplateChanged(bool maskTabActive) { TV_DocsChange
 
 void TemplateEditor::ShowSelectedTemplate(bool focusMaskBox) {
   config::TClassification* searchTemplate = SelectedTemplate();
-  if (core_.TreeUpdating || !searchTemplate) return;
+  if (!searchTemplate) return;
   if (focusMaskBox) view.focus = TemplatePagesView::Focus::MaskBox;
   view.name = searchTemplate->GetName();
   view.showName = true;
@@ -137,7 +137,6 @@ void TemplateEditor::B_DeleteClick() {
     dialogs_.ShowMessage(error);
     return;
   }
-  core_.TreeUpdating = true;
   TemplateNode* next = node->Parent();
   if (!next) {
     const auto& siblings = core_.Templates().TopLevel();
@@ -153,7 +152,6 @@ void TemplateEditor::B_DeleteClick() {
   core_.Templates().Remove(*node);
   core_.SelectNode(next);
   view.treeChanged = true;
-  core_.TreeUpdating = false;
   ShowSelectedTemplate();
 }
 

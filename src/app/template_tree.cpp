@@ -16,8 +16,6 @@ std::vector<screens::TemplateTreeItem> CoreTemplateTree::Items() const {
   return items;
 }
 
-bool CoreTemplateTree::Updating() const { return core_.TreeUpdating; }
-
 void CoreTemplateTree::Select(void* id) { core_.SelectNode(static_cast<TemplateNode*>(id)); }
 
 void CoreTemplateTree::SetExpanded(void* id, bool expanded) { static_cast<TemplateNode*>(id)->Expanded = expanded; }

@@ -14,7 +14,6 @@ class CoreTemplateTree final : public screens::TemplateTree {
 
   // Each item's id is its TemplateNode.
   std::vector<screens::TemplateTreeItem> Items() const override;
-  bool Updating() const override;
   void Select(void* id) override;
   void SetExpanded(void* id, bool expanded) override;
 

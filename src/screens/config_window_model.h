@@ -24,8 +24,6 @@ class TemplateTree {
   virtual ~TemplateTree() = default;
   // Every template in tree order: each parent before its children.
   virtual std::vector<TemplateTreeItem> Items() const = 0;
-  // Whether templates are being added or removed: the tree's selection changes mean nothing meanwhile.
-  virtual bool Updating() const = 0;
   // The user selected `id` (nullptr: nothing).
   virtual void Select(void* id) = 0;
   // `id`'s node is open or closed on screen; a refill shows it so.

@@ -576,7 +576,6 @@ TEST_F(ConfigWindowWin32Test, RefillingTheTreeAsWindowsDoesLeavesTheChosenNodeSe
     EXPECT_EQ(TreeView_GetSelection(tree), ItemOf(tree, selected));
     EXPECT_EQ(p.E_Name.Text(), selected->Caption());
   }
-  EXPECT_FALSE(core.TreeUpdating);
   RemoveWindowSubclass(tree, TreeDeletingAsWindows, 1);
 }
 

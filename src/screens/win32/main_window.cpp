@@ -36,7 +36,7 @@ bool MainWindow::Create(HICON icon) {
                          .onSelectionChanged = [this] {
                            // Windows reports the selection moving off each item it deletes while the
                            // tree is refilled; those items may show templates that are gone.
-                           if (fillingTree_ || templates_.Updating()) return;
+                           if (fillingTree_) return;
                            const HTREEITEM item = TV_Docs.Selected();
                            templates_.Select(item ? reinterpret_cast<void*>(TV_Docs.DataOf(item)) : nullptr);
                            if (onTemplateSelected) onTemplateSelected();
@@ -71,19 +71,14 @@ void MainWindow::FillTemplateTree() {
   HTREEITEM selected = nullptr;
   for (const TemplateTreeItem& node : templates_.Items()) {
     const auto parent = items.find(node.parent);
-    // Each item is added with its picture and opened state: no further message per item.
+    // Each item is added with its picture and opened state: no further message per item. Only the
+    // default template carries the picture; any other would show the list's first one.
     const HTREEITEM item =
         TV_Docs.Add(parent == items.end() ? nullptr : parent->second, {.text = node.caption,
                                                                        .data = reinterpret_cast<LPARAM>(node.id),
                                                                        .image = node.isDefault ? 0 : I_IMAGENONE,
                                                                        .expanded = node.expanded});
     items[node.id] = item;
-    // Only the default template carries the picture; any other would show the list's first one.
-    TVITEMW picture{};
-    picture.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    picture.hItem = item;
-    picture.iImage = picture.iSelectedImage = node.isDefault ? 0 : I_IMAGENONE;
-    SendMessageW(TV_Docs.Hwnd(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&picture));
     if (node.selected) selected = item;
   }
   if (selected) TV_Docs.Select(selected);

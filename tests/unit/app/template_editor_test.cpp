@@ -235,7 +235,6 @@ TEST_F(TemplateEditorTest, DeleteAsksThenRemovesTheFileAtOnce) {
       const bool expected = std::find(c.expectedFiles.begin(), c.expectedFiles.end(), name) != c.expectedFiles.end();
       EXPECT_EQ(dir.Exists(std::string(name) + ".xml"), expected) << name;
     }
-    EXPECT_FALSE(core->TreeUpdating);
   }
 }
 
