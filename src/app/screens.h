@@ -30,8 +30,6 @@ class Screens {
   virtual bool SearchMarkedText(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text) = 0;
   // Shows the configuration window (hidden until then); it calls AppCore::FormShow.
   virtual void ShowConfigurationWindow() = 0;
-  // Shows the About box modally.
-  virtual void ShowAboutBox() = 0;
   // Opens the template menu at the cursor, the main window in front; the chosen entry, nullopt when the
   // menu was closed without a choice.
   virtual std::optional<std::size_t> ShowTemplateMenu(const std::vector<TemplateMenuEntry>& entries) = 0;

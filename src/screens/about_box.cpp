@@ -43,8 +43,4 @@ AboutBoxLayout LayoutAboutBox() {
   return layout;
 }
 
-platform::PixelRect PlaceLabel(const LabelAnchor& anchor, int textWidth, int textHeight) {
-  return platform::PixelRect{anchor.right - textWidth, anchor.top, anchor.right, anchor.top + textHeight};
-}
-
 }  // namespace screens

@@ -50,7 +50,4 @@ struct AboutBoxLayout {
 
 AboutBoxLayout LayoutAboutBox();
 
-// The rectangle of a label with a text of the given size at its anchor.
-platform::PixelRect PlaceLabel(const LabelAnchor& anchor, int textWidth, int textHeight);
-
 }  // namespace screens

@@ -43,7 +43,6 @@ SearchDialogLayout LayoutSearchDialog(const std::vector<SearchField>& fields) {
     const int labelTop = top - kLabelSpacing - kLabelHeight;
     field.label =
         At(kFieldLeft, labelTop, kClosedClientWidth - kLabelRightMargin - kFieldLeft, kLabelHeight + kLabelSpacing);
-    field.tabOrder = static_cast<int>(k);
     layout.fields.push_back(field);
     height += kFieldStep;
   }
@@ -56,7 +55,6 @@ SearchDialogLayout LayoutSearchDialog(const std::vector<SearchField>& fields) {
     const int lastTop = kFirstFieldTop + kFieldStep * static_cast<int>(fields.size() - 1);
     layout.button = At(kButtonLeftWithFields, lastTop, kButtonWidth, kButtonHeight);
   }
-  layout.buttonTabOrder = static_cast<int>(fields.size());
   return layout;
 }
 

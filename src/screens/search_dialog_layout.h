@@ -22,7 +22,6 @@ struct SearchDialogFieldLayout {
   std::string caption;  // the label above the field: the index field's name
   PixelRect label;
   PixelRect edit;
-  int tabOrder = 0;
 };
 
 struct SearchDialogLayout {
@@ -30,7 +29,6 @@ struct SearchDialogLayout {
   int clientHeight = 0;
   std::vector<SearchDialogFieldLayout> fields;  // top to bottom
   PixelRect button;                             // B_Suchen
-  int buttonTabOrder = 0;                       // after the last field
 };
 
 // The controls for one opening at 96 DPI: field k's edit at left 8, top 24 + 40 k, 121 wide and 21 high,

@@ -21,7 +21,6 @@ TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryR
     setup.makeSearchDialog = [this](AppCore& core, HWND mainWindow) {
       return MakeSearchDialog(core, mainWindow, icon_);
     };
-  if (!setup.makePasswordPrompt) setup.makePasswordPrompt = MakePasswordPrompt;
   if (!setup.makeAboutBox)
     setup.makeAboutBox = [this](HWND mainWindow) { return MakeAboutBox(mainWindow, Shell(), clock_, icon_); };
   if (!setup.shell) ownShell_ = platform::MakeShellOpener();
@@ -78,7 +77,7 @@ bool TrayProgram::Start() {
   // Every window exists before start-up can show a box: a box's message loop hands out hotkeys and
   // clicks, and a search they start needs its dialog.
   searchDialog_ = setup_.makeSearchDialog(*core_, main_->Hwnd());
-  passwordPrompt_ = setup_.makePasswordPrompt(main_->Hwnd());
+  passwordPrompt_ = MakePasswordPrompt(main_->Hwnd());
   aboutBox_ = setup_.makeAboutBox(main_->Hwnd());
   if (!core_->Start()) return false;
   // The icon shows as soon as the configuration is read; the hidden configuration pages follow before

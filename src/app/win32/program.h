@@ -36,9 +36,9 @@ struct ProgramSetup {
   platform::ShellOpener* shell = nullptr;  // handing addresses to the browser
   std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient;  // the Index server connection
   std::string programDir;  // the pointer file's folder ("" for the program's own)
-  // The three windows made after the main window, owned by it (empty: the program's own).
+  // The search dialog and the About box, made after the main window and owned by it (empty: the
+  // program's own).
   std::function<std::unique_ptr<SearchDialogWindow>(AppCore&, HWND)> makeSearchDialog;
-  std::function<std::unique_ptr<PasswordPromptWindow>(HWND)> makePasswordPrompt;
   std::function<std::unique_ptr<AboutBoxWindow>(HWND)> makeAboutBox;
   std::function<void()> trayIconAdded;  // called once the tray icon is there (start-up measurements)
 };
@@ -61,6 +61,8 @@ class TrayProgram final : public Screens {
   Win32Hotkeys& Hotkeys() { return hotkeys_; }
   SearchDialogWindow* SearchDialog() { return searchDialog_.get(); }
   ConfigPages& Pages() { return *configPages_; }
+  // Shows the About box modally (the main menu's "Info").
+  void ShowAboutBox();
 
   // Screens
   bool SearchDialogShowing() const override;
@@ -68,7 +70,6 @@ class TrayProgram final : public Screens {
   bool ShowSearchDialog(std::shared_ptr<config::TClassification> searchTemplate) override;
   bool SearchMarkedText(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text) override;
   void ShowConfigurationWindow() override;
-  void ShowAboutBox() override;
   std::optional<std::size_t> ShowTemplateMenu(const std::vector<TemplateMenuEntry>& entries) override;
 
  private:

@@ -27,7 +27,7 @@ class RecordingScreens final : public app::Screens {
   };
   bool showing = false;
   std::vector<Opening> openings;
-  std::vector<std::string> calls;  // "front", "configuration", "about", "menu"
+  std::vector<std::string> calls;  // "front", "configuration", "menu"
   std::vector<app::TemplateMenuEntry> lastMenu;
   std::optional<std::size_t> menuChoice;
   std::string throwOnOpen;  // a failure of the dialog, "" for none
@@ -51,7 +51,6 @@ class RecordingScreens final : public app::Screens {
     return true;
   }
   void ShowConfigurationWindow() override { calls.push_back("configuration"); }
-  void ShowAboutBox() override { calls.push_back("about"); }
   std::optional<std::size_t> ShowTemplateMenu(const std::vector<app::TemplateMenuEntry>& entries) override {
     calls.push_back("menu");
     lastMenu = entries;

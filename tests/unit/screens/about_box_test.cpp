@@ -71,10 +71,4 @@ TEST(AboutBoxTest, LayoutAtNinetySixDpi) {
   }
 }
 
-TEST(AboutBoxTest, ALabelKeepsItsRightEdgeWhateverItsText) {
-  const screens::LabelAnchor anchor{594, 120, true};
-  EXPECT_EQ(screens::PlaceLabel(anchor, 100, 16), (PixelRect{494, 120, 594, 136}));
-  EXPECT_EQ(screens::PlaceLabel(anchor, 7, 16), (PixelRect{587, 120, 594, 136}));
-}
-
 }  // namespace

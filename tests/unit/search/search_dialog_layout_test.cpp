@@ -54,10 +54,8 @@ TEST(LayoutSearchDialogTest, FieldsButtonAndClientAreaPerOpening) {
       EXPECT_EQ(layout.fields[k].caption, "Feld " + std::to_string(c.tags[k]));
       EXPECT_EQ(layout.fields[k].edit, c.edits[k]) << k;
       EXPECT_EQ(layout.fields[k].label, c.labels[k]) << k;
-      EXPECT_EQ(layout.fields[k].tabOrder, static_cast<int>(k));
     }
     EXPECT_EQ(layout.button, c.button);
-    EXPECT_EQ(layout.buttonTabOrder, static_cast<int>(c.tags.size()));
   }
 }
 
