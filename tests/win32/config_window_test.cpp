@@ -10,12 +10,12 @@
 
 #include "app/win32/program.h"
 #include "config/classification.h"
-#include "config/config_path.h"
 #include "config/settings.h"
 #include "platform/text.h"
 #include "platform/win32/system_message.h"
 #include "recording_dialogs.h"
 #include "temp_folder.h"
+#include "win32_test_support.h"
 #include "wingui/window.h"
 
 namespace {
@@ -33,15 +33,8 @@ std::string Env(const char* name) {
 class ConfigWindowWin32Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    config::saveConfigPath(program_.Dir(), config_.Dir());
-    {
-      config::TGlobalSettings settings(config_.Path("lumivoGlobal.xml"));
-      settings.SetIXUser("ixdemo");
-      if (withPassword_) settings.SetIXPasswort("Demo-Kennwort-2008");
-      settings.SetIXWSDLLocation(Env("DEMO_IX_BASE"));
-      std::string error;
-      ASSERT_TRUE(settings.Save(error)) << error;
-    }
+    const win32test::ServerLogin demo{"ixdemo", withPassword_ ? "Demo-Kennwort-2008" : "", Env("DEMO_IX_BASE")};
+    ASSERT_EQ(win32test::WriteConfiguration(program_.Dir(), config_.Dir(), demo), "");
     for (const char* name : {"Rechnungen", "Rechnungen.Alt", "Akten"}) {
       config::TClassification t(config_.Path(std::string(name) + ".xml"));
       std::string error;

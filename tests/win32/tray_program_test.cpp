@@ -14,7 +14,6 @@
 
 #include "app/win32/program.h"
 #include "app_fakes.h"
-#include "config/config_path.h"
 #include "config/settings.h"
 #include "fake_index_server.h"
 #include "recording_dialogs.h"
@@ -88,26 +87,24 @@ class BoxesWithMessages final : public app::Dialogs {
 class TrayProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    config::TGlobalSettings settings(conf_.Path(config::kGlobalSettingsFileName));
-    settings.SetIXUser("ixuser");
-    settings.SetIXPasswort("geheim");
-    settings.SetIXWSDLLocation("http://127.0.0.1:1/");
-    settings.SetHotKeyActive(true);
-    settings.SetHotKeyValue("Q");
-    settings.SetHotKeySMMT(true);
-    settings.SetHotKeyActiveWild(true);
-    settings.SetHotKeyValueWild(u'J');
-    settings.SetHotKeyWildcard("*");
-    settings.SetAdminPasswort(adminPassword_);
+    ASSERT_EQ(win32test::WriteConfiguration(program_.Dir(), conf_.Dir(), {},
+                                            [this](config::TGlobalSettings& settings) {
+                                              settings.SetHotKeyActive(true);
+                                              settings.SetHotKeyValue("Q");
+                                              settings.SetHotKeySMMT(true);
+                                              settings.SetHotKeyActiveWild(true);
+                                              settings.SetHotKeyValueWild(u'J');
+                                              settings.SetHotKeyWildcard("*");
+                                              settings.SetAdminPasswort(adminPassword_);
+                                            }),
+              "");
     std::string error;
-    ASSERT_TRUE(settings.Save(error)) << error;
     for (const auto& [name, isDefault] :
          std::vector<std::pair<std::string, bool>>{{"A", false}, {"A.B", true}, {"C & D", false}}) {
       auto t = searchtest::MakeTemplate(conf_.Dir(), name, 3, {{0, true}});
       t->SetDefault(isDefault);
       ASSERT_TRUE(t->Save(error)) << error;
     }
-    ASSERT_TRUE(config::saveConfigPath(program_.Dir(), conf_.Dir()));
     port_.maskNames = {{3, "Rechnungen"}};
     port_.masks["Rechnungen"] = {{"Kunde", "KD"}};
   }

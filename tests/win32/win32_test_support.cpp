@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "config/config_path.h"
+#include "platform/files.h"
+
 namespace win32test {
 
 namespace {
@@ -199,6 +202,19 @@ std::vector<HWND> TabOrder(HWND dialog, HWND first) {
 unsigned WantedDpi() {
   const char* wanted = std::getenv("VISTREL_WINE_DPI");
   return wanted && *wanted ? static_cast<unsigned>(std::atoi(wanted)) : 96u;
+}
+
+std::string WriteConfiguration(const std::string& programDir, const std::string& configDir, const ServerLogin& login,
+                               const std::function<void(config::TGlobalSettings&)>& more) {
+  config::TGlobalSettings settings(platform::WithTrailingDelimiter(configDir) + config::kGlobalSettingsFileName);
+  settings.SetIXUser(login.user);
+  if (!login.password.empty()) settings.SetIXPasswort(login.password);
+  settings.SetIXWSDLLocation(login.wsdlLocation);
+  if (more) more(settings);
+  std::string error;
+  if (!settings.Save(error)) return error;
+  if (!config::saveConfigPath(programDir, configDir)) return "the pointer file in " + programDir + " was not written";
+  return std::string();
 }
 
 }  // namespace win32test

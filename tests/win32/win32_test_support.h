@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the tests that drive the program's real windows in-process under Wine: acting while a
 // modal loop (a box, a menu, a shell dialog) runs, finding the thread's windows, reading their texts and
-// tab order, and the DPI the run is for.
+// tab order, the DPI the run is for, and the configuration the program starts from.
 #include <windows.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
 #include "platform/text.h"
 #include "wingui/window.h"
 
@@ -48,5 +49,18 @@ std::vector<HWND> TabOrder(HWND dialog, HWND first);
 
 // The DPI the test program was started for (VISTREL_WINE_DPI), 96 when none was given.
 unsigned WantedDpi();
+
+// The Index server login of a test's settings file; by default a closed local port.
+struct ServerLogin {
+  std::string user = "ixuser";
+  std::string password = "geheim";  // "": none is written
+  std::string wsdlLocation = "http://127.0.0.1:1/";
+};
+
+// Writes the settings file into `configDir` with `login` and whatever `more` sets, and the pointer file
+// into `programDir` naming `configDir`. "" when both were written, else what failed.
+std::string WriteConfiguration(const std::string& programDir, const std::string& configDir,
+                               const ServerLogin& login = {},
+                               const std::function<void(config::TGlobalSettings&)>& more = {});
 
 }  // namespace win32test

@@ -18,11 +18,11 @@
 #include "screens/win32/main_window.h"
 #include "app/win32/program.h"
 #include "config/classification.h"
-#include "config/config_path.h"
 #include "config/settings.h"
 #include "fake_index_server.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "win32_test_support.h"
 
 namespace {
 
@@ -59,13 +59,9 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 bool WriteConfiguration(const std::string& programDir, const std::string& configDir) {
-  std::string error;
-  config::TGlobalSettings settings(configDir + config::kGlobalSettingsFileName);
-  settings.SetIXUser("ixuser");
-  settings.SetIXPasswort("geheim");
-  settings.SetIXWSDLLocation("http://127.0.0.1:1/");
-  settings.SetAdminPasswort("admin");
-  if (!settings.Save(error)) return false;
+  std::string error = win32test::WriteConfiguration(
+      programDir, configDir, {}, [](config::TGlobalSettings& settings) { settings.SetAdminPasswort("admin"); });
+  if (!error.empty()) return false;
   const struct {
     const char* file;
     int mask;
@@ -87,7 +83,7 @@ bool WriteConfiguration(const std::string& programDir, const std::string& config
     t.SetDefault(wanted.isDefault);
     if (!t.Save(error)) return false;
   }
-  return config::saveConfigPath(programDir, configDir);
+  return true;
 }
 
 // The configuration window on one tab, with "Lieferscheine" selected and the default template's branch

@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "app/win32/program.h"
-#include "config/config_path.h"
-#include "config/settings.h"
 #include "fake_index_server.h"
 #include "platform/text.h"
 #include "recording_dialogs.h"
@@ -26,17 +24,8 @@
 
 namespace {
 
-std::wstring ClassOf(HWND hwnd) {
-  wchar_t name[64] = {};
-  GetClassNameW(hwnd, name, 64);
-  return name;
-}
-
-std::wstring TextOf(HWND hwnd) {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
+using win32test::ClassOf;
+using win32test::WindowText;
 
 struct Measured {
   SIZE text{};
@@ -92,11 +81,11 @@ Measured Measure(HWND control, const std::wstring& text) {
 // its text: a check box or radio button its box (13 pixels at 96 DPI) and a gap, a group box its
 // frame's corners, a push button its edges and picture.
 std::string Cut(HWND control, unsigned dpi) {
-  const std::wstring window = ClassOf(control);
+  const std::string window = ClassOf(control);
   const LONG style = static_cast<LONG>(GetWindowLongPtrW(control, GWL_STYLE));
-  const bool isStatic = window == L"Static";
-  if (!isStatic && window != L"Button") return "";
-  const std::wstring raw = TextOf(control);
+  const bool isStatic = window == "Static";
+  if (!isStatic && window != "Button") return "";
+  const std::wstring raw = platform::Utf8ToWide(WindowText(control));
   if (raw.empty()) return "";
   const bool prefixes = !isStatic || !(style & SS_NOPREFIX);
   const Measured m = Measure(control, prefixes ? wingui::WithoutPrefixes(raw) : raw);
@@ -138,12 +127,12 @@ BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
 }
 
 bool IsGroupBox(HWND hwnd) {
-  return ClassOf(hwnd) == L"Button" && (GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+  return ClassOf(hwnd) == "Button" && (GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
 bool IsText(HWND hwnd) {
-  const std::wstring name = ClassOf(hwnd);
-  return (name == L"Static" || name == L"Button") && !TextOf(hwnd).empty();
+  const std::string name = ClassOf(hwnd);
+  return (name == "Static" || name == "Button") && !WindowText(hwnd).empty();
 }
 
 RECT InParent(HWND hwnd) {
@@ -156,8 +145,8 @@ RECT InParent(HWND hwnd) {
 std::string Describe(HWND hwnd) {
   const RECT r = InParent(hwnd);
   std::ostringstream text;
-  text << platform::WideToUtf8(ClassOf(hwnd)) << " \"" << platform::WideToUtf8(TextOf(hwnd)) << "\" (" << r.left << ","
-       << r.top << "-" << r.right << "," << r.bottom << ")";
+  text << ClassOf(hwnd) << " \"" << WindowText(hwnd) << "\" (" << r.left << "," << r.top << "-" << r.right << ","
+       << r.bottom << ")";
   return text.str();
 }
 
@@ -169,14 +158,14 @@ std::string Covered(HWND control, const std::vector<HWND>& siblings, unsigned dp
   // The window's client area as designed: a display smaller than the window at this DPI cuts it.
   RECT window{};
   GetClientRect(GetParent(control), &window);
-  if (ClassOf(GetParent(control)) == L"TF_Main") {
+  if (ClassOf(GetParent(control)) == "TF_Main") {
     window.right = wingui::ScaleForDpi(app::MainWindow::kClientSize.w, dpi);
     window.bottom = wingui::ScaleForDpi(app::MainWindow::kClientSize.h, dpi);
   }
   if (r.right > window.right || r.bottom > window.bottom) return Describe(control) + " runs out of its window";
   for (HWND other : siblings) {
     if (other == control || !(GetWindowLongPtrW(other, GWL_STYLE) & WS_VISIBLE)) continue;
-    if (ClassOf(other) == L"SysTabControl32") continue;
+    if (ClassOf(other) == "SysTabControl32") continue;
     const RECT o = InParent(other);
     if (IsGroupBox(other) && PtInRect(&o, POINT{r.left, r.top})) {
       if (r.right > o.right - wingui::ScaleForDpi(2, dpi))
@@ -210,16 +199,11 @@ int CheckWindow(HWND window, unsigned dpi) {
 class WindowTextsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    config::TGlobalSettings settings(conf_.Path(config::kGlobalSettingsFileName));
-    settings.SetIXUser("ixuser");
-    settings.SetIXPasswort("geheim");
-    settings.SetIXWSDLLocation("http://127.0.0.1:1/");
-    std::string error;
-    ASSERT_TRUE(settings.Save(error)) << error;
+    ASSERT_EQ(win32test::WriteConfiguration(program_.Dir(), conf_.Dir()), "");
     auto t = searchtest::MakeTemplate(conf_.Dir(), "Lieferscheine", 4, {{0, true}, {2, true}, {4, true}});
     t->SetDefault(true);
+    std::string error;
     ASSERT_TRUE(t->Save(error)) << error;
-    ASSERT_TRUE(config::saveConfigPath(program_.Dir(), conf_.Dir()));
     port_.maskNames = {{4, "Lieferschein"}};
     port_.masks["Lieferschein"] = {
         {"Kunde", "KD"}, {"Betrag", "BT"}, {"Lieferscheinnummer", "LN"}, {"Datum", "DT"}, {"Lieferdatum", "LD"}};
@@ -251,8 +235,8 @@ TEST_F(WindowTextsTest, EveryTextFitsItsBox) {
     program.Pages().ShowPage(page);
     checked += CheckWindow(program.Main().Hwnd(), dpi);
   }
-  for (const wchar_t* name : {L"TF_EingabeSuchen", L"Tfrm_Password", L"TF_Info"}) {
-    SCOPED_TRACE(platform::WideToUtf8(name));
+  for (const char* name : {"TF_EingabeSuchen", "Tfrm_Password", "TF_Info"}) {
+    SCOPED_TRACE(name);
     std::vector<HWND> windows;
     EnumThreadWindows(GetCurrentThreadId(), CollectWindow, reinterpret_cast<LPARAM>(&windows));
     HWND window = nullptr;
