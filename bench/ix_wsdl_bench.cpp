@@ -18,8 +18,8 @@ constexpr const char* kEndpoint = "http://127.0.0.1:8080/ix";
 constexpr const char* kServiceNs = "http://ix.bench.invalid/wsdl/IndexServer";
 constexpr const char* kTypesNs = "http://ix.bench.invalid/types/IndexServer";
 
-constexpr int kOperations = 640;
-constexpr int kTypes = 760;
+constexpr int kOperations = 560;
+constexpr int kTypes = 665;
 
 std::string DemoWsdl() {
   std::ifstream in(VISTREL_DEMO_WSDL, std::ios::binary);
@@ -28,7 +28,7 @@ std::string DemoWsdl() {
   return text.str();
 }
 
-std::string TypeName(int i) { return i == kTypes / 2 ? "ClientInfo" : "BenchType" + std::to_string(i); }
+std::string TypeName(int i) { return "BenchType" + std::to_string(i); }
 
 std::string TypeRef(int i) {
   switch (i % 5) {
@@ -45,64 +45,79 @@ std::string TypeRef(int i) {
   }
 }
 
-// Operations with 1 to 6 parameters, types with 6 to 17 members and an array type each, laid out as a
-// JAX-RPC server writes its WSDL.
+// Operations with 1 to 6 parameters, types with 6 to 17 members and an array type each, laid out as an Axis
+// server writes its WSDL: prefixed WSDL elements, the namespaces of the server's many packages declared on
+// the root in alphabetical order (the WSDL and SOAP ones near the end), one schema per package.
 std::string LargeWsdl() {
+  constexpr int kPackages = 32;
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\" xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" "
-      "xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-      "xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:tns=\"" +
-      std::string(kServiceNs) + "\" xmlns:ns2=\"" + kTypesNs + "\" name=\"IndexServer\" targetNamespace=\"" +
-      kServiceNs + "\">\n<types>\n<schema xmlns=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"" + kTypesNs +
-      "\">\n<import namespace=\"http://schemas.xmlsoap.org/soap/encoding/\"/>\n";
-  for (int t = 0; t < kTypes; ++t) {
-    const std::string name = TypeName(t);
-    out += "<complexType name=\"ArrayOf" + name +
-           "\">\n  <complexContent>\n    <restriction base=\"soapenc:Array\">\n      <attribute "
-           "ref=\"soapenc:arrayType\" wsdl:arrayType=\"ns2:" +
-           name + "[]\"/>\n    </restriction>\n  </complexContent>\n</complexType>\n";
-    out += "<complexType name=\"" + name + "\">\n  <sequence>\n";
-    for (int m = 0; m < 6 + t % 12; ++m)
-      out +=
-          "    <element name=\"member" + std::to_string(m) + "\" type=\"" + TypeRef(t + m) + "\" nillable=\"true\"/>\n";
-    out += "  </sequence>\n</complexType>\n";
+      "<wsdl:definitions targetNamespace=\"" +
+      std::string(kServiceNs) + "\" xmlns:apachesoap=\"http://xml.apache.org/xml-soap\" xmlns:impl=\"" + kServiceNs +
+      "\" xmlns:intf=\"" + kServiceNs + "\" xmlns:ns2=\"" + kTypesNs +
+      "\" xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\"";
+  for (int p = 1; p <= kPackages; ++p)
+    out += " xmlns:tns" + std::to_string(p) + "=\"http://ix.bench.invalid/package" + std::to_string(p) + "\"";
+  out +=
+      " xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" xmlns:wsdlsoap=\"http://schemas.xmlsoap.org/wsdl/soap/\" "
+      "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n<wsdl:types>\n";
+  for (int p = 0; p <= kPackages; ++p) {
+    // The types of the service stand in the last schema, after one per package.
+    const bool service = p == kPackages;
+    out += "<schema xmlns=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"" +
+           (service ? std::string(kTypesNs) : "http://ix.bench.invalid/package" + std::to_string(p + 1)) +
+           "\">\n<import namespace=\"http://schemas.xmlsoap.org/soap/encoding/\"/>\n";
+    for (int t = p; t < kTypes; t += kPackages + 1) {
+      const std::string name = service && t == p ? "ClientInfo" : TypeName(t);
+      out += "<complexType name=\"ArrayOf" + name +
+             "\">\n  <complexContent>\n    <restriction base=\"soapenc:Array\">\n      <attribute "
+             "ref=\"soapenc:arrayType\" wsdl:arrayType=\"ns2:" +
+             name + "[]\"/>\n    </restriction>\n  </complexContent>\n</complexType>\n";
+      out += "<complexType name=\"" + name + "\">\n  <sequence>\n";
+      for (int m = 0; m < 6 + t % 12; ++m)
+        out += "    <element name=\"member" + std::to_string(m) + "\" type=\"" + TypeRef(t + m) +
+               "\" nillable=\"true\"/>\n";
+      out += "  </sequence>\n</complexType>\n";
+    }
+    out += "</schema>\n";
   }
-  out += "</schema>\n</types>\n";
+  out += "</wsdl:types>\n";
 
-  const std::string body = "encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\" use=\"encoded\" namespace=\"" +
-                           std::string(kServiceNs) + "\"";
-  std::string portType = "<portType name=\"IXServicePortIF\">\n";
+  const std::string body = "encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\" namespace=\"" +
+                           std::string(kServiceNs) + "\" use=\"encoded\"";
+  std::string portType = "<wsdl:portType name=\"IXServicePortIF\">\n";
   std::string binding =
-      "<binding name=\"IXServicePortIFBinding\" type=\"tns:IXServicePortIF\">\n"
-      "<soap:binding transport=\"http://schemas.xmlsoap.org/soap/http\" style=\"rpc\"/>\n";
+      "<wsdl:binding name=\"IXServicePortIFBinding\" type=\"impl:IXServicePortIF\">\n"
+      "<wsdlsoap:binding style=\"rpc\" transport=\"http://schemas.xmlsoap.org/soap/http\"/>\n";
   for (int o = 0; o < kOperations; ++o) {
     const std::string op = o == 0 ? "login" : "benchOperation" + std::to_string(o);
-    out += "<message name=\"IXServicePortIF_" + op + "\">\n";
+    out += "<wsdl:message name=\"" + op + "Request\">\n";
     std::string order;
     for (int p = 0; p < 1 + o % 6; ++p) {
       const std::string part = "param_" + std::to_string(p + 1);
-      out += "  <part name=\"" + part + "\" type=\"" + TypeRef(o + p) + "\"/>\n";
+      out += "  <wsdl:part name=\"" + part + "\" type=\"" + TypeRef(o + p) + "\"/>\n";
       order += (p ? " " : "") + part;
     }
-    out += "</message>\n<message name=\"IXServicePortIF_" + op + "Response\">\n  <part name=\"result\" type=\"" +
-           TypeRef(o + 3) + "\"/>\n</message>\n";
-    portType += "<operation name=\"" + op + "\" parameterOrder=\"" + order +
-                "\">\n  <input message=\"tns:IXServicePortIF_" + op + "\"/>\n  <output message=\"tns:IXServicePortIF_" +
-                op + "Response\"/>\n</operation>\n";
-    binding += "<operation name=\"" + op + "\">\n  <soap:operation soapAction=\"urn:bench:IXServicePortIF#" + op +
-               "\"/>\n  <input>\n    <soap:body " + body + "/>\n  </input>\n  <output>\n    <soap:body " + body +
-               "/>\n  </output>\n</operation>\n";
+    out += "</wsdl:message>\n<wsdl:message name=\"" + op + "Response\">\n  <wsdl:part name=\"" + op +
+           "Return\" type=\"" + TypeRef(o + 3) + "\"/>\n</wsdl:message>\n";
+    portType += "<wsdl:operation name=\"" + op + "\" parameterOrder=\"" + order +
+                "\">\n  <wsdl:input message=\"impl:" + op + "Request\" name=\"" + op +
+                "Request\"/>\n  <wsdl:output message=\"impl:" + op + "Response\" name=\"" + op +
+                "Response\"/>\n</wsdl:operation>\n";
+    binding += "<wsdl:operation name=\"" + op + "\">\n  <wsdlsoap:operation soapAction=\"urn:bench:IXServicePortIF#" +
+               op + "\"/>\n  <wsdl:input name=\"" + op + "Request\">\n    <wsdlsoap:body " + body +
+               "/>\n  </wsdl:input>\n  <wsdl:output name=\"" + op + "Response\">\n    <wsdlsoap:body " + body +
+               "/>\n  </wsdl:output>\n</wsdl:operation>\n";
   }
-  out += portType + "</portType>\n" + binding + "</binding>\n";
+  out += portType + "</wsdl:portType>\n" + binding + "</wsdl:binding>\n";
   out +=
-      "<service name=\"IndexServer\">\n<port name=\"IXServicePortIFPort\" binding=\"tns:IXServicePortIFBinding\">\n"
-      "<soap:address location=\"" +
-      std::string(kEndpoint) + "\"/>\n</port>\n</service>\n</definitions>\n";
+      "<wsdl:service name=\"IndexServer\">\n<wsdl:port binding=\"impl:IXServicePortIFBinding\" "
+      "name=\"IXServicePortIFPort\">\n<wsdlsoap:address location=\"" +
+      std::string(kEndpoint) + "\"/>\n</wsdl:port>\n</wsdl:service>\n</wsdl:definitions>\n";
   return out;
 }
 
-void Read(benchmark::State& state, const std::string& document, size_t operations) {
+void Read(benchmark::State& state, const std::string& document, size_t operations, const std::string& typesNs) {
   if (document.empty()) {
     state.SkipWithError("no WSDL to read");
     return;
@@ -112,17 +127,20 @@ void Read(benchmark::State& state, const std::string& document, size_t operation
     endpoint = ix::ReadWsdl(document, kService, kPort);
     benchmark::DoNotOptimize(endpoint);
   }
-  if (endpoint.address.empty() || endpoint.soapActions.size() != operations || endpoint.ActionOf("login").empty())
-    state.SkipWithError("the WSDL did not give the endpoint and all operations");
+  if (endpoint.address.empty() || endpoint.soapActions.size() != operations || endpoint.ActionOf("login").empty() ||
+      endpoint.typesNs != typesNs)
+    state.SkipWithError("the WSDL did not give the endpoint, all operations and the types namespace");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
   state.counters["wsdl_bytes"] = static_cast<double>(document.size());
   state.counters["operations"] = static_cast<double>(endpoint.soapActions.size());
 }
 
-void BM_ReadDemoWsdl(benchmark::State& state) { Read(state, DemoWsdl(), 11); }
+void BM_ReadDemoWsdl(benchmark::State& state) {
+  Read(state, DemoWsdl(), 11, "http://ix.demo.invalid/types/IndexServer");
+}
 BENCHMARK(BM_ReadDemoWsdl)->Unit(benchmark::kMicrosecond);
 
-void BM_ReadLargeWsdl(benchmark::State& state) { Read(state, LargeWsdl(), kOperations); }
+void BM_ReadLargeWsdl(benchmark::State& state) { Read(state, LargeWsdl(), kOperations, kTypesNs); }
 BENCHMARK(BM_ReadLargeWsdl)->Unit(benchmark::kMillisecond);
 
 }  // namespace
