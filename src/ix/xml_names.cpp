@@ -10,32 +10,6 @@ constexpr std::string_view kXsiNamespaces[] = {"http://www.w3.org/2001/XMLSchema
                                                "http://www.w3.org/2000/10/XMLSchema-instance",
                                                "http://www.w3.org/1999/XMLSchema-instance"};
 
-}  // namespace
-
-bool IsXsdNamespace(std::string_view ns) {
-  for (auto known : kXsdNamespaces)
-    if (ns == known) return true;
-  return false;
-}
-
-bool IsXsiNamespace(std::string_view ns) {
-  for (auto known : kXsiNamespaces)
-    if (ns == known) return true;
-  return false;
-}
-
-std::string_view LocalName(std::string_view qualifiedName) {
-  const size_t colon = qualifiedName.find(':');
-  return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
-}
-
-std::string_view PrefixOf(std::string_view qualifiedName) {
-  const size_t colon = qualifiedName.find(':');
-  return colon == std::string_view::npos ? std::string_view() : qualifiedName.substr(0, colon);
-}
-
-namespace {
-
 constexpr std::string_view kXmlNs = "http://www.w3.org/XML/1998/namespace";
 
 // The prefix an xmlns attribute declares ("" for the default namespace), or false when it declares none.
@@ -73,6 +47,28 @@ std::string_view PrefixNamespace(pugi::xml_node node, std::string_view prefix) {
 }
 
 }  // namespace
+
+bool IsXsdNamespace(std::string_view ns) {
+  for (auto known : kXsdNamespaces)
+    if (ns == known) return true;
+  return false;
+}
+
+bool IsXsiNamespace(std::string_view ns) {
+  for (auto known : kXsiNamespaces)
+    if (ns == known) return true;
+  return false;
+}
+
+std::string_view LocalName(std::string_view qualifiedName) {
+  const size_t colon = qualifiedName.find(':');
+  return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+}
+
+std::string_view PrefixOf(std::string_view qualifiedName) {
+  const size_t colon = qualifiedName.find(':');
+  return colon == std::string_view::npos ? std::string_view() : qualifiedName.substr(0, colon);
+}
 
 std::string ResolvePrefix(pugi::xml_node node, std::string_view prefix) {
   return std::string(PrefixNamespace(node, prefix));
@@ -126,7 +122,7 @@ pugi::xml_attribute Attribute(pugi::xml_node element, std::string_view ns, std::
     const std::string_view prefix = PrefixOf(name);
     if (prefix == "xmlns") continue;
     // Unprefixed attributes are in no namespace.
-    if (prefix.empty() ? ns.empty() : ResolvePrefix(element, prefix) == ns) return a;
+    if (prefix.empty() ? ns.empty() : PrefixNamespace(element, prefix) == ns) return a;
   }
   return {};
 }
