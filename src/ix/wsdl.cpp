@@ -12,34 +12,50 @@ namespace {
 using xml::kWsdlNs;
 using xml::kWsdlSoapNs;
 
-pugi::xml_node Child(pugi::xml_node parent, std::string_view ns, std::string_view local) {
-  for (pugi::xml_node c : parent.children())
-    if (xml::Is(c, ns, local)) return c;
+// Namespaces are resolved through the scope of the parent, so that reading the many operations of a binding
+// never walks up to the root for each element.
+pugi::xml_node Child(const xml::Scope& parent, pugi::xml_node node, std::string_view ns, std::string_view local) {
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+    if (parent.Is(c, ns, local)) return c;
   return {};
 }
 
-pugi::xml_node NamedChild(pugi::xml_node parent, std::string_view ns, std::string_view local, std::string_view name) {
-  for (pugi::xml_node c : parent.children())
-    if (xml::Is(c, ns, local) && name == c.attribute("name").value()) return c;
+pugi::xml_node NamedChild(const xml::Scope& parent, pugi::xml_node node, std::string_view ns, std::string_view local,
+                          std::string_view name) {
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+    if (parent.Is(c, ns, local) && name == c.attribute("name").value()) return c;
   return {};
 }
 
-std::string SchemaNamespace(pugi::xml_node definitions) {
-  std::string first;
-  for (pugi::xml_node types : definitions.children()) {
-    if (!xml::Is(types, kWsdlNs, "types")) continue;
-    for (pugi::xml_node schema : types.children()) {
-      if (xml::LocalName(schema.name()) != "schema" || !xml::IsXsdNamespace(xml::NamespaceOf(schema))) continue;
-      const std::string target = schema.attribute("targetNamespace").value();
+std::string SchemaNamespace(const xml::Scope& top, pugi::xml_node definitions) {
+  std::string_view first;
+  for (pugi::xml_node types = definitions.first_child(); types; types = types.next_sibling()) {
+    if (!top.Is(types, kWsdlNs, "types")) continue;
+    const xml::Scope typesScope(top, types);
+    for (pugi::xml_node schema = types.first_child(); schema; schema = schema.next_sibling()) {
+      const std::string_view schemaName = schema.name();
+      if (xml::LocalName(schemaName) != "schema") continue;
+      const xml::Scope schemaScope(typesScope, schema);
+      if (!xml::IsXsdNamespace(schemaScope.Resolve(xml::PrefixOf(schemaName)))) continue;
+      const std::string_view target = schema.attribute("targetNamespace").value();
       if (first.empty()) first = target;
       // The schema that declares ClientInfo is the one of the service's types.
-      for (pugi::xml_node type : schema.children())
+      for (pugi::xml_node type = schema.first_child(); type; type = type.next_sibling())
         if (xml::LocalName(type.name()) == "complexType" &&
             std::string_view(type.attribute("name").value()) == "ClientInfo")
-          return target;
+          return std::string(target);
     }
   }
-  return first;
+  return std::string(first);
+}
+
+// map[key] = value, without copying the key for a lookup.
+void Put(std::map<std::string, std::string, std::less<>>& map, std::string_view key, std::string_view value) {
+  const auto at = map.lower_bound(key);
+  if (at != map.end() && at->first == key)
+    at->second = value;
+  else
+    map.emplace_hint(at, key, value);
 }
 
 }  // namespace
@@ -64,36 +80,41 @@ WsdlEndpoint ReadWsdl(std::string_view document, std::string_view serviceName, s
   if (!problem.empty()) throw IxError("Die WSDL " + problem);
   const pugi::xml_node definitions = doc.document_element();
   if (!xml::Is(definitions, kWsdlNs, "definitions")) throw IxError("Das Dokument ist keine WSDL");
+  const xml::Scope top(definitions);
   const std::string targetNs = definitions.attribute("targetNamespace").value();
 
-  const pugi::xml_node service = NamedChild(definitions, kWsdlNs, "service", serviceName);
+  const pugi::xml_node service = NamedChild(top, definitions, kWsdlNs, "service", serviceName);
   if (!service) throw IxError("Die WSDL enthält keinen Dienst \"" + std::string(serviceName) + "\"");
-  const pugi::xml_node port = NamedChild(service, kWsdlNs, "port", portName);
+  const xml::Scope serviceScope(top, service);
+  const pugi::xml_node port = NamedChild(serviceScope, service, kWsdlNs, "port", portName);
   if (!port)
     throw IxError("Der Dienst \"" + std::string(serviceName) + "\" der WSDL hat keinen Port \"" +
                   std::string(portName) + "\"");
-  const pugi::xml_node address = Child(port, kWsdlSoapNs, "address");
+  const pugi::xml_node address = Child(xml::Scope(serviceScope, port), port, kWsdlSoapNs, "address");
   WsdlEndpoint endpoint;
   endpoint.address = address.attribute("location").value();
   if (endpoint.address.empty())
     throw IxError("Der Port \"" + std::string(portName) + "\" der WSDL hat keine SOAP-Adresse");
 
-  const std::string bindingName(xml::LocalName(port.attribute("binding").value()));
-  const pugi::xml_node binding = NamedChild(definitions, kWsdlNs, "binding", bindingName);
-  for (pugi::xml_node op : binding.children()) {
-    if (!xml::Is(op, kWsdlNs, "operation")) continue;
-    const std::string name = op.attribute("name").value();
-    if (const pugi::xml_node soapOp = Child(op, kWsdlSoapNs, "operation"))
-      endpoint.soapActions[name] = soapOp.attribute("soapAction").value();
-    if (const pugi::xml_node body = Child(Child(op, kWsdlNs, "input"), kWsdlSoapNs, "body")) {
-      const std::string ns = body.attribute("namespace").value();
-      endpoint.operationNamespaces[name] = ns;
+  const std::string_view bindingName = xml::LocalName(port.attribute("binding").value());
+  const pugi::xml_node binding = NamedChild(top, definitions, kWsdlNs, "binding", bindingName);
+  const xml::Scope bindingScope(top, binding);
+  for (pugi::xml_node op = binding.first_child(); op; op = op.next_sibling()) {
+    if (!bindingScope.Is(op, kWsdlNs, "operation")) continue;
+    const xml::Scope opScope(bindingScope, op);
+    const std::string_view name = op.attribute("name").value();
+    if (const pugi::xml_node soapOp = Child(opScope, op, kWsdlSoapNs, "operation"))
+      Put(endpoint.soapActions, name, soapOp.attribute("soapAction").value());
+    const pugi::xml_node input = Child(opScope, op, kWsdlNs, "input");
+    if (const pugi::xml_node body = Child(xml::Scope(opScope, input), input, kWsdlSoapNs, "body")) {
+      const std::string_view ns = body.attribute("namespace").value();
+      Put(endpoint.operationNamespaces, name, ns);
       if (endpoint.serviceNs.empty()) endpoint.serviceNs = ns;
     }
   }
   if (endpoint.serviceNs.empty()) endpoint.serviceNs = targetNs;
 
-  endpoint.typesNs = SchemaNamespace(definitions);
+  endpoint.typesNs = SchemaNamespace(top, definitions);
   if (endpoint.typesNs.empty()) {
     // No schema: the service's convention puts the types beside the service namespace.
     endpoint.typesNs = endpoint.serviceNs;

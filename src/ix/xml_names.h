@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ix::xml {
 
@@ -32,6 +33,32 @@ std::string NamespaceOf(pugi::xml_node element);
 
 // True when `element` has the local name `local` in the namespace `ns`.
 bool Is(pugi::xml_node element, std::string_view ns, std::string_view local);
+
+// The namespace declarations in scope at one element, gathered once, for reading many elements below it:
+// resolving a prefix looks at the declarations gathered, not at every ancestor again. The document must
+// outlive the scope, and an inner scope its outer one.
+class Scope {
+ public:
+  explicit Scope(pugi::xml_node element);           // the element's own declarations and its ancestors'
+  Scope(const Scope& outer, pugi::xml_node child);  // a child of outer's element
+
+  // The namespace bound to `prefix` ("" for the default namespace); an unbound prefix gives "".
+  std::string_view Resolve(std::string_view prefix) const;
+
+  // True when `child`, an element directly inside this scope's element, has the local name `local` in the
+  // namespace `ns` (as xml::Is, with the child's own declarations first).
+  bool Is(pugi::xml_node child, std::string_view ns, std::string_view local) const;
+
+ private:
+  struct Declaration {
+    std::string_view prefix, ns;
+  };
+  Scope(const Scope* outer, pugi::xml_node element);
+  void Declare(pugi::xml_node element);
+
+  const Scope* outer_;
+  std::vector<Declaration> declarations_;  // in the order of the attributes, the nearest element's first
+};
 
 // The attribute with this local name whose prefix stands for `ns` (for unprefixed attributes pass ns "").
 pugi::xml_attribute Attribute(pugi::xml_node element, std::string_view ns, std::string_view local);
