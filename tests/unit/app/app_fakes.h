@@ -111,7 +111,7 @@ class RecordingShell final : public platform::ShellOpener {
 class EmptyRegistry final : public platform::RegistryReader {
  public:
   bool KeyExists(platform::RegistryRoot, const std::string&) const override { return false; }
-  std::optional<std::string> ReadDefaultValue(platform::RegistryRoot, const std::string&) const override {
+  std::optional<std::string> ReadValue(platform::RegistryRoot, const std::string&, const std::string&) const override {
     return std::nullopt;
   }
 };
