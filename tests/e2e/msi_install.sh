@@ -109,8 +109,13 @@ check "installed program: no pointer file written" no "$(present "$program_dir/l
 notepad_with "Brandt & Co. KG"
 press ctrl+d
 check "installed program: the hotkey's search opened the one hit" "${DEMO_IX_BASE}doc/1020" "$(opened)"
-stop_tray
+# Before an upgrade the administrator ends the program as the README says: taskkill without /f asks its
+# windows to close, and it ends as "Ende" does.
+"$wine_run" taskkill /im vistrel.exe >/dev/null 2>&1 || true
+wait_ended "$tray_pid" 20
+check "taskkill: the program ended cleanly" "exit status 0" "$ended"
 wait_until 10 no_tray_icon || true
+check "taskkill: its icon is gone" yes "$(no_tray_icon && echo yes || echo no)"
 
 # --- a newer package over it, without CONFIGDIR ---------------------------------------------------------------
 status=0
