@@ -39,7 +39,7 @@ bool AppCore::Start() {
 
 bool AppCore::ResolveConfigDir(bool ask) {
   std::string& configDir = Config().ConfigDir;
-  configDir = config::readConfigPath(seams_.programDir);
+  configDir = config::ConfiguredDirectory(seams_.programDir, seams_.registry);
   try {
     if (ask || configDir.empty() || !platform::DirectoryExists(configDir)) {
       // The dialog opens on the directory only when it exists, and leaves it so when cancelled.

@@ -55,16 +55,17 @@ class AppCore {
   ~AppCore();
 
   // Start-up once the main window exists: checks the scrambling key, resolves the configuration
-  // directory (pointer file, else the folder dialog), loads settings and templates, registers the active
-  // hotkeys and logs the session in, loading the storage-mask list (a failed login is not reported; its
-  // text is kept in MaskNamesFailure). False when the program has to end (a message was shown where
-  // there is one to show).
+  // directory (pointer file, else an installation's ConfigDir in the registry, else the folder dialog), loads settings
+  // and templates, registers the active hotkeys and logs the session in, loading the storage-mask list (a failed login
+  // is not reported; its text is kept in MaskNamesFailure). False when the program has to end (a message was shown
+  // where there is one to show).
   bool Start();
   // Why start-up could not load the storage-mask list ("" when it loaded).
   const std::string& MaskNamesFailure() const { return maskNamesFailure_; }
 
-  // Reads the pointer file and asks with the folder dialog when `ask` is true or the directory is
-  // missing; with `ask` false also loads the configuration. False when there is no usable directory.
+  // Finds the directory (pointer file, then the registry) and asks with the folder dialog when `ask` is
+  // true or there is no existing directory; a choice is written to the pointer file; with `ask` false also loads the
+  // configuration. False when there is no usable directory.
   bool ResolveConfigDir(bool ask);
 
   // --- handlers of the main window and the tray icon -------------------------------------------------

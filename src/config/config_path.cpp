@@ -1,5 +1,8 @@
 #include "config/config_path.h"
 
+#include <exception>
+#include <optional>
+
 #include "config/config_file.h"
 #include "config/ini_file.h"
 #include "platform/files.h"
@@ -12,7 +15,26 @@ std::string PointerFilePath(const std::string& folder) {
   return platform::WithTrailingDelimiter(folder) + kPointerFileName;
 }
 
+std::optional<std::string> RegistryDirectory(const platform::RegistryReader& registry, platform::RegistryRoot root) {
+  std::optional<std::string> dir;
+  try {
+    dir = registry.ReadValue(root, kConfigDirKey, kConfigDirValue);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (!dir || dir->empty() || !platform::DirectoryExists(*dir)) return std::nullopt;
+  return dir;
+}
+
 }  // namespace
+
+std::string ConfiguredDirectory(const std::string& folder, const platform::RegistryReader& registry) {
+  const std::string pointed = readConfigPath(folder);
+  if (!pointed.empty() && platform::DirectoryExists(pointed)) return pointed;
+  for (const platform::RegistryRoot root : {platform::RegistryRoot::CurrentUser, platform::RegistryRoot::LocalMachine})
+    if (const std::optional<std::string> dir = RegistryDirectory(registry, root)) return *dir;
+  return pointed;
+}
 
 std::string readConfigPath(const std::string& folder) {
   const std::string path = PointerFilePath(folder);

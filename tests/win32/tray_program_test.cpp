@@ -376,4 +376,23 @@ TEST_F(TrayProgramTest, EndeEndsTheProgramAndReleasesTheHotkeys) {
   UnregisterHotKey(other.Hwnd(), 1);
 }
 
+// Windows' Restart Manager (an installer replacing the program's file) and the end of a session ask the
+// program's top-level windows to end with WM_QUERYENDSESSION and WM_ENDSESSION: it agrees and ends as
+// "Ende" does; a session end that was called off leaves it running.
+TEST_F(TrayProgramTest, TheProgramEndsWhenTheSessionOrAnInstallerEndsIt) {
+  Program();
+  const HWND main = Main();
+  EXPECT_EQ(SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP), TRUE);
+  SendMessageW(main, WM_ENDSESSION, FALSE, ENDSESSION_CLOSEAPP);
+  EXPECT_TRUE(IsWindow(main)) << "a called-off end leaves the program running";
+  EXPECT_TRUE(Program().Core().HotKeyRegistered());
+  SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+  ASSERT_TRUE(win32test::PumpUntil([main] { return !IsWindow(main); }));
+  EXPECT_FALSE(Program().Core().HotKeyRegistered());
+  wingui::Window other;
+  ASSERT_TRUE(other.Create({.className = L"VistrelHotkeyProbe", .title = "probe"}));
+  EXPECT_TRUE(RegisterHotKey(other.Hwnd(), 1, MOD_CONTROL, 'Q'));
+  UnregisterHotKey(other.Hwnd(), 1);
+}
+
 }  // namespace

@@ -25,7 +25,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   int exitCode = 0;
   {
     app::TrayProgram program;
-    if (program.Start()) exitCode = wingui::RunMessageLoop();
+    if (program.Start()) {
+      // An installer's Restart Manager that closed the program to replace its file starts it again
+      // afterwards. Not after a reboot: the Run value of the installation starts it then.
+      RegisterApplicationRestart(L"", RESTART_NO_CRASH | RESTART_NO_HANG | RESTART_NO_REBOOT);
+      exitCode = wingui::RunMessageLoop();
+    }
   }
   CoUninitialize();
   return exitCode;

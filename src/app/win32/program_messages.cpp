@@ -109,6 +109,13 @@ std::optional<LRESULT> ProgramMessages::Handle(UINT message, WPARAM wParam, LPAR
         return 0;
       }
       break;
+    case WM_QUERYENDSESSION:
+      // The session ends, or an installer's Restart Manager asks to close the program: it may.
+      return TRUE;
+    case WM_ENDSESSION:
+      // It ends as "Ende" does, so the icon and the hotkeys go cleanly; a called-off end changes nothing.
+      if (wParam && end) end();
+      return 0;
     case WM_DESTROY:
       // The window itself goes on to end the message loop.
       core_.FormDestroy();

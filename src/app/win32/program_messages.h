@@ -1,7 +1,8 @@
 #pragma once
 // The program's messages on its main window: the hotkeys, the tray icon (a click, the Shift+click, the
-// right-button menu "Konfiguration" / "Ende", a restarted taskbar), the template menu at the cursor, and
-// the main window's end. The main window hands every message here first.
+// right-button menu "Konfiguration" / "Ende", a restarted taskbar), the template menu at the cursor, the
+// end of the session (also an installer's Restart Manager closing the program) and the main window's end. The main
+// window hands every message here first.
 #include <windows.h>
 
 #include <cstddef>

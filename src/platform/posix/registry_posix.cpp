@@ -8,7 +8,9 @@ namespace {
 class NoRegistry final : public RegistryReader {
  public:
   bool KeyExists(RegistryRoot, const std::string&) const override { return false; }
-  std::optional<std::string> ReadDefaultValue(RegistryRoot, const std::string&) const override { return std::nullopt; }
+  std::optional<std::string> ReadValue(RegistryRoot, const std::string&, const std::string&) const override {
+    return std::nullopt;
+  }
 };
 
 }  // namespace

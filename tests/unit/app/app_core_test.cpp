@@ -15,6 +15,7 @@
 #include "recording_dialogs.h"
 #include "screens/search_dialog_core.h"
 #include "search_template.h"
+#include "table_registry.h"
 #include "temp_folder.h"
 
 namespace {
@@ -97,7 +98,7 @@ class AppCoreTest : public ::testing::Test {
   apptest::RecordingHotkeys hotkeys_;
   apptest::ScriptedCapture capture_;
   apptest::RecordingShell shell_;
-  apptest::EmptyRegistry registry_;
+  testing_support::TableRegistry registry_;
   testing_support::ManualClock clock_;
   searchtest::FakePort port_;
   std::unique_ptr<app::AppCore> core_;
@@ -117,6 +118,26 @@ TEST_F(AppCoreTest, FirstStartAsksForTheFolderWritesThePointerFileAndLoadsAFresh
   ASSERT_NE(Core().Settings(), nullptr);
   EXPECT_TRUE(Core().Templates().Empty());
   EXPECT_FALSE(conf_.Exists(config::kGlobalSettingsFileName)) << "nothing is written at start-up";
+}
+
+TEST_F(AppCoreTest, AnInstallationsConfigDirStartsWithoutTheFolderDialogAndWritesNoPointerFile) {
+  WriteSettings();
+  WriteTemplate("Rechnungen", true);
+  registry_.Set(platform::RegistryRoot::LocalMachine, "Software\\Vistrel", "ConfigDir", conf_.Dir());
+  ASSERT_TRUE(Core().Start());
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(Core().ConfigDir(), conf_.Dir());
+  EXPECT_EQ(Core().Templates().InTreeOrder().size(), 1u);
+  EXPECT_FALSE(program_.Exists(config::kPointerFileName));
+}
+
+TEST_F(AppCoreTest, AConfigDirThatNamesNoDirectoryStillAsksAndTheChoiceGoesToThePointerFile) {
+  registry_.Set(platform::RegistryRoot::CurrentUser, "Software\\Vistrel", "ConfigDir", conf_.Dir() + "weg");
+  dialogs_.folders.push_back(conf_.Dir());
+  ASSERT_TRUE(Core().Start());
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].kind, ShownDialog::Kind::Folder);
+  EXPECT_EQ(config::readConfigPath(program_.Dir()), conf_.Dir());
 }
 
 TEST_F(AppCoreTest, WithoutAUsableFolderTheProgramEndsWithoutAMessage) {

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for what the application core works against: the windows (screens), the hotkey
-// registration, the capture of marked text, the shell and the registry. Each records what it was asked.
+// registration, the capture of marked text and the shell. Each records what it was asked.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -13,7 +13,6 @@
 #include "app/capture.h"
 #include "app/hotkeys.h"
 #include "app/screens.h"
-#include "platform/registry.h"
 #include "platform/shell.h"
 
 namespace apptest {
@@ -104,14 +103,6 @@ class RecordingShell final : public platform::ShellOpener {
   bool Open(const std::string& target, const std::string&, platform::WindowHandle) override {
     opened.push_back(target);
     return true;
-  }
-};
-
-class EmptyRegistry final : public platform::RegistryReader {
- public:
-  bool KeyExists(platform::RegistryRoot, const std::string&) const override { return false; }
-  std::optional<std::string> ReadDefaultValue(platform::RegistryRoot, const std::string&) const override {
-    return std::nullopt;
   }
 };
 

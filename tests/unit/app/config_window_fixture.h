@@ -18,6 +18,7 @@
 #include "fake_index_server.h"
 #include "manual_clock.h"
 #include "recording_dialogs.h"
+#include "table_registry.h"
 #include "temp_folder.h"
 
 namespace configtest {
@@ -105,7 +106,7 @@ class ConfigWindowTest : public ::testing::Test {
   FakeHotkeys hotkeys;
   apptest::ScriptedCapture capture;
   apptest::RecordingShell shell;
-  apptest::EmptyRegistry registry;
+  testing_support::TableRegistry registry;
   std::unique_ptr<app::AppCore> core;
   std::unique_ptr<app::TemplateEditor> editor;
   std::unique_ptr<app::SettingsPage> page;

@@ -9,6 +9,8 @@
 #include <csignal>
 #endif
 
+#include <filesystem>
+
 #include "config/settings.h"
 #include "platform/files.h"
 #include "config_window_fixture.h"
@@ -312,6 +314,26 @@ TEST_F(SettingsPageTest, DirectoryButton) {
   page->B_ConfigDirClick();
   EXPECT_EQ(core->ConfigDir(), other.Dir());
   EXPECT_EQ(page->view.configDir, other.Dir());
+}
+
+// An installation's ConfigDir in the registry, no pointer file: the dialog opens on the directory in use,
+// a cancelled dialog keeps it, and a chosen folder goes to the pointer file.
+TEST_F(SettingsPageTest, DirectoryButtonWithTheDirectoryFromTheRegistry) {
+  testing_support::TempFolder other;
+  std::filesystem::remove(platform::PathFromUtf8(program.Path(config::kPointerFileName)));
+  registry.Set(platform::RegistryRoot::CurrentUser, "Software\\Vistrel", "ConfigDir", config.Dir());
+  Start();
+  core->FormShow();
+  dialogs.folders = {std::nullopt};
+  page->B_ConfigDirClick();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(platform::WithTrailingDelimiter(dialogs.shown[0].directory), config.Dir());
+  EXPECT_EQ(page->view.configDir, config.Dir());
+  EXPECT_FALSE(program.Exists(config::kPointerFileName));
+  dialogs.folders = {other.Dir()};
+  page->B_ConfigDirClick();
+  EXPECT_EQ(page->view.configDir, other.Dir());
+  EXPECT_EQ(platform::WithTrailingDelimiter(config::readConfigPath(program.Dir())), other.Dir());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #ifndef _WIN32
@@ -11,6 +13,7 @@
 #endif
 
 #include "config/ini_file.h"
+#include "table_registry.h"
 #include "temp_folder.h"
 
 namespace {
@@ -193,6 +196,79 @@ TEST_F(PointerFileTest, InvalidScrambleKeyStopsWithAMessage) {
     EXPECT_FALSE(config::readScrambleKey(folder_.Dir(), key, error)) << value;
     EXPECT_NE(error.find("ScrambleKey"), std::string::npos) << error;
     EXPECT_NE(error.find(folder_.Path("lv_Vistrel.ini")), std::string::npos) << error;
+  }
+}
+
+// Where each source of the configuration directory points: nowhere, at a directory that does not exist,
+// at an existing one, or (registry only) at a value that is no text.
+enum class Source { None, Gone, Here, NoText };
+
+class ConfiguredDirectoryTest : public ::testing::Test {
+ protected:
+  // A registry whose ConfigDir value under `failing` is no text.
+  class Registry : public testing_support::TableRegistry {
+   public:
+    std::optional<platform::RegistryRoot> failing;
+    std::optional<std::string> ReadValue(platform::RegistryRoot root, const std::string& subKey,
+                                         const std::string& name) const override {
+      if (root == failing) throw std::runtime_error("kein Text");
+      return TableRegistry::ReadValue(root, subKey, name);
+    }
+  };
+
+  // The directory a source names for `source`; "" for None.
+  std::string Named(Source source, const std::string& here) const {
+    if (source == Source::Here || source == Source::NoText) return here;
+    if (source == Source::Gone) return here + "weg";
+    return "";
+  }
+
+  void SetRegistry(Registry& registry, platform::RegistryRoot root, Source source, const std::string& here) {
+    if (source == Source::None) return;
+    registry.Set(root, "Software\\Vistrel", "ConfigDir", Named(source, here));
+    if (source == Source::NoText) registry.failing = root;
+  }
+
+  TempFolder program_, pointed_, user_, machine_;
+};
+
+TEST_F(ConfiguredDirectoryTest, PointerFileFirstThenCurrentUserThenMachine) {
+  using enum Source;
+  const std::string pointedGone = pointed_.Dir() + "weg";
+  const struct {
+    const char* what;
+    Source pointer, user, machine;
+    std::string expected;
+  } cases[] = {
+      {"all three name a directory: the pointer file's", Here, Here, Here, pointed_.Dir()},
+      {"no pointer file: the user's", None, Here, Here, user_.Dir()},
+      {"pointer file names a missing directory: the user's", Gone, Here, None, user_.Dir()},
+      {"only the machine's", None, None, Here, machine_.Dir()},
+      {"the user's directory is missing: the machine's", None, Gone, Here, machine_.Dir()},
+      {"the user's value is no text: the machine's", None, NoText, Here, machine_.Dir()},
+      {"no source at all: nothing, for the dialog", None, None, None, ""},
+      {"every directory missing: the pointer file's, for the dialog", Gone, Gone, Gone, pointedGone},
+      {"registry directories missing, no pointer file: nothing", None, Gone, Gone, ""},
+  };
+  for (const auto& c : cases) {
+    TempFolder program;
+    Registry registry;
+    if (c.pointer != None) {
+      ASSERT_TRUE(config::saveConfigPath(program.Dir(), Named(c.pointer, pointed_.Dir())));
+    }
+    SetRegistry(registry, platform::RegistryRoot::CurrentUser, c.user, user_.Dir());
+    SetRegistry(registry, platform::RegistryRoot::LocalMachine, c.machine, machine_.Dir());
+    EXPECT_EQ(config::ConfiguredDirectory(program.Dir(), registry), c.expected) << c.what;
+  }
+}
+
+TEST_F(ConfiguredDirectoryTest, APointerFileWithoutTheKeyOrWithAnEmptyValueLeavesItToTheRegistry) {
+  Registry registry;
+  registry.Set(platform::RegistryRoot::CurrentUser, "Software\\Vistrel", "ConfigDir", "");
+  registry.Set(platform::RegistryRoot::LocalMachine, "Software\\Vistrel", "ConfigDir", machine_.Dir());
+  for (const char* content : {"[GENERAL]\nOther=1\n", "[GENERAL]\nConfigDir=\n"}) {
+    program_.Write("lv_Vistrel.ini", content);
+    EXPECT_EQ(config::ConfiguredDirectory(program_.Dir(), registry), machine_.Dir()) << content;
   }
 }
 

@@ -79,6 +79,29 @@ TEST(Registry, ADefaultValueThatIsNoTextIsAFailure) {
   EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, subKey.c_str()), ERROR_SUCCESS);
 }
 
+TEST(Registry, ReadsANamedTextValueOfTheUserOrTheMachine) {
+  const std::wstring subKey = L"Software\\Vistrel-Test-Named-" + std::to_wstring(GetCurrentProcessId());
+  const std::string subKeyUtf8 = "Software\\Vistrel-Test-Named-" + std::to_string(GetCurrentProcessId());
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, subKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const wchar_t text[] = L"C:\\Büro\\Vistrel";
+  ASSERT_EQ(RegSetValueExW(key, L"ConfigDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
+            ERROR_SUCCESS);
+  const DWORD number = 7;
+  ASSERT_EQ(RegSetValueExW(key, L"Zahl", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  const auto registry = platform::MakeRegistryReader();
+  EXPECT_EQ(registry->ReadValue(platform::RegistryRoot::CurrentUser, subKeyUtf8, "ConfigDir"), "C:\\Büro\\Vistrel");
+  EXPECT_EQ(registry->ReadValue(platform::RegistryRoot::CurrentUser, subKeyUtf8, "Fehlt"), std::string());
+  EXPECT_EQ(registry->ReadDefaultValue(platform::RegistryRoot::CurrentUser, subKeyUtf8), std::string());
+  EXPECT_THROW(registry->ReadValue(platform::RegistryRoot::CurrentUser, subKeyUtf8, "Zahl"), std::runtime_error);
+  EXPECT_EQ(registry->ReadValue(platform::RegistryRoot::LocalMachine, subKeyUtf8, "ConfigDir"), std::nullopt);
+  EXPECT_TRUE(registry->KeyExists(platform::RegistryRoot::LocalMachine, "Software\\Microsoft"));
+  EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, subKey.c_str()), ERROR_SUCCESS);
+}
+
 #else
 
 TEST(Registry, ThereIsNoneOutsideWindows) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "table_registry.h"
+
 namespace {
 
 struct ShellRequest {
@@ -30,18 +32,7 @@ class RecordingShell : public platform::ShellOpener {
   std::set<std::string> failing_;
 };
 
-class TableRegistry : public platform::RegistryReader {
- public:
-  std::map<std::pair<platform::RegistryRoot, std::string>, std::string> keys;  // key -> default value
-  bool KeyExists(platform::RegistryRoot root, const std::string& subKey) const override {
-    return keys.count({root, subKey}) != 0;
-  }
-  std::optional<std::string> ReadDefaultValue(platform::RegistryRoot root, const std::string& subKey) const override {
-    const auto it = keys.find({root, subKey});
-    if (it == keys.end()) return std::nullopt;
-    return it->second;
-  }
-};
+using testing_support::TableRegistry;
 
 constexpr const char* kHttpCommand = "http\\shell\\open\\command";
 constexpr const char* kTabbed = "Software\\Microsoft\\Internet Explorer\\TabbedBrowsing";
@@ -87,8 +78,8 @@ TEST(BrowserChoice, TheRegisteredCommandDecidesHowTheAddressIsOpened) {
   };
   for (const auto& c : cases) {
     TableRegistry registry;
-    if (c.command) registry.keys[{platform::RegistryRoot::ClassesRoot, kHttpCommand}] = *c.command;
-    if (c.tabbedKey) registry.keys[{platform::RegistryRoot::CurrentUser, kTabbed}] = "";
+    if (c.command) registry.Set(platform::RegistryRoot::ClassesRoot, kHttpCommand, "", *c.command);
+    if (c.tabbedKey) registry.Set(platform::RegistryRoot::CurrentUser, kTabbed, "", "");
     RecordingShell shell(c.failing);
     search::OpenInBrowser(kAddress, shell, registry, owner);
     EXPECT_EQ(shell.requests, c.expected) << c.name;
@@ -97,7 +88,7 @@ TEST(BrowserChoice, TheRegisteredCommandDecidesHowTheAddressIsOpened) {
 
 TEST(BrowserChoice, AnAddressHandedToTheBrowserProgramStaysOneQuotedParameter) {
   TableRegistry registry;
-  registry.keys[{platform::RegistryRoot::ClassesRoot, kHttpCommand}] = kIePath;
+  registry.Set(platform::RegistryRoot::ClassesRoot, kHttpCommand, "", kIePath);
   RecordingShell shell;
   search::OpenInBrowser("http://archiv/doc?x=\" -evil \"", shell, registry, nullptr);
   ASSERT_EQ(shell.requests.size(), 1u);
@@ -107,7 +98,8 @@ TEST(BrowserChoice, AnAddressHandedToTheBrowserProgramStaysOneQuotedParameter) {
 TEST(BrowserChoice, AnUnreadableBrowserCommandFailsTheHandOffAndOpensNothing) {
   class UnreadableRegistry : public TableRegistry {
    public:
-    std::optional<std::string> ReadDefaultValue(platform::RegistryRoot, const std::string&) const override {
+    std::optional<std::string> ReadValue(platform::RegistryRoot, const std::string&,
+                                         const std::string&) const override {
       throw std::runtime_error("kein Text");
     }
   };
@@ -120,9 +112,9 @@ TEST(BrowserChoice, AnUnreadableBrowserCommandFailsTheHandOffAndOpensNothing) {
 TEST(BrowserChoice, BrowserPathIsTheTextBetweenTheFirstTwoQuotes) {
   TableRegistry registry;
   EXPECT_EQ(search::BrowserPath(registry), "");
-  registry.keys[{platform::RegistryRoot::ClassesRoot, kHttpCommand}] = "\"C:\\a b\\x.exe\" \"%1\"";
+  registry.Set(platform::RegistryRoot::ClassesRoot, kHttpCommand, "", "\"C:\\a b\\x.exe\" \"%1\"");
   EXPECT_EQ(search::BrowserPath(registry), "C:\\a b\\x.exe");
-  registry.keys[{platform::RegistryRoot::ClassesRoot, kHttpCommand}] = "\"\" x";
+  registry.Set(platform::RegistryRoot::ClassesRoot, kHttpCommand, "", "\"\" x");
   EXPECT_EQ(search::BrowserPath(registry), "");
 }
 
