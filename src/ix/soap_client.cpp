@@ -47,6 +47,8 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   }
   IXServicePortIF& Port() override { return *this; }
   void SetDeadline(std::optional<platform::Deadline> deadline) override { deadline_ = deadline; }
+  void Abort() override { transport_->Abort(); }
+  void Resume() override { transport_->Resume(); }
 
   LoginResult login(const ClientInfo& clientInfo, const std::string& userName, const std::string& password,
                     const std::string& clientComputer, const std::string& runAsUser) override {

@@ -3,8 +3,10 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 
 #include "platform/http.h"
 #include "platform/http_failure.h"
@@ -27,6 +29,8 @@ class Handle {
     h_ = h;
   }
   HINTERNET get() const { return h_; }
+  // Gives the handle up without closing it (someone else closed it).
+  void Release() { h_ = nullptr; }
   explicit operator bool() const { return h_ != nullptr; }
 
  private:
@@ -74,7 +78,20 @@ class WinHttpTransport final : public HttpTransport {
     if (!session_) throw TransportError("WinHTTP konnte nicht gestartet werden (" + SystemText(GetLastError()) + ")");
   }
 
+  // Closing the request handle ends a WinHttpReceiveResponse or WinHttpReadData blocked on another thread.
+  void Abort() override {
+    std::lock_guard<std::mutex> lock(inFlightMutex_);
+    aborted_ = true;
+    if (inFlight_) WinHttpCloseHandle(inFlight_);
+    inFlight_ = nullptr;
+  }
+  void Resume() override {
+    std::lock_guard<std::mutex> lock(inFlightMutex_);
+    aborted_ = false;
+  }
+
   HttpResponse Send(const HttpRequest& request) override {
+    if (aborted_) throw TransportError(kRequestAbortedText);
     active_ = LimitsFor(limits_, request);
     HttpUrlParts parts;
     if (!ParseHttpUrl(request.url, parts))
@@ -87,6 +104,7 @@ class WinHttpTransport final : public HttpTransport {
                                   Utf8ToWide(parts.pathAndQuery).c_str(), nullptr, WINHTTP_NO_REFERER,
                                   WINHTTP_DEFAULT_ACCEPT_TYPES, parts.secure ? WINHTTP_FLAG_SECURE : 0));
     if (!req) Fail(GetLastError(), Phase::Connect);
+    const InFlight inFlight(*this, req);
     certificateFlags_ = 0;
     DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&certificateFlags_);
     WinHttpSetOption(req.get(), WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context);
@@ -135,6 +153,7 @@ class WinHttpTransport final : public HttpTransport {
         throw TransportError(HttpFailureText(HttpFailure::TooLarge, url_, active_));
       response.body.append(buffer, read);
     }
+    if (aborted_) throw TransportError(kRequestAbortedText);
     // Some WinHTTP versions end a body that the server cut off without an error.
     if (!announced.empty() && response.body.size() < length) {
       connection_.Reset();
@@ -146,6 +165,29 @@ class WinHttpTransport final : public HttpTransport {
 
  private:
   enum class Phase { Connect, Receive };
+
+  // The request handle that Abort may close while Send runs; Send closes it itself unless Abort did.
+  class InFlight {
+   public:
+    InFlight(WinHttpTransport& transport, Handle& request) : transport_(transport), request_(request) {
+      std::lock_guard<std::mutex> lock(transport_.inFlightMutex_);
+      if (transport_.aborted_) throw TransportError(kRequestAbortedText);
+      transport_.inFlight_ = request_.get();
+    }
+    ~InFlight() {
+      std::lock_guard<std::mutex> lock(transport_.inFlightMutex_);
+      if (transport_.inFlight_ == request_.get())
+        transport_.inFlight_ = nullptr;
+      else
+        request_.Release();
+    }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+   private:
+    WinHttpTransport& transport_;
+    Handle& request_;
+  };
 
   void Connect(const HttpUrlParts& parts) {
     if (connection_ && parts.host == host_ && parts.port == port_) return;
@@ -187,6 +229,7 @@ class WinHttpTransport final : public HttpTransport {
     // A broken connection must not be offered to the next request.
     connection_.Reset();
     host_.clear();
+    if (aborted_) throw TransportError(kRequestAbortedText);
     HttpFailure kind = HttpFailure::Other;
     std::string detail;
     if (certificateFlags_ != 0) {
@@ -242,6 +285,9 @@ class WinHttpTransport final : public HttpTransport {
   int port_ = 0;
   std::string url_;
   DWORD certificateFlags_ = 0;
+  std::mutex inFlightMutex_;
+  std::atomic<bool> aborted_{false};
+  HINTERNET inFlight_ = nullptr;  // guarded by inFlightMutex_
 };
 
 }  // namespace
