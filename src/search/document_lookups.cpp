@@ -82,6 +82,7 @@ class FurtherClients {
       clients_.push_back(links.makeSoapClient());
       ix::SoapClient& client = *clients_.back();
       session.PrepareClient(client);
+      client.ShareWsdlOf(*session.SoapClient);  // fetched by this run's login
       client.SetDeadline(links.deadline);
       if (links.cutter) links.cutter->Add(client);
     }

@@ -64,7 +64,7 @@ TEST_F(SearchServerTest, LookUpsOnFurtherConnectionsWriteThePageTheyWriteOneByOn
   EXPECT_EQ(result.hitCount, 11u);
   EXPECT_EQ(Page(), oneByOne);
   EXPECT_EQ(server_.Count("checkoutDoc"), 11);
-  EXPECT_EQ(server_.Count("WSDL"), 1 + 3) << "the session's and one per further connection";
+  EXPECT_EQ(server_.Count("WSDL"), 1) << "the further connections share the session's";
   EXPECT_EQ(control.Progress().checked, 11u);
   EXPECT_EQ(control.Progress().total, 11u);
 }
