@@ -1,7 +1,9 @@
 // The search against the demo Index server on loopback: a find with 1,000 visible hits (20 pages of 50),
-// the hit list page for them (one checkoutDoc per hit), and a find with a maximum of 10 over 10,000
-// matches. Run through bench/run-search-bench, which makes the archive and starts the server
-// (DEMO_IX_BASE, DEMO_IX_LOG).
+// the hit list page for them (one checkoutDoc per hit), a find with a maximum of 10 over 10,000 matches,
+// and a whole one-hit search next to a bare replay of its requests over one socket. The Delayed benchmarks
+// build the hit list page against a server that takes 10 ms over each checkoutDoc, with the look-ups one
+// after another and side by side. Run through bench/run-search-bench, which makes the archive and starts
+// the servers (DEMO_IX_BASE, DEMO_IX_LOG); VISTREL_BENCH_SHORT=1 builds the delayed page of 50 hits only.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,9 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "config/classification.h"
@@ -24,6 +33,7 @@
 #include "search/find_documents.h"
 #include "search/results_page.h"
 #include "search/search_fields.h"
+#include "search/search_run.h"
 
 namespace {
 
@@ -133,9 +143,201 @@ void BM_FindMaximumTenOfTenThousandMatches(benchmark::State& state) {
   Report(state, RequestsSoFar() - before, elapsed.count(), hits);
 }
 
+bool ShortRun() {
+  const char* value = std::getenv("VISTREL_BENCH_SHORT");
+  return value && std::string(value) == "1";
+}
+
+// The CPU time of the whole process (every thread) so far, in milliseconds.
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The hit list page against a server that delays every checkoutDoc (run-search-bench starts it with
+// --delay checkoutDoc=10): arg 0 looks the documents up one after another over the session's connection,
+// arg 1 side by side on the run's further connections.
+void BM_DelayedHitListPage(benchmark::State& state) {
+  DemoSearch demo;
+  std::vector<ix::Sord> hits = demo.Find();
+  const size_t wanted = ShortRun() ? 50 : 1000;
+  if (hits.size() < wanted) {
+    state.SkipWithError("expected 1000 visible hits");
+    return;
+  }
+  hits.resize(wanted);
+  search::LookupLinks links;
+  if (state.range(0) == 1) links.makeSoapClient = [] { return ix::MakeSoapClient(platform::MakeHttpTransport()); };
+  const long before = RequestsSoFar();
+  const double cpuBefore = ProcessCpuMs();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    search::WriteHitListPage({demo.ConfigDir(), demo.ConfigDir()}, hits, "Massendaten", {{"Kunde", kMassValue}},
+                             *demo.session, links);
+  }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  Report(state, RequestsSoFar() - before, elapsed.count(), hits.size());
+  state.counters["cpu_ms_per_hit"] =
+      (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations()) / static_cast<double>(hits.size());
+}
+
+// Records what goes over the wire, to replay it.
+class RecordingTransport final : public platform::HttpTransport {
+ public:
+  platform::HttpResponse Send(const platform::HttpRequest& request) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (recording) requests.push_back(request);
+    }
+    return inner_->Send(request);
+  }
+  bool recording = false;
+  std::vector<platform::HttpRequest> requests;
+
+ private:
+  std::mutex mutex_;
+  std::unique_ptr<platform::HttpTransport> inner_ = platform::MakeHttpTransport();
+};
+
+// One search of the search dialog that finds a single document ("MB-00001" in the line Belegnummer),
+// with the browser hand-off left out.
+struct OneHitSearch {
+  platform::SystemClock clock;
+  RecordingTransport* transport = nullptr;
+  std::unique_ptr<ix::TElo> session;
+  std::filesystem::path dir;
+  std::unique_ptr<config::TClassification> searchTemplate;
+
+  OneHitSearch() {
+    auto recording = std::make_unique<RecordingTransport>();
+    transport = recording.get();
+    session = std::make_unique<ix::TElo>(ix::MakeSoapClient(std::move(recording)), clock);
+    session->WSDLLocation = Env("DEMO_IX_BASE");
+    session->UserName = "ixdemo";
+    session->Password = "Demo-Kennwort-2008";
+    static int made = 0;
+    dir = std::filesystem::temp_directory_path() /
+          ("vistrel-one-hit-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+    std::filesystem::create_directories(dir);
+    searchTemplate = std::make_unique<config::TClassification>(platform::PathToUtf8(dir / "Massendaten.xml"));
+    searchTemplate->GetMask()->SetMaskId(kMassMaskId);
+    searchTemplate->GetMask()->AddLine(0);
+    searchTemplate->GetMask()->GetLine(0)->SetShowInMask(true);
+  }
+  ~OneHitSearch() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  search::SearchRunResult Run() {
+    const search::FindOptions find{[] { return 10000; }, [] { return platform::CurrentAccountName(); }};
+    search::SearchRunHooks hooks;
+    hooks.openInBrowser = [](const std::string&) {};
+    const std::string folder = platform::WithTrailingDelimiter(platform::PathToUtf8(dir));
+    return search::RunSearch(*session, *searchTemplate, {{0, "Belegnummer", "MB-00001"}}, find, {folder, folder},
+                             hooks);
+  }
+};
+
+// The same requests as bytes over one kept-alive socket: each request written whole, its answer read to
+// the end of its Content-Length; no SOAP, no XML, no libcurl.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+      throw std::runtime_error("cannot connect to the demo server");
+  }
+  ~RawConnection() { close(fd_); }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  // Sends the bytes and returns the answer's HTTP status.
+  int Exchange(const std::string& bytes) {
+    for (size_t sent = 0; sent < bytes.size();) {
+      const ssize_t n = send(fd_, bytes.data() + sent, bytes.size() - sent, 0);
+      if (n <= 0) throw std::runtime_error("send failed");
+      sent += static_cast<size_t>(n);
+    }
+    size_t headerEnd;
+    while ((headerEnd = buffer_.find("\r\n\r\n")) == std::string::npos) Receive();
+    const std::string headers = buffer_.substr(0, headerEnd);
+    const size_t at = headers.find("Content-Length: ");
+    const size_t length = at == std::string::npos ? 0 : std::stoul(headers.substr(at + 16));
+    while (buffer_.size() < headerEnd + 4 + length) Receive();
+    buffer_.erase(0, headerEnd + 4 + length);
+    return std::stoi(headers.substr(9, 3));
+  }
+
+ private:
+  void Receive() {
+    char chunk[65536];
+    const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+    if (n <= 0) throw std::runtime_error("the demo server closed the connection");
+    buffer_.append(chunk, static_cast<size_t>(n));
+  }
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+std::string RequestBytes(const platform::HttpRequest& request, const std::string& hostAndPort) {
+  const std::string path = request.url.substr(request.url.find('/', request.url.find("//") + 2));
+  std::string bytes = request.method + " " + path + " HTTP/1.1\r\nHost: " + hostAndPort + "\r\n";
+  for (const auto& [name, value] : request.headers) bytes += name + ": " + value + "\r\n";
+  if (request.method == "POST") bytes += "Content-Length: " + std::to_string(request.body.size()) + "\r\n";
+  return bytes + "\r\n" + request.body;
+}
+
+// A whole one-hit search in-process, and the bytes of its requests replayed over one socket, taking turns
+// so that both see the same load: the times of each and their ratio.
+void BM_OneHitSearchVersusReplay(benchmark::State& state) {
+  // The recorded search has a session of its own, whose ticket the other search's runs leave valid.
+  OneHitSearch recorded;
+  recorded.Run();  // the WSDL's first fetch and the session as every later search has them
+  recorded.transport->recording = true;
+  recorded.Run();
+  OneHitSearch search;
+  search.Run();
+  const std::string base = Env("DEMO_IX_BASE");
+  const std::string hostAndPort = base.substr(7, base.size() - 8);
+  const int port = std::stoi(hostAndPort.substr(hostAndPort.find(':') + 1));
+  std::vector<std::string> requests;
+  for (const platform::HttpRequest& request : recorded.transport->requests)
+    requests.push_back(RequestBytes(request, hostAndPort));
+  RawConnection connection(port);
+  // The search's logout of the ticket before (a login on an open session ends it first) gets a fault
+  // when replayed, the ticket being gone: a whole answer all the same.
+  int faults = 0;
+  std::chrono::duration<double, std::milli> searching{0}, replaying{0};
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (search.Run().outcome != search::SearchOutcome::Document) state.SkipWithError("expected one document");
+    auto end = std::chrono::steady_clock::now();
+    searching += end - start;
+    start = end;
+    for (const std::string& bytes : requests) faults += connection.Exchange(bytes) != 200;
+    replaying += std::chrono::steady_clock::now() - start;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["requests"] = static_cast<double>(requests.size());
+  state.counters["faults"] = faults / runs;
+  state.counters["search_ms"] = searching.count() / runs;
+  state.counters["replay_ms"] = replaying.count() / runs;
+  state.counters["search_per_replay"] = searching.count() / replaying.count();
+}
+
 }  // namespace
 
 BENCHMARK(BM_FindMaximumTenOfTenThousandMatches)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_FindThousandVisibleHits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_HitListPageForThousandHits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OneHitSearchVersusReplay)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DelayedHitListPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_MAIN();

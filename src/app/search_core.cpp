@@ -45,6 +45,7 @@ search::SearchRunResult SearchCore::Run(config::TClassification& searchTemplate,
                                         search::RunControl* control) {
   search::SearchRunHooks hooks;
   hooks.control = control;
+  hooks.makeSoapClient = seams_.makeSoapClient;
   hooks.openInBrowser = [this, browser](const std::string& address) {
     if (browser.open) search::OpenInBrowser(address, seams_.shell, seams_.registry, browser.owner);
   };

@@ -39,12 +39,7 @@ bool TElo::Login(std::string& ErrorText) {
       const auto apart = std::chrono::duration_cast<std::chrono::seconds>(clock_.Now() - TicketExpiry).count();
       if (std::llabs(apart) > 1) Logout();
     }
-    std::string address = WSDLLocation;
-    if (!address.empty() && address.back() != '/') address += '/';
-    address += "ix?WSDL";
-    SoapClient->SetWSDLLocation(address);
-    SoapClient->SetPort(kPortName);
-    SoapClient->SetService(kServiceName);
+    PrepareClient(*SoapClient);
 
     SessionClientInfo.emplace();
     SessionClientInfo->language = "de";
@@ -67,6 +62,20 @@ bool TElo::Login(std::string& ErrorText) {
     ErrorText = e.what();
     return false;
   }
+}
+
+void TElo::PrepareClient(ix::SoapClient& client) const {
+  std::string address = WSDLLocation;
+  if (!address.empty() && address.back() != '/') address += '/';
+  address += "ix?WSDL";
+  client.SetWSDLLocation(address);
+  client.SetPort(kPortName);
+  client.SetService(kServiceName);
+}
+
+void TElo::Abandon() {
+  Connected = false;
+  SessionClientInfo.reset();
 }
 
 void TElo::Logout() {

@@ -48,6 +48,11 @@ class TElo {
 
   bool Login(std::string& ErrorText);
   void Logout();
+  // Ends the session without a server call (after its requests were cut): the next Login starts anew.
+  void Abandon();
+  // Points another SOAP client at the session's server as Login points the session's own, so that it can
+  // carry calls of the open session on a connection of its own.
+  void PrepareClient(ix::SoapClient& client) const;
   void KeepAlive();
   void LoadMaskNames(std::string& ErrorText);
   void LoadMaskLines(const std::string& MaskTitle, std::string& ErrorText);

@@ -48,6 +48,12 @@ class SoapClient {
   // Bounds every request from now on, the WSDL's included: none waits beyond `deadline`, and once it has
   // passed every call fails with DeadlineExceeded (also one whose request the bound cut off). nullopt lifts it.
   virtual void SetDeadline(std::optional<platform::Deadline> deadline) = 0;
+  // Takes over the WSDL that `other` has loaded for the same WSDL address, port and service, so that this
+  // client sends no second request for it; otherwise (or for a client without a WSDL) nothing changes.
+  virtual void ShareWsdlOf(const SoapClient& other) { (void)other; }
+  // From any thread: the call in flight fails at once with IxError, and so does every later call until Resume.
+  virtual void Abort() = 0;
+  virtual void Resume() = 0;
 };
 
 }  // namespace ix

@@ -47,6 +47,16 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   }
   IXServicePortIF& Port() override { return *this; }
   void SetDeadline(std::optional<platform::Deadline> deadline) override { deadline_ = deadline; }
+  void ShareWsdlOf(const SoapClient& other) override {
+    const auto* loaded = dynamic_cast<const HttpSoapClient*>(&other);
+    if (!loaded || !loaded->wsdl_ || loaded->wsdlLocation_ != wsdlLocation_ || loaded->portName_ != portName_ ||
+        loaded->serviceName_ != serviceName_)
+      return;
+    wsdl_ = loaded->wsdl_;
+    endpoint_ = loaded->endpoint_;
+  }
+  void Abort() override { transport_->Abort(); }
+  void Resume() override { transport_->Resume(); }
 
   LoginResult login(const ClientInfo& clientInfo, const std::string& userName, const std::string& password,
                     const std::string& clientComputer, const std::string& runAsUser) override {

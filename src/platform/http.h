@@ -57,7 +57,14 @@ class HttpTransport {
   // Sends one request and returns the whole response. Keeps one connection alive between calls
   // where the server allows it. Throws TransportError.
   virtual HttpResponse Send(const HttpRequest& request) = 0;
+  // From any thread: the request in flight ends at once with a TransportError, and so does every later
+  // Send until Resume. A transport that cannot be cut ignores both.
+  virtual void Abort() {}
+  virtual void Resume() {}
 };
+
+// What a request that Abort ended fails with.
+inline constexpr const char* kRequestAbortedText = "Die Anfrage wurde abgebrochen";
 
 // The platform's transport (libcurl or WinHTTP) with the given bounds.
 std::unique_ptr<HttpTransport> MakeHttpTransport(const HttpLimits& limits = {});

@@ -12,7 +12,10 @@ std::vector<ix::Sord> FindVisible(ix::TElo& session, const config::TClassificati
                                   const FindOptions& options, const SearchDeadline& deadline) {
   std::vector<ix::Sord> hits;
   std::string loginError;
-  if (!session.Login(loginError)) {
+  StopIfCancelled(options.control);
+  const bool loggedInNow = session.Login(loginError);
+  StopIfCancelled(options.control);
+  if (!loggedInNow) {
     if (deadline.Passed()) throw ix::DeadlineExceeded();
     throw FindFailed(loginError.empty() ? "Die Anmeldung am Indexserver ist fehlgeschlagen" : loginError);
   }
@@ -34,7 +37,9 @@ std::vector<ix::Sord> FindVisible(ix::TElo& session, const config::TClassificati
   int delivered = 0;
   for (int pageNumber = 0;; ++pageNumber) {
     if (pageNumber >= 1) {
+      StopIfCancelled(options.control);
       session.KeepAlive();
+      StopIfCancelled(options.control);
       // The keep-alive may have logged in again: the parts are asked for afresh.
       const ix::SessionParts parts = session.Parts();
       page = parts.port.findNextSords(parts.clientInfo, searchId, delivered, kFindPageSize, sordZ);
@@ -42,7 +47,12 @@ std::vector<ix::Sord> FindVisible(ix::TElo& session, const config::TClassificati
     delivered += static_cast<int>(page.sords.size());  // nil items included
     for (const std::optional<ix::Sord>& sord : page.sords) {
       if (maximumReached()) break;
-      if (sord && filter.IsVisible(*sord)) hits.push_back(*sord);
+      if (!sord) continue;
+      // The filter may look the user up, and a failed look-up only hides hits: a stop is noticed around it.
+      StopIfCancelled(options.control);
+      const bool visible = filter.IsVisible(*sord);
+      StopIfCancelled(options.control);
+      if (visible) hits.push_back(*sord);
     }
     // A server that reports more results but delivers none would keep this loop going for ever.
     if (!page.moreResults || (pageNumber >= 1 && page.sords.empty()) || maximumReached()) break;
@@ -59,11 +69,13 @@ std::vector<ix::Sord> FindDocuments(ix::TElo& session, const config::TClassifica
     // A user lookup that the deadline cut off hides hits without a word: a run out of time has no result.
     if (deadline.Passed()) throw ix::DeadlineExceeded();
     return hits;
-  } catch (const ix::DeadlineExceeded&) {
-    throw FindFailed(kSearchTimedOutText);
-  } catch (const FindFailed&) {
+  } catch (const RunCancelled&) {
     throw;
   } catch (const std::exception& e) {
+    // A request that the stop cut off fails like any other: the stop is what happened.
+    StopIfCancelled(options.control);
+    if (dynamic_cast<const ix::DeadlineExceeded*>(&e)) throw FindFailed(kSearchTimedOutText);
+    if (dynamic_cast<const FindFailed*>(&e)) throw;
     throw FindFailed(e.what());
   }
 }

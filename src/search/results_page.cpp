@@ -178,20 +178,17 @@ std::string WriteNoHitPage(const PageFolders& folders) {
 
 std::string WriteHitListPage(const PageFolders& folders, const std::vector<ix::Sord>& hits,
                              const std::string& templateName, const std::vector<SearchedField>& fields,
-                             ix::TElo& session) {
+                             ix::TElo& session, const LookupLinks& links) {
   PreparePageFolder(folders);
   WriteLogoFiles(folders.user);
-  const ix::SessionParts parts = session.Parts();
-  const ix::Selector& editInfoZ = parts.constants.Select("EDIT_INFO", "mbAll");
-  const ix::Selector& lockZ = parts.constants.Select("LOCK", "NO");
-
+  const std::vector<ix::EditInfo> editInfos = CheckoutDocuments(session, hits, links);
   std::vector<std::string> addresses;
   addresses.reserve(hits.size());
+  for (const ix::EditInfo& editInfo : editInfos) addresses.push_back(DocumentAddress(editInfo));
+  // The last hit's answer names the index fields of every hit.
   std::optional<ix::EditInfo> labelSource;
-  for (const ix::Sord& hit : hits) {
-    labelSource = parts.port.checkoutDoc(parts.clientInfo, std::to_string(hit.id), std::string(), editInfoZ, lockZ);
-    addresses.push_back(DocumentAddress(*labelSource));
-  }
+  if (!editInfos.empty()) labelSource = editInfos.back();
+  StopIfCancelled(links.control);
   return WritePage(folders.user, HitListPageLines(hits, addresses, labelSource, templateName, fields));
 }
 

@@ -8,6 +8,7 @@
 
 #include "ix/elo.h"
 #include "ix/types.h"
+#include "search/document_lookups.h"
 #include "search/page_folder.h"
 
 namespace search {
@@ -36,10 +37,11 @@ std::string WritePage(const std::string& folder, const std::vector<std::string>&
 std::string WriteNoHitPage(const PageFolders& folders);
 
 // Prepares the user folder (PreparePageFolder), writes the logo files there, asks the Index server for each
-// hit's document (one checkoutDoc per hit) and writes the hit list page there. Throws ix::IxError when the
-// server fails, std::runtime_error when the folder or the file cannot be written.
+// hit's document (one checkoutDoc per hit, CheckoutDocuments) and writes the hit list page there. Throws
+// ix::IxError when the server fails, std::runtime_error when the folder or the file cannot be written,
+// RunCancelled when the run was stopped (then no page is written).
 std::string WriteHitListPage(const PageFolders& folders, const std::vector<ix::Sord>& hits,
                              const std::string& templateName, const std::vector<SearchedField>& fields,
-                             ix::TElo& session);
+                             ix::TElo& session, const LookupLinks& links = {});
 
 }  // namespace search

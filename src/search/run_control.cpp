@@ -5,14 +5,14 @@
 namespace search {
 
 void RunControl::Cancel() {
-  std::function<void()> cut;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (cancelled_) return;
     cancelled_ = true;
-    cut = cut_;
   }
-  if (cut) cut();  // outside the lock: a cutter may take the transport's own lock
+  // Outside mutex_: a cutter may take the transport's own lock, and the run may ask Cancelled meanwhile.
+  std::lock_guard<std::mutex> lock(cutMutex_);
+  if (cut_) cut_();
 }
 
 bool RunControl::Cancelled() const {
@@ -21,13 +21,9 @@ bool RunControl::Cancelled() const {
 }
 
 void RunControl::SetCutter(std::function<void()> cut) {
-  bool cutNow = false;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    cut_ = cut;
-    cutNow = cancelled_ && cut_;
-  }
-  if (cutNow) cut();
+  std::lock_guard<std::mutex> lock(cutMutex_);
+  cut_ = std::move(cut);
+  if (cut_ && Cancelled()) cut_();
 }
 
 void RunControl::Report(RunProgress progress) {
@@ -38,6 +34,10 @@ void RunControl::Report(RunProgress progress) {
 RunProgress RunControl::Progress() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return progress_;
+}
+
+void StopIfCancelled(const RunControl* control) {
+  if (control && control->Cancelled()) throw RunCancelled();
 }
 
 }  // namespace search

@@ -23,6 +23,8 @@ class SearchDeadline {
   SearchDeadline& operator=(const SearchDeadline&) = delete;
 
   bool Passed() const { return deadline_.Passed(); }
+  // For the run's further SOAP clients, which the same bound holds.
+  const platform::Deadline& Bound() const { return deadline_; }
 
  private:
   ix::TElo& session_;

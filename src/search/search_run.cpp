@@ -5,6 +5,7 @@
 
 #include "search/page_text.h"
 #include "search/results_page.h"
+#include "search/run_cutter.h"
 
 namespace search {
 
@@ -34,9 +35,11 @@ std::string PutFieldsIntoTemplate(config::TClassification& searchTemplate, const
 
 void OpenSingleHit(ix::TElo& session, const ix::Sord& hit, const SearchRunHooks& hooks, SearchRunResult& result) {
   const ix::SessionParts parts = session.Parts();
+  StopIfCancelled(hooks.control);
   const ix::EditInfo editInfo =
       parts.port.checkoutDoc(parts.clientInfo, std::to_string(hit.id), std::string(),
                              parts.constants.Select("EDIT_INFO", "mbDocument"), parts.constants.Select("LOCK", "NO"));
+  StopIfCancelled(hooks.control);
   const std::string url =
       editInfo.document && !editInfo.document->docs.empty() ? editInfo.document->docs.front().url : std::string();
   if (url.empty()) {
@@ -51,6 +54,81 @@ void OpenSingleHit(ix::TElo& session, const ix::Sord& hit, const SearchRunHooks&
     hooks.openInBrowser(address);
     result.opened = address;
   }
+}
+
+SearchRunResult Failed(const std::string& reason) {
+  SearchRunResult result;
+  result.outcome = SearchOutcome::SearchFailed;
+  result.messageKind = MessageKind::Plain;
+  result.message = std::string(kSearchFailedPrefix) + "\r\n" + reason;
+  return result;
+}
+
+// Whatever was under way: nothing is opened, nothing is shown.
+SearchRunResult Cancelled() {
+  SearchRunResult result;
+  result.outcome = SearchOutcome::Cancelled;
+  return result;
+}
+
+// The find and what follows from it, within the run's time bound; a stop request cuts the session's
+// requests (and the look-ups') while it runs. The cut is lifted before the run reports its end.
+SearchRunResult FindAndShow(ix::TElo& session, const config::TClassification& searchTemplate,
+                            const std::string& templateName, const std::vector<SearchField>& fields,
+                            const FindOptions& findOptions, const PageFolders& pageFolders,
+                            const SearchRunHooks& hooks) {
+  const auto stopped = [&hooks] { return hooks.control && hooks.control->Cancelled(); };
+  if (stopped()) return Cancelled();
+  const SearchDeadline deadline(session);
+  RunCutter cutter(hooks.control, *session.SoapClient);
+  FindOptions find = findOptions;
+  find.control = hooks.control;
+  std::vector<ix::Sord> hits;
+  try {
+    hits = FindDocuments(session, searchTemplate, find, deadline);
+  } catch (const RunCancelled&) {
+    return Cancelled();
+  } catch (const FindFailed& e) {
+    return Failed(e.what());
+  }
+
+  SearchRunResult result;
+  try {
+    result.hitCount = hits.size();
+    if (hits.empty()) {
+      result.outcome = SearchOutcome::NoHit;
+      const std::string page = WriteNoHitPage(pageFolders);
+      StopIfCancelled(hooks.control);
+      hooks.openInBrowser(page);
+      result.opened = page;
+    } else if (hits.size() == 1) {
+      OpenSingleHit(session, hits.front(), hooks, result);
+    } else {
+      result.outcome = SearchOutcome::HitList;
+      std::vector<SearchedField> searched;
+      for (const SearchField& field : fields) searched.emplace_back(field.label, field.text);
+      const LookupLinks lookups{hooks.makeSoapClient, hooks.control, &cutter, deadline.Bound()};
+      const std::string page = WriteHitListPage(pageFolders, hits, templateName, searched, session, lookups);
+      StopIfCancelled(hooks.control);
+      hooks.openInBrowser(page);
+      result.opened = page;
+    }
+  } catch (const RunCancelled&) {
+    return Cancelled();
+  } catch (const ix::DeadlineExceeded&) {
+    if (stopped()) return Cancelled();
+    SearchRunResult timedOut = Failed(kSearchTimedOutText);
+    timedOut.hitCount = hits.size();
+    return timedOut;
+  } catch (const std::exception& e) {
+    // A request that the stop cut off fails like any other: the stop is what happened.
+    if (stopped()) return Cancelled();
+    result.outcome = SearchOutcome::BrowserError;
+    result.opened.clear();
+    result.messageKind = MessageKind::Plain;
+    result.message = std::string(kBrowserErrorPrefix) + "\r\n" + e.what();
+  }
+  return result;
 }
 
 }  // namespace
@@ -86,46 +164,8 @@ SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemp
     return finish();
   }
 
-  const auto failed = [&](const std::string& reason) {
-    result.outcome = SearchOutcome::SearchFailed;
-    result.opened.clear();
-    result.messageKind = MessageKind::Plain;
-    result.message = std::string(kSearchFailedPrefix) + "\r\n" + reason;
-    return finish();
-  };
-  const SearchDeadline deadline(session);
-  std::vector<ix::Sord> hits;
-  try {
-    hits = FindDocuments(session, searchTemplate, findOptions, deadline);
-  } catch (const FindFailed& e) {
-    return failed(e.what());
-  }
-
-  try {
-    result.hitCount = hits.size();
-    if (hits.empty()) {
-      result.outcome = SearchOutcome::NoHit;
-      const std::string page = WriteNoHitPage(pageFolders);
-      hooks.openInBrowser(page);
-      result.opened = page;
-    } else if (hits.size() == 1) {
-      OpenSingleHit(session, hits.front(), hooks, result);
-    } else {
-      result.outcome = SearchOutcome::HitList;
-      std::vector<SearchedField> searched;
-      for (const SearchField& field : fields) searched.emplace_back(field.label, field.text);
-      const std::string page = WriteHitListPage(pageFolders, hits, templateName, searched, session);
-      hooks.openInBrowser(page);
-      result.opened = page;
-    }
-  } catch (const ix::DeadlineExceeded&) {
-    return failed(kSearchTimedOutText);
-  } catch (const std::exception& e) {
-    result.outcome = SearchOutcome::BrowserError;
-    result.opened.clear();
-    result.messageKind = MessageKind::Plain;
-    result.message = std::string(kBrowserErrorPrefix) + "\r\n" + e.what();
-  }
+  result = FindAndShow(session, searchTemplate, templateName, fields, findOptions, pageFolders, hooks);
+  if (result.outcome == SearchOutcome::Cancelled) session.Abandon();
   return finish();
 }
 

@@ -3,6 +3,7 @@
 // find, and what the user gets to see. Shows nothing itself: it says what to show and what went to the
 // browser, so the dialog and the command line share it.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,12 +53,17 @@ struct SearchRunHooks {
   std::function<void()> releaseMarkedSearch;
   // The link to the thread that waits for the run (stop, progress); nullptr when nobody can stop it.
   RunControl* control = nullptr;
+  // A new SOAP client for a connection of its own, so that the hit list page's document look-ups run
+  // side by side (kDocumentLookups); without it they run one after another over the session's connection.
+  std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient = nullptr;
 };
 
 // Sets every line of the template to the empty value and then each field's line to the field's text,
 // finds the documents and hands the result on: no hit -> the no-hit page, one hit -> its document,
 // several -> the hit list page (pages are written into the user's folder of `pageFolders`).
 // A failed login or find, or a run longer than kSearchTimeLimit, ends in SearchFailed with the reason.
+// A run that its control stops ends in Cancelled at its next request boundary (a request in flight is cut):
+// nothing opened, nothing shown, and the session closed without a server call, so the next run logs in anew.
 SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemplate,
                           const std::vector<SearchField>& fields, const FindOptions& findOptions,
                           const PageFolders& pageFolders, const SearchRunHooks& hooks);

@@ -86,6 +86,30 @@ int FakePort::CountOf(const std::string& operation) const {
       std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.operation == operation; }));
 }
 
+void FakePort::Abort() {
+  {
+    std::lock_guard<std::mutex> lock(abortMutex_);
+    aborted_ = true;
+  }
+  abortChanged_.notify_all();
+}
+
+void FakePort::Resume() {
+  std::lock_guard<std::mutex> lock(abortMutex_);
+  aborted_ = false;
+}
+
+bool FakePort::WaitForAbort(std::chrono::seconds limit) {
+  std::unique_lock<std::mutex> lock(abortMutex_);
+  return abortChanged_.wait_for(lock, limit, [this] { return aborted_.load(); });
+}
+
+std::unique_lock<std::mutex> FakePort::Enter(const std::string& operation, const std::string& argument) {
+  if (onArrival) onArrival(operation, argument);
+  Expect(!aborted_, "Die Anfrage wurde abgebrochen");
+  return std::unique_lock<std::mutex>(mutex_);
+}
+
 Call& FakePort::Answering(const std::string& operation, const ix::ClientInfo& clientInfo, const std::string& selector,
                           const std::string& arguments) {
   if (deadline && deadline->Passed()) throw ix::DeadlineExceeded();
@@ -106,6 +130,7 @@ void FakePort::CheckTicket(const ix::ClientInfo& clientInfo, const std::string& 
 
 ix::LoginResult FakePort::login(const ix::ClientInfo& clientInfo, const std::string& userName, const std::string& pw,
                                 const std::string& clientComputer, const std::string& runAsUser) {
+  const auto lock = Enter("login");
   Answering("login", clientInfo, "",
             clientInfo.language + "/" + clientInfo.country + "/" + clientInfo.ticket + "," + userName + "," + pw + "," +
                 clientComputer + "," + runAsUser);
@@ -125,30 +150,35 @@ ix::LoginResult FakePort::Login(const std::string& userName, const std::string& 
 }
 
 void FakePort::getServerInfo(const ix::ClientInfo& clientInfo) {
+  const auto lock = Enter("getServerInfo");
   Answering("getServerInfo", clientInfo, "", clientInfo.ticket);
   CheckTicket(clientInfo, "getServerInfo");
   if (onGetServerInfo) onGetServerInfo();
 }
 
 ix::IXServicePortC FakePort::getConstants(const ix::ClientInfo& clientInfo) {
+  const auto lock = Enter("getConstants");
   Answering("getConstants", clientInfo, "", clientInfo.ticket);
   CheckTicket(clientInfo, "getConstants");
   return onGetConstants ? onGetConstants() : Constants();
 }
 
 void FakePort::alive(const ix::ClientInfo& clientInfo) {
+  const auto lock = Enter("alive");
   Answering("alive", clientInfo, "", clientInfo.ticket);
   CheckTicket(clientInfo, "alive");
   if (onAlive) onAlive();
 }
 
 void FakePort::logout(const ix::ClientInfo& clientInfo) {
+  const auto lock = Enter("logout");
   Answering("logout", clientInfo, "", clientInfo.ticket);
   if (onLogout) onLogout();
 }
 
 ix::EditInfo FakePort::createSord(const ix::ClientInfo& clientInfo, const std::string& parentId,
                                   const std::string& maskId, const ix::Selector& editInfoZ) {
+  const auto lock = Enter("createSord");
   Answering("createSord", clientInfo, BsetOf(editInfoZ),
             clientInfo.ticket + "," + parentId + "," + maskId + "," + Shown(editInfoZ));
   CheckTicket(clientInfo, "createSord");
@@ -160,6 +190,7 @@ ix::EditInfo FakePort::createSord(const ix::ClientInfo& clientInfo, const std::s
 
 ix::DocMask FakePort::checkoutDocMask(const ix::ClientInfo& clientInfo, const std::string& maskName,
                                       const ix::Selector& docMaskZ, const ix::Selector& lockZ) {
+  const auto lock = Enter("checkoutDocMask");
   Answering("checkoutDocMask", clientInfo, BsetOf(docMaskZ),
             clientInfo.ticket + "," + maskName + "," + Shown(docMaskZ) + "," + Shown(lockZ));
   CheckTicket(clientInfo, "checkoutDocMask");
@@ -171,6 +202,7 @@ ix::DocMask FakePort::checkoutDocMask(const ix::ClientInfo& clientInfo, const st
 
 std::vector<ix::UserInfo> FakePort::checkoutUsers(const ix::ClientInfo& clientInfo, const std::vector<std::string>& ids,
                                                   const ix::Selector& checkoutUsersZ, const ix::Selector& lockZ) {
+  const auto lock = Enter("checkoutUsers");
   Call& call = Answering("checkoutUsers", clientInfo, BsetOf(checkoutUsersZ),
                          clientInfo.ticket + "," + Joined(ids) + "," + Shown(checkoutUsersZ) + "," + Shown(lockZ));
   call.lookup = ids.empty() ? std::string() : ids.front();
@@ -201,6 +233,7 @@ ix::FindResult FakePort::Page(int idx, int max) const {
 
 ix::FindResult FakePort::findFirstSords(const ix::ClientInfo& clientInfo, const ix::FindInfo& findInfo, int max,
                                         const ix::Selector& sordZ) {
+  const auto lock = Enter("findFirstSords");
   Call& call = Answering("findFirstSords", clientInfo, BsetOf(sordZ),
                          clientInfo.ticket + "," + std::to_string(max) + "," + Shown(sordZ));
   call.max = max;
@@ -212,6 +245,7 @@ ix::FindResult FakePort::findFirstSords(const ix::ClientInfo& clientInfo, const 
 
 ix::FindResult FakePort::findNextSords(const ix::ClientInfo& clientInfo, const std::string& searchId, int idx, int max,
                                        const ix::Selector& sordZ) {
+  const auto lock = Enter("findNextSords");
   Call& call = Answering(
       "findNextSords", clientInfo, BsetOf(sordZ),
       clientInfo.ticket + "," + searchId + "," + std::to_string(idx) + "," + std::to_string(max) + "," + Shown(sordZ));
@@ -225,6 +259,7 @@ ix::FindResult FakePort::findNextSords(const ix::ClientInfo& clientInfo, const s
 
 ix::EditInfo FakePort::checkoutDoc(const ix::ClientInfo& clientInfo, const std::string& objId, const std::string& docId,
                                    const ix::Selector& editInfoZ, const ix::Selector& lockZ) {
+  const auto lock = Enter("checkoutDoc", objId);
   Call& call = Answering("checkoutDoc", clientInfo, BsetOf(editInfoZ),
                          clientInfo.ticket + "," + objId + "," + docId + "," + Shown(editInfoZ) + "," + Shown(lockZ));
   call.objId = objId;

@@ -2,10 +2,13 @@
 // A fake Index server behind the port interface: an archive of objects found by every search, documents,
 // users and groups, with constants nobody would guess. Records the calls it receives. Each operation can be
 // answered by a test's own hook instead of the archive, to script an answer or a failure.
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -77,6 +80,16 @@ class FakePort : public ix::IXServicePortIF {
   std::function<ix::EditInfo()> onCreateSord;
   std::function<ix::DocMask(const std::string& maskName)> onCheckoutDocMask;
   std::function<std::vector<ix::UserInfo>(const std::string& id)> onCheckoutUsers;
+  // Called as each call arrives, before it is answered and outside the fake's lock, so that calls from
+  // several connections can meet in it (`argument`: checkoutDoc's object id, else ""). May block or throw.
+  std::function<void(const std::string& operation, const std::string& argument)> onArrival;
+
+  // --- a cut, as SoapClient::Abort makes it: the calls waiting in onArrival and every later one fail ---
+  void Abort();
+  void Resume();
+  bool Aborted() const { return aborted_; }
+  // For a blocking onArrival: waits until the calls are cut; false when that did not happen within `limit`.
+  bool WaitForAbort(std::chrono::seconds limit);
 
   // --- what it received ---
   std::vector<Call> calls;
@@ -106,6 +119,9 @@ class FakePort : public ix::IXServicePortIF {
                            const ix::Selector& editInfoZ, const ix::Selector& lockZ) override;
 
  private:
+  // Every call starts here: onArrival, the cut, then the fake's lock for the rest of the call (the
+  // document look-ups arrive from several threads).
+  std::unique_lock<std::mutex> Enter(const std::string& operation, const std::string& argument = std::string());
   void CheckTicket(const ix::ClientInfo& clientInfo, const std::string& operation) const;
   // What every call goes through first: the deadline, then the time the call takes; then it is recorded.
   Call& Answering(const std::string& operation, const ix::ClientInfo& clientInfo, const std::string& selector,
@@ -114,6 +130,10 @@ class FakePort : public ix::IXServicePortIF {
   ix::FindResult Page(int idx, int max) const;
   int logins_ = 0;      // every login call, refused ones too: the number in the ticket
   std::string ticket_;  // the ticket of the last login answer
+  std::mutex mutex_;
+  std::mutex abortMutex_;
+  std::condition_variable abortChanged_;
+  std::atomic<bool> aborted_{false};
 };
 
 class FakeSoapClient : public ix::SoapClient {
@@ -127,6 +147,8 @@ class FakeSoapClient : public ix::SoapClient {
     port_.log.push_back("deadline");
     port_.deadline = deadline;
   }
+  void Abort() override { port_.Abort(); }
+  void Resume() override { port_.Resume(); }
 
  private:
   FakePort& port_;

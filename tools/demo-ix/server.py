@@ -2,6 +2,7 @@
 """Demo Index server: a small SOAP 1.1 RPC/encoded peer that answers from a JSON archive.
 
     python3 server.py --port N --archive FILE [--log FILE] [--ticket-lifetime SECONDS] [--host 127.0.0.1]
+                      [--delay OPERATION=MS ...]
 
 With --port 0 it takes a free port. The first line it prints is the port number.
 See README.md for the addresses, the control interface and the log.
@@ -86,12 +87,13 @@ class DemoServer(ThreadingHTTPServer):
     block_on_close = False      # idle keep-alive connections must not hold up the shutdown
     request_queue_size = 64
 
-    def __init__(self, address, index, log):
+    def __init__(self, address, index, log, delays=None):
         if ":" in address[0]:
             self.address_family = socket.AF_INET6
         super().__init__(address, Handler)
         self.index = index
         self.log = log
+        self.delays = dict(delays or {})   # operation -> seconds every call of it waits before its answer
         self.faults = FaultPlan()
         self.redirects = {}         # path -> (status, Location) for GET requests
         self.counts = {}
@@ -269,6 +271,10 @@ class Handler(BaseHTTPRequestHandler):
         self._log(operation, params, body, **({"injected": rule["kind"]} if rule else {}))
         if rule and self._inject(rule):
             return
+        # Outside the archive's lock: delayed calls on other connections wait side by side.
+        delay = self.server.delays.get(operation)
+        if delay:
+            time.sleep(delay)
         try:
             if problem:
                 raise problem
@@ -366,6 +372,21 @@ class Handler(BaseHTTPRequestHandler):
         return {"ok": True}
 
 
+def parse_delay(text):
+    """OPERATION=MS from the command line -> (operation, seconds)."""
+    operation, sep, ms = text.partition("=")
+    if not sep or operation not in ixtypes.OPERATIONS:
+        raise argparse.ArgumentTypeError("expected OPERATION=MS with one of the operations %s, not %r"
+                                         % (", ".join(sorted(ixtypes.OPERATIONS)), text))
+    try:
+        milliseconds = float(ms)
+    except ValueError:
+        milliseconds = -1.0
+    if not 0 <= milliseconds <= 3600 * 1000:
+        raise argparse.ArgumentTypeError("the delay of %s must be 0 to 3600000 milliseconds, not %r" % (operation, ms))
+    return operation, milliseconds / 1000.0
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description="Demo Index server (SOAP 1.1, RPC/encoded).")
     parser.add_argument("--port", type=int, default=0, help="TCP port; 0 (the default) takes a free one")
@@ -373,6 +394,8 @@ def main(argv=None):
     parser.add_argument("--log", help="append one JSON line per request to this file")
     parser.add_argument("--ticket-lifetime", type=float, default=1800, help="ticket lifetime in seconds")
     parser.add_argument("--host", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
+    parser.add_argument("--delay", type=parse_delay, action="append", default=[], metavar="OPERATION=MS",
+                        help="every call of the operation waits MS milliseconds before its answer (repeatable)")
     args = parser.parse_args(argv)
     if args.ticket_lifetime < 0:
         parser.error("--ticket-lifetime must not be negative")
@@ -383,7 +406,7 @@ def main(argv=None):
         return 2
     try:
         log = RequestLog(args.log)
-        server = DemoServer((args.host, args.port), IndexServer(archive, args.ticket_lifetime), log)
+        server = DemoServer((args.host, args.port), IndexServer(archive, args.ticket_lifetime), log, dict(args.delay))
     except OSError as e:
         print("demo-ix: cannot start: %s" % e, file=sys.stderr)
         return 2

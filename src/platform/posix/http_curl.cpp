@@ -2,6 +2,7 @@
 // alive and reused by the next request to the same server.
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <mutex>
@@ -52,7 +53,11 @@ class CurlTransport final : public HttpTransport {
   }
   ~CurlTransport() override { curl_easy_cleanup(curl_); }
 
+  void Abort() override { aborted_ = true; }
+  void Resume() override { aborted_ = false; }
+
   HttpResponse Send(const HttpRequest& request) override {
+    if (aborted_) throw TransportError(kRequestAbortedText);
     const HttpLimits limits = LimitsFor(limits_, request);
     HttpUrlParts parts;
     if (!ParseHttpUrl(request.url, parts))
@@ -81,6 +86,10 @@ class CurlTransport final : public HttpTransport {
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &receiver);
     curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &Receiver::Header);
     curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &receiver);
+    // libcurl asks at least once a second, also while it waits for the server: the abort flag ends the transfer.
+    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &CurlTransport::Progress);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
     if (request.method == "POST") {
       curl_easy_setopt(curl_, CURLOPT_POST, 1L);
       curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, request.body.data());
@@ -99,6 +108,7 @@ class CurlTransport final : public HttpTransport {
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, nullptr);
     curl_easy_setopt(curl_, CURLOPT_HEADERDATA, nullptr);
     curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, nullptr);
+    if (code == CURLE_ABORTED_BY_CALLBACK) throw TransportError(kRequestAbortedText);
     if (code != CURLE_OK)
       throw TransportError(Describe(code, request.url, limits, receiver.tooLarge, errorBuffer, elapsed));
     // libcurl takes a header block that the server cut off by closing the connection as complete.
@@ -117,6 +127,10 @@ class CurlTransport final : public HttpTransport {
   }
 
  private:
+  static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<CurlTransport*>(self)->aborted_ ? 1 : 0;
+  }
+
   struct Receiver {
     std::size_t limit;
     std::string body;
@@ -202,6 +216,7 @@ class CurlTransport final : public HttpTransport {
 
   CURL* curl_ = nullptr;
   HttpLimits limits_;
+  std::atomic<bool> aborted_{false};
 };
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The HTTP transport on Windows: WinHTTP with one session and one connection handle, so WinHTTP keeps the
-// connection alive and reuses it; Windows' proxy settings and certificate store apply.
+// connection alive and reuses it; Windows' proxy settings and certificate store apply. The session is
+// asynchronous: Send waits for each step of its request or for Abort, whichever comes first, so that a
+// request can be cut from another thread wherever it waits.
 #include <windows.h>
 #include <winhttp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 #include "platform/http.h"
 #include "platform/http_failure.h"
@@ -40,10 +45,53 @@ std::string SystemText(DWORD code) {
   return text.empty() ? "Fehler " + std::to_string(code) : text + ", Fehler " + std::to_string(code);
 }
 
-// What WinHTTP reports about the server's certificate while it sets up TLS (WINHTTP_CALLBACK_STATUS_FLAG_*).
+// What the status callback tells the request's Send: the step that ended, bytes read, the failure, and
+// what WinHTTP reported about the server's certificate (WINHTTP_CALLBACK_STATUS_FLAG_*). The callback holds
+// it until the request handle is gone, so a step that ends after Send gave up touches nothing freed.
+struct RequestEvents {
+  RequestEvents() : stepEnded(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+  ~RequestEvents() {
+    if (stepEnded) CloseHandle(stepEnded);
+  }
+  RequestEvents(const RequestEvents&) = delete;
+  RequestEvents& operator=(const RequestEvents&) = delete;
+
+  HANDLE stepEnded;
+  std::mutex mutex;
+  DWORD status = 0;
+  DWORD bytesRead = 0;
+  DWORD error = 0;
+  DWORD certificateFlags = 0;
+};
+using EventsHold = std::shared_ptr<RequestEvents>;
+
 void CALLBACK OnStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID information, DWORD length) {
-  if (status == WINHTTP_CALLBACK_STATUS_SECURE_FAILURE && context && information && length >= sizeof(DWORD))
-    *reinterpret_cast<DWORD*>(context) = *static_cast<DWORD*>(information);
+  auto* hold = reinterpret_cast<EventsHold*>(context);
+  if (!hold) return;
+  if (status == WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING) {
+    delete hold;
+    return;
+  }
+  RequestEvents& events = **hold;
+  std::lock_guard<std::mutex> lock(events.mutex);
+  switch (status) {
+    case WINHTTP_CALLBACK_STATUS_SECURE_FAILURE:
+      if (information && length >= sizeof(DWORD)) events.certificateFlags = *static_cast<DWORD*>(information);
+      return;
+    case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
+      events.error = static_cast<WINHTTP_ASYNC_RESULT*>(information)->dwError;
+      break;
+    case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
+      events.bytesRead = length;
+      break;
+    case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
+    case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
+      break;
+    default:
+      return;
+  }
+  events.status = status;
+  SetEvent(events.stepEnded);
 }
 
 std::string CertificateProblems(DWORD flags) {
@@ -67,14 +115,27 @@ class WinHttpTransport final : public HttpTransport {
     // The automatic proxy (Windows 8.1 and later) follows the system's settings; older systems and Wine
     // take the default proxy configuration.
     session_.Reset(WinHttpOpen(L"Vistrel", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
-                               WINHTTP_NO_PROXY_BYPASS, 0));
+                               WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
     if (!session_)
       session_.Reset(WinHttpOpen(L"Vistrel", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                                 WINHTTP_NO_PROXY_BYPASS, 0));
+                                 WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
     if (!session_) throw TransportError("WinHTTP konnte nicht gestartet werden (" + SystemText(GetLastError()) + ")");
+    aborted_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!aborted_) throw TransportError("WinHTTP konnte nicht gestartet werden (" + SystemText(GetLastError()) + ")");
   }
+  ~WinHttpTransport() override {
+    connection_.Reset();
+    session_.Reset();
+    CloseHandle(aborted_);
+  }
+  WinHttpTransport(const WinHttpTransport&) = delete;
+  WinHttpTransport& operator=(const WinHttpTransport&) = delete;
+
+  void Abort() override { SetEvent(aborted_); }
+  void Resume() override { ResetEvent(aborted_); }
 
   HttpResponse Send(const HttpRequest& request) override {
+    if (Aborted()) throw TransportError(kRequestAbortedText);
     active_ = LimitsFor(limits_, request);
     HttpUrlParts parts;
     if (!ParseHttpUrl(request.url, parts))
@@ -87,10 +148,19 @@ class WinHttpTransport final : public HttpTransport {
                                   Utf8ToWide(parts.pathAndQuery).c_str(), nullptr, WINHTTP_NO_REFERER,
                                   WINHTTP_DEFAULT_ACCEPT_TYPES, parts.secure ? WINHTTP_FLAG_SECURE : 0));
     if (!req) Fail(GetLastError(), Phase::Connect);
-    certificateFlags_ = 0;
-    DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&certificateFlags_);
-    WinHttpSetOption(req.get(), WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context);
-    WinHttpSetStatusCallback(req.get(), OnStatus, WINHTTP_CALLBACK_FLAG_SECURE_FAILURE, 0);
+    events_ = std::make_shared<RequestEvents>();
+    if (!events_->stepEnded) Fail(GetLastError(), Phase::Connect);
+    // The callback's own hold on the events, which it lets go when the handle closes.
+    DWORD_PTR context = reinterpret_cast<DWORD_PTR>(new EventsHold(events_));
+    if (!WinHttpSetOption(req.get(), WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context)) {
+      delete reinterpret_cast<EventsHold*>(context);
+      Fail(GetLastError(), Phase::Connect);
+    }
+    if (WinHttpSetStatusCallback(req.get(), OnStatus,
+                                 WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_SECURE_FAILURE |
+                                     WINHTTP_CALLBACK_FLAG_HANDLES,
+                                 0) == WINHTTP_INVALID_STATUS_CALLBACK)
+      Fail(GetLastError(), Phase::Connect);
     DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
     WinHttpSetOption(req.get(), WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects, sizeof noRedirects);
     SetTimeouts(req.get(), active_.totalTimeout);
@@ -101,11 +171,13 @@ class WinHttpTransport final : public HttpTransport {
     if (!WinHttpSendRequest(req.get(), headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
                             headers.empty() ? 0 : static_cast<DWORD>(-1L),
                             bodySize ? const_cast<char*>(request.body.data()) : WINHTTP_NO_REQUEST_DATA, bodySize,
-                            bodySize, 0))
+                            bodySize, context))
       Fail(GetLastError(), Phase::Connect);
+    Await(deadline, Phase::Connect);
 
     SetTimeouts(req.get(), Remaining(deadline));
     if (!WinHttpReceiveResponse(req.get(), nullptr)) Fail(GetLastError(), Phase::Receive);
+    Await(deadline, Phase::Receive);
 
     HttpResponse response;
     DWORD status = 0;
@@ -128,8 +200,9 @@ class WinHttpTransport final : public HttpTransport {
     char buffer[16384];
     for (;;) {
       SetTimeouts(req.get(), Remaining(deadline));
-      DWORD read = 0;
-      if (!WinHttpReadData(req.get(), buffer, sizeof buffer, &read)) Fail(GetLastError(), Phase::Receive);
+      if (!WinHttpReadData(req.get(), buffer, sizeof buffer, nullptr)) Fail(GetLastError(), Phase::Receive);
+      Await(deadline, Phase::Receive);
+      const DWORD read = events_->bytesRead;
       if (read == 0) break;
       if (read > active_.maxResponseBytes - response.body.size())
         throw TransportError(HttpFailureText(HttpFailure::TooLarge, url_, active_));
@@ -146,6 +219,28 @@ class WinHttpTransport final : public HttpTransport {
 
  private:
   enum class Phase { Connect, Receive };
+
+  bool Aborted() const { return WaitForSingleObject(aborted_, 0) == WAIT_OBJECT_0; }
+
+  // Waits until the request's step ends, and fails as the step did. Abort ends the wait at once; the
+  // request handle, closed by the caller, then cancels the step. The transport's own bound is the last
+  // resort should WinHTTP not report its time-out.
+  void Await(std::chrono::steady_clock::time_point deadline, Phase phase) {
+    const HANDLE waitFor[] = {events_->stepEnded, aborted_};
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const DWORD wait =
+        WaitForMultipleObjects(2, waitFor, FALSE, static_cast<DWORD>(std::max<long long>(0, left.count()) + 1000));
+    if (wait == WAIT_OBJECT_0 + 1) Fail(ERROR_WINHTTP_OPERATION_CANCELLED, phase);
+    if (wait != WAIT_OBJECT_0) Fail(ERROR_WINHTTP_TIMEOUT, Phase::Receive);
+    DWORD status = 0, error = 0;
+    {
+      std::lock_guard<std::mutex> lock(events_->mutex);
+      status = events_->status;
+      error = events_->error;
+    }
+    if (status == WINHTTP_CALLBACK_STATUS_REQUEST_ERROR) Fail(error, phase);
+  }
 
   void Connect(const HttpUrlParts& parts) {
     if (connection_ && parts.host == host_ && parts.port == port_) return;
@@ -187,10 +282,16 @@ class WinHttpTransport final : public HttpTransport {
     // A broken connection must not be offered to the next request.
     connection_.Reset();
     host_.clear();
+    if (Aborted()) throw TransportError(kRequestAbortedText);
     HttpFailure kind = HttpFailure::Other;
     std::string detail;
-    if (certificateFlags_ != 0) {
-      const std::string problems = CertificateProblems(certificateFlags_);
+    DWORD certificateFlags = 0;
+    if (events_) {
+      std::lock_guard<std::mutex> lock(events_->mutex);
+      certificateFlags = events_->certificateFlags;
+    }
+    if (certificateFlags != 0) {
+      const std::string problems = CertificateProblems(certificateFlags);
       throw TransportError(
           HttpFailureText(HttpFailure::Certificate, url_, active_, problems.empty() ? SystemText(code) : problems));
     }
@@ -241,7 +342,8 @@ class WinHttpTransport final : public HttpTransport {
   std::string host_;
   int port_ = 0;
   std::string url_;
-  DWORD certificateFlags_ = 0;
+  std::shared_ptr<RequestEvents> events_;  // of the request being sent
+  HANDLE aborted_ = nullptr;               // manual-reset event: set from Abort until Resume
 };
 
 }  // namespace

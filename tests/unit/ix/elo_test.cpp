@@ -429,6 +429,8 @@ class LatePortClient final : public ix::SoapClient {
     return inner_.Port();
   }
   void SetDeadline(std::optional<platform::Deadline> deadline) override { inner_.SetDeadline(deadline); }
+  void Abort() override { inner_.Abort(); }
+  void Resume() override { inner_.Resume(); }
 
  private:
   FakeSoapClient inner_;

@@ -105,6 +105,43 @@ TEST_F(SoapClientTest, SettingTheWsdlTwiceFetchesOnceFromTheSecondAddress) {
   EXPECT_EQ(shared_.requests[2].method, "POST");
 }
 
+// A further client for the same service takes the WSDL another has loaded instead of fetching it again;
+// for another address, or from a client that has loaded none, it fetches its own.
+TEST_F(SoapClientTest, AClientSharesTheWsdlAnotherLoadedForTheSameAddress) {
+  const std::string other = "http://127.0.0.1:2/ix?WSDL";
+  shared_.getAnswers[other] = ixtest::FixtureWsdl("http://127.0.0.1:2/ix");
+  Answer(200, ixtest::Response("alive", ""));
+  const struct {
+    const char* name;
+    std::string address;
+    bool sourceLoaded;
+    size_t wsdlFetches;
+  } cases[] = {
+      {"same address", ixtest::kWsdlUrl, true, 0},
+      {"another address", other, true, 1},
+      {"nothing loaded yet", ixtest::kWsdlUrl, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto source = ix::MakeSoapClient(std::make_unique<ixtest::RecordingTransport>(shared_));
+    source->SetWSDLLocation(ixtest::kWsdlUrl);
+    source->SetPort("IXServicePortIFPort");
+    source->SetService("IndexServer");
+    if (c.sourceLoaded) source->Port().alive(info_);
+    auto further = ix::MakeSoapClient(std::make_unique<ixtest::RecordingTransport>(shared_));
+    further->SetWSDLLocation(c.address);
+    further->SetPort("IXServicePortIFPort");
+    further->SetService("IndexServer");
+    further->ShareWsdlOf(*source);
+    shared_.requests.clear();
+    further->Port().alive(info_);
+    size_t fetches = 0;
+    for (const platform::HttpRequest& request : shared_.requests) fetches += request.method == "GET";
+    EXPECT_EQ(fetches, c.wsdlFetches);
+    EXPECT_EQ(shared_.requests.back().method, "POST");
+  }
+}
+
 TEST_F(SoapClientTest, SettingTheWsdlClearsPortAndServiceNames) {
   Answer(200, ixtest::Response("alive", ""));
   client_->SetWSDLLocation(ixtest::kWsdlUrl);

@@ -7,7 +7,10 @@
 #include <wincrypt.h>
 #endif
 
+#include <atomic>
 #include <cstdlib>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "loopback_server.h"
@@ -217,6 +220,35 @@ TEST(HttpTransport, StaysUsableAfterAFailure) {
   });
   auto transport = platform::MakeHttpTransport();
   EXPECT_NE(ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")), "<no error>");
+  EXPECT_EQ(transport->Send(Soap(server.Url("/ix"), "<x/>")).body, "<ok/>");
+}
+
+// The waiting thread cuts a request whose server never answers; until the transport is resumed every
+// further request fails at once without reaching the server.
+TEST(HttpTransport, AbortCutsTheRequestInFlightFromAnotherThread) {
+  std::promise<void> arrived;
+  std::atomic<int> requests{0};
+  LoopbackServer server([&](const std::string&) {
+    if (++requests == 1) {
+      arrived.set_value();
+      return LoopbackServer::Reply{"", false, true};
+    }
+    return LoopbackServer::Reply{LoopbackServer::Ok("<ok/>")};
+  });
+  platform::HttpLimits limits;
+  limits.totalTimeout = 30s;  // far beyond what a cut may take
+  auto transport = platform::MakeHttpTransport(limits);
+  std::string error;
+  std::thread sender([&] { error = ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")); });
+  const bool underWay = arrived.get_future().wait_for(10s) == std::future_status::ready;
+  transport->Abort();
+  sender.join();
+  ASSERT_TRUE(underWay) << "the request never reached the server";
+  EXPECT_EQ(error, "Die Anfrage wurde abgebrochen");
+
+  EXPECT_EQ(ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")), "Die Anfrage wurde abgebrochen");
+  EXPECT_EQ(requests, 1);
+  transport->Resume();
   EXPECT_EQ(transport->Send(Soap(server.Url("/ix"), "<x/>")).body, "<ok/>");
 }
 
