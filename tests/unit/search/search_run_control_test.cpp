@@ -2,6 +2,7 @@
 // fake Index server, whose calls a test can hold until it lets them go.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -119,7 +120,7 @@ TEST_F(SearchRunControlTest, AStopAtEveryStageEndsTheRunCancelledAndTheNextRunLo
     opened_.clear();
     released_ = 0;
     search::RunControl control;
-    int seen = 0;
+    std::atomic<int> seen{0};  // look-ups on further connections arrive side by side
     size_t callsAtStop = 0;
     fake_.port.onArrival = [&](const std::string& operation, const std::string&) {
       if (operation == c.operation && ++seen == c.occurrence) {
@@ -130,7 +131,11 @@ TEST_F(SearchRunControlTest, AStopAtEveryStageEndsTheRunCancelledAndTheNextRunLo
     const auto result = Run(&control, c.furtherConnections);
     fake_.port.onArrival = nullptr;
 
-    EXPECT_EQ(seen, c.occurrence) << "the stage was reached";
+    // Side by side, other look-ups may be on their way when the stop comes.
+    if (c.furtherConnections)
+      EXPECT_GE(seen.load(), c.occurrence) << "the stage was reached";
+    else
+      EXPECT_EQ(seen.load(), c.occurrence) << "the stage was reached";
     EXPECT_EQ(result.outcome, SearchOutcome::Cancelled);
     EXPECT_EQ(result.messageKind, MessageKind::None);
     EXPECT_EQ(result.message, "");
