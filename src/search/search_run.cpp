@@ -117,12 +117,16 @@ SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemp
   } catch (const ix::DeadlineExceeded&) {
     return failed(kSearchTimedOutText);
   } catch (const std::exception& e) {
-    result.outcome = SearchOutcome::BrowserError;
-    result.opened.clear();
-    result.messageKind = MessageKind::Plain;
-    result.message = std::string(kBrowserErrorPrefix) + "\r\n" + e.what();
+    SetBrowserError(result, e.what());
   }
   return finish();
+}
+
+void SetBrowserError(SearchRunResult& result, const std::string& reason) {
+  result.outcome = SearchOutcome::BrowserError;
+  result.opened.clear();
+  result.messageKind = MessageKind::Plain;
+  result.message = std::string(kBrowserErrorPrefix) + "\r\n" + reason;
 }
 
 }  // namespace search

@@ -201,6 +201,7 @@ ix::FindResult FakePort::Page(int idx, int max) const {
 
 ix::FindResult FakePort::findFirstSords(const ix::ClientInfo& clientInfo, const ix::FindInfo& findInfo, int max,
                                         const ix::Selector& sordZ) {
+  if (onFindFirstSords) onFindFirstSords();
   Call& call = Answering("findFirstSords", clientInfo, BsetOf(sordZ),
                          clientInfo.ticket + "," + std::to_string(max) + "," + Shown(sordZ));
   call.max = max;

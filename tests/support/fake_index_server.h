@@ -77,6 +77,8 @@ class FakePort : public ix::IXServicePortIF {
   std::function<ix::EditInfo()> onCreateSord;
   std::function<ix::DocMask(const std::string& maskName)> onCheckoutDocMask;
   std::function<std::vector<ix::UserInfo>(const std::string& id)> onCheckoutUsers;
+  // Called before findFirstSords is answered (a test holds a search run there).
+  std::function<void()> onFindFirstSords;
 
   // --- what it received ---
   std::vector<Call> calls;
