@@ -87,6 +87,10 @@ std::optional<LRESULT> ProgramMessages::Handle(UINT message, WPARAM wParam, LPAR
     OnTrayMessage(lParam);
     return 0;
   }
+  if (message == kSearchEndedMessage) {
+    core_.SearchHandBack();
+    return 0;
+  }
   if (taskbarCreated_ && message == taskbarCreated_) {
     // The new taskbar has no icons; a stale entry of ours goes first.
     tray_.Remove();
@@ -109,6 +113,10 @@ std::optional<LRESULT> ProgramMessages::Handle(UINT message, WPARAM wParam, LPAR
         return 0;
       }
       break;
+    case WM_TIMER:
+      if (wParam != kProgressTimer) break;
+      if (progressTick) progressTick();
+      return 0;
     case WM_DESTROY:
       // The window itself goes on to end the message loop.
       core_.FormDestroy();
