@@ -1,5 +1,5 @@
 // No text of any window is cut: every label, button, check box, radio button and group box of the
-// program's four windows shows its whole text, measured with the control's own font, at the DPI the
+// program's windows shows its whole text, measured with the control's own font, at the DPI the
 // test program runs at (96, 120, 144 and 192).
 #include <windows.h>
 
@@ -242,6 +242,8 @@ TEST_F(WindowTextsTest, EveryTextFitsItsBox) {
   ASSERT_EQ(program.Main().Dpi(), win32test::WantedDpi()) << "the display is set to the DPI the run is for";
   // The search dialog with its fields.
   program.ShowSearchDialog(std::make_shared<config::TClassification>(conf_.Path("Lieferscheine.xml")));
+  // The progress window with the longest count it shows (the most hits a search takes).
+  program.Progress()->ShowProgress({10000, 10000});
   wingui::PumpPendingMessages();
 
   const unsigned dpi = program.Main().Dpi();
@@ -251,7 +253,7 @@ TEST_F(WindowTextsTest, EveryTextFitsItsBox) {
     program.Pages().ShowPage(page);
     checked += CheckWindow(program.Main().Hwnd(), dpi);
   }
-  for (const wchar_t* name : {L"TF_EingabeSuchen", L"Tfrm_Password", L"TF_Info"}) {
+  for (const wchar_t* name : {L"TF_EingabeSuchen", L"Tfrm_Password", L"TF_Info", L"VistrelProgress"}) {
     SCOPED_TRACE(platform::WideToUtf8(name));
     std::vector<HWND> windows;
     EnumThreadWindows(GetCurrentThreadId(), CollectWindow, reinterpret_cast<LPARAM>(&windows));
