@@ -63,6 +63,8 @@ void SearchWorker::Cancel() {
 
 search::RunProgress SearchWorker::Progress() const { return control_ ? control_->Progress() : search::RunProgress{}; }
 
-bool SearchWorker::ProgressWindowDue() const { return Running() && clock_.Now() - startedAt_ >= kProgressWindowDelay; }
+bool SearchWorker::ProgressWindowDue() const {
+  return Running() && !control_->Cancelled() && clock_.Now() - startedAt_ >= kProgressWindowDelay;
+}
 
 }  // namespace app

@@ -47,11 +47,12 @@ class SearchWorker {
   // otherwise; never waits for a run in progress.
   void HandBack();
 
-  // Any thread: the run stops at its next request boundary and its end counts as cancelled.
+  // Window thread: the run stops at its next request boundary and its end counts as cancelled.
   void Cancel();
   // How far the run got (zero without a run).
   search::RunProgress Progress() const;
-  // Whether the progress window is to show now: a run under way for kProgressWindowDelay or longer.
+  // Whether the progress window is to show now: a run under way for kProgressWindowDelay or longer and
+  // not cancelled (a cancelled run may still take until its request is cut, but the user is done with it).
   bool ProgressWindowDue() const;
 
  private:

@@ -106,6 +106,8 @@ TEST_F(SearchWorkerWin32Test, TheWindowsAnswerDuringTheSearchAndAbbrechenStopsIt
   EXPECT_FALSE(IsWindowEnabled(Program().Main().Hwnd())) << "the configuration window waits for the session";
 
   progress.B_Abbrechen.Click();
+  wingui::PumpPendingMessages();
+  EXPECT_FALSE(IsWindowVisible(progress.Hwnd())) << "the window goes at once";
   server_->Open();  // the cancelled run is let go by the server's answer at the latest
   ASSERT_TRUE(win32test::PumpUntil([&] { return !core.SearchRunning(); })) << "the search did not end";
   EXPECT_FALSE(IsWindowVisible(progress.Hwnd()));

@@ -85,7 +85,10 @@ bool TrayProgram::Start() {
   searchDialog_ = setup_.makeSearchDialog(*core_, main_->Hwnd());
   passwordPrompt_ = setup_.makePasswordPrompt(main_->Hwnd());
   aboutBox_ = setup_.makeAboutBox(main_->Hwnd());
-  progress_ = std::make_unique<ProgressWindow>(main_->Hwnd(), [this] { core_->CancelSearch(); });
+  progress_ = std::make_unique<ProgressWindow>(main_->Hwnd(), [this] {
+    core_->CancelSearch();
+    progress_->Close();  // the run may take a moment to stop; the user is done with it
+  });
   if (!core_->Start()) return false;
   // The icon shows as soon as the configuration is read; the hidden configuration pages follow before
   // the first message is handled, so a click on the icon always finds them.

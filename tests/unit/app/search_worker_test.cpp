@@ -102,6 +102,8 @@ TEST_F(SearchWorkerTest, TheProgressWindowIsDueAfterASecondOfSearching) {
   EXPECT_TRUE(worker_.ProgressWindowDue());
   EXPECT_EQ(worker_.Progress().checked, 3u);
   EXPECT_EQ(worker_.Progress().total, 250u);
+  worker_.Cancel();
+  EXPECT_FALSE(worker_.ProgressWindowDue()) << "the user is done with a cancelled run";
   gate_.Open();
   HandBackWhenWoken();
   EXPECT_FALSE(worker_.ProgressWindowDue()) << "gone with the run";

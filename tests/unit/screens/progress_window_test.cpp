@@ -12,7 +12,7 @@ TEST(ProgressWindowTest, TheCountShowsOnlyWhileThePageIsBuilt) {
     search::RunProgress progress;
     ProgressView view;
   } cases[] = {
-      {{0, 0}, {"", 0}},                                    // the find: no page yet
+      {{0, 0}, {"", 0}},                                   // the find: no page yet
       {{0, 250}, {"Treffer 0 von 250 geprüft", 0}},        // the page starts
       {{125, 250}, {"Treffer 125 von 250 geprüft", 500}},  // half way
       {{250, 250}, {"Treffer 250 von 250 geprüft", 1000}},
