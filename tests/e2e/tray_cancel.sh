@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# vistrel.exe end to end under Wine: a long search. The demo Index server holds its answer to the find
-# (its control's "delay" fault), so a wildcard hotkey search is still running after a second: the progress
+# vistrel.exe end to end under Wine: a long search. The demo Index server answers slowly (its control's
+# "delay" fault), so a wildcard hotkey search is still running after a second: the progress
 # window appears, a real click on "Abbrechen" stops the search, nothing reaches the browser, and the next
 # hotkey search works.
 # Run from scripts/test (after the builds) or alone, with a display:
@@ -43,10 +43,10 @@ middle_of() {  # middle_of TITLE CLASS TEXT
 start_tray "$prog"
 
 # --- a search that takes long: the progress window, and "Abbrechen" ----------------------------------
-# The find is answered only after 20 s (the cancelled run may have to wait for it until its request is
-# cut).
-check "the server holds the find" '{"ok": true}' \
-  "$(server_control '{"action": "fault", "kind": "delay", "operation": "findFirstSords", "seconds": 20}')"
+# The hit list page asks for each hit's document, and the server takes a second and a half for each
+# answer: the search takes a while.
+check "the server is slow" '{"ok": true}' \
+  "$(server_control '{"action": "fault", "kind": "delay", "operation": "checkoutDoc", "count": 100, "seconds": 1.5}')"
 notepad_with "Lindqvist"
 press ctrl+w
 wait_until 15 showing VistrelProgress 'Vistrel|' || true
@@ -65,7 +65,8 @@ fi
 wait_until 10 not_showing VistrelProgress || true
 check "Abbrechen: the progress window goes" "no" "$(shown VistrelProgress)"
 
-# --- the next search: it starts once the cancelled one is over ----------------------------------------
+# --- the next search: it starts once the cancelled one is over (the server answers at once again) -----
+server_control '{"action": "reset"}' >/dev/null
 all_opened=""
 next_search_opens() {
   local got
