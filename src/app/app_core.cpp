@@ -14,7 +14,8 @@ namespace app {
 AppCore::AppCore(AppSeams seams)
     : seams_(std::move(seams)),
       search_(SearchSeams{seams_.shell, seams_.registry, seams_.clock, seams_.makeSoapClient, seams_.accountName,
-                          seams_.resultsFolder}) {}
+                          seams_.resultsFolder}),
+      worker_(seams_.clock, seams_.wakeWindowThread) {}
 
 AppCore::~AppCore() = default;
 
@@ -143,7 +144,7 @@ void AppCore::WMHotKey(HotkeyId hotkey) {
     TemplateNode* defaultNode = Config().Templates.DefaultTemplate();
     const config::TGlobalSettings& settings = *Config().Settings;
     const HotkeyState state{defaultNode != nullptr, seams_.screens.SearchDialogShowing(), settings.GetHotKeySMMT(),
-                            SearchDialogFree};
+                            SearchDialogFree, SearchRunning()};
     switch (DecideHotkey(hotkey, state)) {
       case HotkeyAction::ReportNoDefaultTemplate:
         seams_.dialogs.MessageDlg(kNoDefaultTemplateMessage, BoxType::Information, BoxButtons::Ok);
@@ -161,7 +162,7 @@ void AppCore::WMHotKey(HotkeyId hotkey) {
     }
     const auto bound = hotkey == HotkeyId::Plain ? kPlainCaptureWait : kWildCaptureWait;
     const ClipboardRead read = CaptureMarkedText(seams_.capture, seams_.clock, bound);
-    switch (DecideAfterCapture(read.state, MarkedSearchFree)) {
+    switch (DecideAfterCapture(read.state, MarkedSearchFree && !SearchRunning())) {
       case CaptureAction::ReportNoText:
         seams_.dialogs.MessageDlg(hotkey == HotkeyId::Plain ? kNoTextMessage : kNoTextWildMessage, BoxType::Information,
                                   BoxButtons::Ok);
@@ -196,8 +197,8 @@ void AppCore::OpenSearchDialog(TemplateNode& node) {
 void AppCore::TrayIcon_VistrelClick(bool shiftDown) {
   try {
     TemplateNode* defaultNode = Config().Templates.DefaultTemplate();
-    const TrayState state{Session().Connected, shiftDown, seams_.screens.SearchDialogShowing(), defaultNode != nullptr,
-                          SearchDialogFree};
+    const TrayState state{SessionConnected(),     shiftDown,        seams_.screens.SearchDialogShowing(),
+                          defaultNode != nullptr, SearchDialogFree, SearchRunning()};
     switch (DecideTrayClick(state)) {
       case TrayAction::Nothing:
         return;
@@ -222,7 +223,8 @@ void AppCore::TrayIcon_VistrelClick(bool shiftDown) {
 
 void AppCore::TemplateMenuItemClick(std::size_t entry) {
   try {
-    if (entry >= templateMenu_.size()) return;
+    // The dialog is busy with the running search, whose session the opening would need.
+    if (entry >= templateMenu_.size() || SearchRunning()) return;
     const std::string path = templateMenu_[entry].nodePath;
     const std::string file = config::TemplateFilePath(Config().ConfigDir, path);
     if (!platform::FileExists(file)) {
@@ -269,18 +271,45 @@ std::vector<search::SearchField> AppCore::BuildSearchFields(config::TClassificat
   return search_.BuildSearchFields(searchTemplate);
 }
 
-search::SearchRunResult AppCore::RunSearch(config::TClassification& searchTemplate,
-                                           const std::vector<search::SearchField>& fields,
-                                           platform::WindowHandle owner) {
-  search::SearchRunResult result;
-  try {
-    result = search_.Run(searchTemplate, fields, BrowserHandOff{.owner = owner});
-  } catch (...) {
-    MarkedSearchFree = true;  // however the run ends, the next marked-text search may start
-    throw;
+bool AppCore::RunSearch(std::shared_ptr<config::TClassification> searchTemplate,
+                        std::vector<search::SearchField> fields, platform::WindowHandle owner, SearchEnded ended) {
+  return StartRun(
+      [this, searchTemplate, fields = std::move(fields)](search::RunControl& control) {
+        return search_.Run(*searchTemplate, fields, BrowserHandOff{.open = false}, &control);
+      },
+      owner, std::move(ended));
+}
+
+bool AppCore::StartRun(std::function<search::SearchRunResult(search::RunControl&)> run, platform::WindowHandle owner,
+                       SearchEnded ended) {
+  if (SearchRunning()) return false;
+  connectedAtRunStart_ = Session().Connected;
+  // The run only names what goes to the browser; the window thread opens it when the run is handed back.
+  const bool started = worker_.Start(std::move(run), [this, owner, ended = std::move(ended)](SearchRunEnd end) {
+    FinishRun(std::move(end), owner, ended);
+  });
+  if (started && seams_.searchRunningChanged) seams_.searchRunningChanged(true);
+  return started;
+}
+
+void AppCore::FinishRun(SearchRunEnd end, platform::WindowHandle owner, const SearchEnded& ended) {
+  if (seams_.searchRunningChanged) seams_.searchRunningChanged(false);
+  search::SearchRunResult result = std::move(end.result);
+  std::exception_ptr error = end.error;
+  if (end.cancelled) {
+    // Whatever the run got to, the user asked for nothing of it.
+    result = search::SearchRunResult{};
+    result.outcome = search::SearchOutcome::Cancelled;
+    error = nullptr;
+  } else if (!error && !result.opened.empty()) {
+    try {
+      search_.OpenInBrowser(result.opened, owner);
+    } catch (const std::exception& e) {
+      search::SetBrowserError(result, e.what());
+    }
   }
-  MarkedSearchFree = true;
-  return result;
+  MarkedSearchFree = true;  // however the run ends, the next marked-text search may start
+  if (ended) ended(result, error);
 }
 
 void AppCore::ShowRunMessage(const search::SearchRunResult& result) {
@@ -305,23 +334,22 @@ void AppCore::SearchDialogClosed() {
   MarkedSearchFree = true;
 }
 
-search::SearchRunResult AppCore::SearchText(config::TClassification& searchTemplate, const std::string& text,
-                                            platform::WindowHandle owner) {
-  search::SearchRunResult result;
-  try {
-    result = search_.SearchText(searchTemplate, text, BrowserHandOff{.owner = owner});
-  } catch (...) {
-    MarkedSearchFree = true;
-    throw;
-  }
-  if (result.outcome != search::SearchOutcome::NoFields) {
-    MarkedSearchFree = true;
-    ShowRunMessage(result);
-    return result;
-  }
-  ReportNoFields();
-  SearchDialogClosed();
-  return result;
+bool AppCore::SearchText(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text,
+                         platform::WindowHandle owner, SearchEnded ended) {
+  return StartRun(
+      [this, searchTemplate, text](search::RunControl& control) {
+        return search_.SearchText(*searchTemplate, text, BrowserHandOff{.open = false}, &control);
+      },
+      owner,
+      [this, ended = std::move(ended)](const search::SearchRunResult& result, std::exception_ptr error) {
+        if (!error && result.outcome == search::SearchOutcome::NoFields) {
+          ReportNoFields();
+          SearchDialogClosed();
+        } else if (!error) {
+          ShowRunMessage(result);
+        }
+        if (ended) ended(result, error);
+      });
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 // search dialog starts. It reaches the windows only through the dialog and screens seams, so all of it
 // runs in tests without a window.
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "app/hotkeys.h"
 #include "app/screens.h"
 #include "app/search_core.h"
+#include "app/search_worker.h"
 #include "app/template_menu.h"
 #include "config/secure.h"
 #include "ix/elo.h"
@@ -45,7 +47,15 @@ struct AppSeams {
   std::function<std::string()> accountName;    // the account the program runs under
   std::string programDir;                      // the folder of the pointer file, with a trailing delimiter
   std::function<std::string()> resultsFolder;  // the searching user's folder for the results page
+  // Called on the search worker when its run is over: the window thread is to call SearchHandBack.
+  std::function<void()> wakeWindowThread;
+  // Window thread: a search started (true) or was handed back (false), before anything of its end shows.
+  std::function<void(bool running)> searchRunningChanged;
 };
+
+// What the window thread gets when a search is over: the run's result after the browser hand-off, or what
+// escaped the run.
+using SearchEnded = std::function<void(const search::SearchRunResult& result, std::exception_ptr error)>;
 
 class AppCore {
  public:
@@ -95,11 +105,12 @@ class AppCore {
   // --- the search dialog's side ---------------------------------------------------------------------
   // The dialog's fields for a template (loads the mask's lines from the session).
   std::vector<search::SearchField> BuildSearchFields(config::TClassification& searchTemplate);
-  // The search button: runs the search, hands the result to the browser (with `owner` as the shell's
-  // owner window) and makes marked-text searches possible again. The dialog shows the run's message
-  // (ShowRunMessage) once its hourglass is gone and closes afterwards when the result says so.
-  search::SearchRunResult RunSearch(config::TClassification& searchTemplate,
-                                    const std::vector<search::SearchField>& fields, platform::WindowHandle owner);
+  // The search button: starts the search on the worker thread and returns at once. When it is over (see
+  // SearchHandBack) the document or page goes to the browser (with `owner` as the shell's owner window),
+  // marked-text searches are possible again and `ended` gets the result; a cancelled run opens nothing
+  // and ends as Cancelled. False, and nothing happens, while another search runs.
+  bool RunSearch(std::shared_ptr<config::TClassification> searchTemplate, std::vector<search::SearchField> fields,
+                 platform::WindowHandle owner, SearchEnded ended);
   // The run's message box, if it has one.
   void ShowRunMessage(const search::SearchRunResult& result);
   // The message that a template has no field to search with.
@@ -107,10 +118,24 @@ class AppCore {
   // The dialog closed (or did not open): both guard flags are set again.
   void SearchDialogClosed();
 
-  // A marked-text search without a window: `text` in every field of the template, then as RunSearch; a
-  // template without fields is reported as the dialog reports it.
-  search::SearchRunResult SearchText(config::TClassification& searchTemplate, const std::string& text,
-                                     platform::WindowHandle owner);
+  // A marked-text search without a window: `text` in every field of the template, then as RunSearch, and
+  // the run's message is shown at its end; a template without fields is reported as the dialog reports
+  // it. `ended` may be empty. False while another search runs.
+  bool SearchText(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text,
+                  platform::WindowHandle owner, SearchEnded ended = nullptr);
+
+  // --- the search on the worker thread --------------------------------------------------------------
+  // True from the start of a search until its end is handed back. Meanwhile the run owns the session:
+  // nothing on the window thread touches it, and no search dialog opens.
+  bool SearchRunning() const { return worker_.Running(); }
+  // The window thread's answer to wakeWindowThread: the finished run's end is shown.
+  void SearchHandBack() { worker_.HandBack(); }
+  // The progress window's "Abbrechen", and the search dialog closed during its search.
+  void CancelSearch() { worker_.Cancel(); }
+  bool ProgressWindowDue() const { return worker_.ProgressWindowDue(); }
+  search::RunProgress SearchProgress() const { return worker_.Progress(); }
+  // Whether the session is logged in, as far as the window thread may know while a run holds it.
+  bool SessionConnected() { return SearchRunning() ? connectedAtRunStart_ : Session().Connected; }
 
   // --- state ----------------------------------------------------------------------------------------
   const std::string& ConfigDir() const { return search_.Config().ConfigDir; }
@@ -137,6 +162,9 @@ class AppCore {
   void ReleaseHotkey(HotkeyId hotkey);
   void OpenSearchDialog(TemplateNode& node);
   Configuration& Config() { return search_.Config(); }
+  bool StartRun(std::function<search::SearchRunResult(search::RunControl&)> run, platform::WindowHandle owner,
+                SearchEnded ended);
+  void FinishRun(SearchRunEnd end, platform::WindowHandle owner, const SearchEnded& ended);
 
   AppSeams seams_;
   config::ScrambleKey key_ = config::ScrambleKey::BuiltIn();
@@ -146,6 +174,8 @@ class AppCore {
   std::string maskNamesFailure_;
   bool hotKeyRegistered_ = false;
   bool hotKeyWildRegistered_ = false;
+  bool connectedAtRunStart_ = false;
+  SearchWorker worker_;  // last: a run in progress is stopped before what it uses goes away
 };
 
 // The message texts the core shows.

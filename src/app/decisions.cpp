@@ -7,7 +7,8 @@ HotkeyAction DecideHotkey(HotkeyId hotkey, const HotkeyState& state) {
   if (state.searchDialogShowing) return HotkeyAction::BringDialogToFront;
   // The wildcard hotkey always captures; the plain one only in marked-text mode.
   if (hotkey == HotkeyId::Wild || state.markedTextMode) return HotkeyAction::Capture;
-  return state.searchDialogFree ? HotkeyAction::OpenSearchDialog : HotkeyAction::Nothing;
+  // A running search keeps the dialog and the session, so no opening starts until it is over.
+  return state.searchDialogFree && !state.searchRunning ? HotkeyAction::OpenSearchDialog : HotkeyAction::Nothing;
 }
 
 CaptureAction DecideAfterCapture(ClipboardState clipboard, bool markedSearchFree) {
@@ -24,9 +25,11 @@ CaptureAction DecideAfterCapture(ClipboardState clipboard, bool markedSearchFree
 
 TrayAction DecideTrayClick(const TrayState& state) {
   if (!state.connected) return TrayAction::Nothing;
-  if (state.shiftDown) return state.searchDialogShowing ? TrayAction::Nothing : TrayAction::ShowTemplateMenu;
+  // A running search keeps the dialog and the session, so no opening starts until it is over.
+  if (state.shiftDown)
+    return state.searchDialogShowing || state.searchRunning ? TrayAction::Nothing : TrayAction::ShowTemplateMenu;
   if (state.searchDialogShowing) return TrayAction::BringDialogToFront;
-  if (state.hasDefaultTemplate && state.searchDialogFree) return TrayAction::OpenSearchDialog;
+  if (state.hasDefaultTemplate && state.searchDialogFree && !state.searchRunning) return TrayAction::OpenSearchDialog;
   return TrayAction::Nothing;
 }
 

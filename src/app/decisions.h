@@ -10,6 +10,7 @@ struct HotkeyState {
   bool searchDialogShowing = false;
   bool markedTextMode = false;  // "Suche mit markiertem Text" (plain hotkey only)
   bool searchDialogFree = true;
+  bool searchRunning = false;  // a search holds the session and the search dialog
 };
 
 enum class HotkeyAction {
@@ -28,6 +29,7 @@ enum class CaptureAction {
   Nothing,       // a marked-text search is still under way, or the clipboard stayed busy
 };
 
+// `markedSearchFree`: MarkedSearchFree, and no search still running.
 CaptureAction DecideAfterCapture(ClipboardState clipboard, bool markedSearchFree);
 
 struct TrayState {
@@ -36,6 +38,7 @@ struct TrayState {
   bool searchDialogShowing = false;
   bool hasDefaultTemplate = false;
   bool searchDialogFree = true;
+  bool searchRunning = false;  // a search holds the session and the search dialog
 };
 
 enum class TrayAction {

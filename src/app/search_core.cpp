@@ -47,13 +47,17 @@ search::SearchRunResult SearchCore::Run(config::TClassification& searchTemplate,
   hooks.control = control;
   hooks.makeSoapClient = seams_.makeSoapClient;
   hooks.openInBrowser = [this, browser](const std::string& address) {
-    if (browser.open) search::OpenInBrowser(address, seams_.shell, seams_.registry, browser.owner);
+    if (browser.open) OpenInBrowser(address, browser.owner);
   };
   const config::TGlobalSettings* settings = configuration_.Settings.get();
   const search::FindOptions find{[settings] { return settings ? settings->GetMaxFindDoc() : 0; }, seams_.accountName};
   const search::PageFolders pages{seams_.resultsFolder ? seams_.resultsFolder() : std::string(),
                                   configuration_.ConfigDir};
   return search::RunSearch(*session_, searchTemplate, fields, find, pages, hooks);
+}
+
+void SearchCore::OpenInBrowser(const std::string& address, platform::WindowHandle owner) {
+  search::OpenInBrowser(address, seams_.shell, seams_.registry, owner);
 }
 
 search::SearchRunResult SearchCore::SearchText(config::TClassification& searchTemplate, const std::string& text,

@@ -71,6 +71,10 @@ class SearchCore {
   search::SearchRunResult SearchText(config::TClassification& searchTemplate, const std::string& text,
                                      const BrowserHandOff& browser, search::RunControl* control = nullptr);
 
+  // Hands a document address or page path to the browser as a search does (with the browser's owner
+  // window). May throw.
+  void OpenInBrowser(const std::string& address, platform::WindowHandle owner);
+
   Configuration& Config() { return configuration_; }
   const Configuration& Config() const { return configuration_; }
   ix::TElo& Session() { return *session_; }

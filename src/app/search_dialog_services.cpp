@@ -11,14 +11,19 @@ search::SearchDialogServices SearchDialogServicesOf(AppCore& core, std::function
                                                     std::function<void(const std::string& text)> showMessage) {
   return search::SearchDialogServices{
       .buildFields = [&core](config::TClassification& t) { return core.BuildSearchFields(t); },
-      .runSearch = [&core, owner = std::move(owner)](
-                       config::TClassification& t,
-                       const std::vector<search::SearchField>& fields) { return core.RunSearch(t, fields, owner()); },
+      .runSearch =
+          [&core, owner = std::move(owner)](std::shared_ptr<config::TClassification> t,
+                                            const std::vector<search::SearchField>& fields,
+                                            search::SearchDialogServices::SearchEnded ended) {
+            return core.RunSearch(std::move(t), fields, owner(), std::move(ended));
+          },
+      .cancelSearch = [&core] { core.CancelSearch(); },
       .showRunMessage = [&core](const search::SearchRunResult& run) { core.ShowRunMessage(run); },
       .reportNoFields = [&core] { core.ReportNoFields(); },
       .dialogClosed = [&core] { core.SearchDialogClosed(); },
       .showMessage = std::move(showMessage),
-      .showBusy = nullptr};
+      .showBusy = nullptr,
+      .closeWindow = nullptr};
 }
 
 }  // namespace app

@@ -12,7 +12,7 @@ namespace app {
 class AppCore;
 
 // `owner` gives the shell's owner window for the search (the dialog's own window, known once it is
-// made). The dialog's own failures go to `showMessage`; `showBusy` is left to the window.
+// made). The dialog's own failures go to `showMessage`; `showBusy` and `closeWindow` are left to the window.
 search::SearchDialogServices SearchDialogServicesOf(AppCore& core, std::function<platform::WindowHandle()> owner,
                                                     std::function<void(const std::string& text)> showMessage);
 

@@ -23,7 +23,7 @@ void SettingsPage::Load() {
   view.ixUser = settings->GetIXUser();
   view.ixPasswort = settings->GetIXPasswort();
   view.ixWsdlLocation = settings->GetIXWSDLLocation();
-  view.connected = core_.Session().Connected;
+  view.connected = core_.SessionConnected();
   const int maxDoc = settings->GetMaxFindDoc();
   view.maxDoc = maxDoc < kMaxDocMinimum ? kMaxDocMinimum : maxDoc > kMaxDocMaximum ? kMaxDocMaximum : maxDoc;
   // The spin edit starts at 1; showing another value stores what it shows.
@@ -56,7 +56,8 @@ void SettingsPage::B_ConfigDirClick() {
 
 void SettingsPage::B_IXConnectionClick() {
   config::TGlobalSettings* settings = core_.Settings();
-  if (!settings) return;
+  // A running search holds the session; the user connects again once it is over.
+  if (!settings || core_.SearchRunning()) return;
   settings->SetIXUser(view.ixUser);
   settings->SetIXPasswort(view.ixPasswort);
   settings->SetIXWSDLLocation(view.ixWsdlLocation);

@@ -16,7 +16,8 @@ config::TClassification* TemplateEditor::SelectedTemplate() const {
 
 void TemplateEditor::FillMaskNames() {
   std::string ignored;
-  core_.Session().LoadMaskNames(ignored);
+  // A running search holds the session: the list shows what the session had.
+  if (!core_.SearchRunning()) core_.Session().LoadMaskNames(ignored);
   AppendMaskNames();
 }
 

@@ -38,33 +38,62 @@ bool SearchDialogCore::Open(std::shared_ptr<config::TClassification> searchTempl
   return true;
 }
 
-bool SearchDialogCore::B_SuchenClick(const std::vector<std::string>& texts) {
+void SearchDialogCore::B_SuchenClick(const std::vector<std::string>& texts) {
+  if (searching_) return;
   const bool hidden = state_ != State::Shown;
   for (size_t i = 0; i < fields_.size() && i < texts.size(); ++i) fields_[i].text = texts[i];
 
   services_.showBusy(true);
-  bool failed = false;
-  std::string failure;
+  searching_ = true;
+  bool started = false;
   try {
     if (!template_) throw std::runtime_error("Es ist keine Suchvorlage geöffnet");
-    lastRun_ = services_.runSearch(*template_, fields_);
+    started = services_.runSearch(
+        template_, fields_,
+        [this, hidden](const SearchRunResult& run, std::exception_ptr error) { SearchEnded(run, error, hidden); });
   } catch (const std::exception& e) {
-    // The run reports its own failures; this is what escapes it.
-    failed = true;
-    failure = e.what();
+    searching_ = false;
+    services_.showBusy(false);
+    ShowFailure(e.what());
+    if (hidden) services_.closeWindow();
+    return;
   }
+  if (!started) {
+    searching_ = false;
+    services_.showBusy(false);
+    if (hidden) services_.closeWindow();
+  }
+}
+
+void SearchDialogCore::SearchEnded(const SearchRunResult& run, std::exception_ptr error, bool hidden) {
+  searching_ = false;
   // The default cursor comes back before any box: a box under the hourglass looks like a hung program.
   services_.showBusy(false);
-  if (failed) {
-    lastRun_ = SearchRunResult{};
-    lastRun_.outcome = SearchOutcome::TemplateError;
-    lastRun_.closeDialog = false;
-    services_.showMessage(SearchClickErrorText(failure));
+  // Closed during its search: the user asked for nothing more of it.
+  if (state_ == State::Closed) return;
+  if (error) {
+    std::string failure;
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      // The run reports its own failures; this is what escapes it.
+      failure = e.what();
+    } catch (...) {
+    }
+    ShowFailure(failure);
   } else {
-    services_.showRunMessage(lastRun_);
+    lastRun_ = run;
+    if (run.outcome != SearchOutcome::Cancelled) services_.showRunMessage(lastRun_);
   }
   // A hidden dialog cannot be corrected by the user: it closes whatever the run said.
-  return lastRun_.closeDialog || hidden;
+  if (lastRun_.closeDialog || hidden) services_.closeWindow();
+}
+
+void SearchDialogCore::ShowFailure(const std::string& failure) {
+  lastRun_ = SearchRunResult{};
+  lastRun_.outcome = SearchOutcome::TemplateError;
+  lastRun_.closeDialog = false;
+  services_.showMessage(SearchClickErrorText(failure));
 }
 
 int SearchDialogCore::FormShow() const {
@@ -80,6 +109,7 @@ int SearchDialogCore::FormShow() const {
 }
 
 void SearchDialogCore::FormClose() {
+  if (searching_) services_.cancelSearch();
   fields_.clear();
   state_ = State::Closed;
   services_.dialogClosed();

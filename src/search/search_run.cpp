@@ -123,10 +123,7 @@ SearchRunResult FindAndShow(ix::TElo& session, const config::TClassification& se
   } catch (const std::exception& e) {
     // A request that the stop cut off fails like any other: the stop is what happened.
     if (stopped()) return Cancelled();
-    result.outcome = SearchOutcome::BrowserError;
-    result.opened.clear();
-    result.messageKind = MessageKind::Plain;
-    result.message = std::string(kBrowserErrorPrefix) + "\r\n" + e.what();
+    SetBrowserError(result, e.what());
   }
   return result;
 }
@@ -167,6 +164,13 @@ SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemp
   result = FindAndShow(session, searchTemplate, templateName, fields, findOptions, pageFolders, hooks);
   if (result.outcome == SearchOutcome::Cancelled) session.Abandon();
   return finish();
+}
+
+void SetBrowserError(SearchRunResult& result, const std::string& reason) {
+  result.outcome = SearchOutcome::BrowserError;
+  result.opened.clear();
+  result.messageKind = MessageKind::Plain;
+  result.message = std::string(kBrowserErrorPrefix) + "\r\n" + reason;
 }
 
 }  // namespace search

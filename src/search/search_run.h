@@ -58,6 +58,9 @@ struct SearchRunHooks {
   std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient = nullptr;
 };
 
+// Turns `result` into the failed browser hand-off with the failure's text: nothing opened, the message box.
+void SetBrowserError(SearchRunResult& result, const std::string& reason);
+
 // Sets every line of the template to the empty value and then each field's line to the field's text,
 // finds the documents and hands the result on: no hit -> the no-hit page, one hit -> its document,
 // several -> the hit list page (pages are written into the user's folder of `pageFolders`).

@@ -303,6 +303,18 @@ bool Label::Create(Window& parent, LabelArgs args) {
   return CreateControl(parent, WC_STATICW, style, 0, {args.name, args.rect, args.anchors, args.id}, args.text);
 }
 
+bool ProgressBar::Create(Window& parent, ProgressBarArgs args) {
+  const INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&classes);
+  if (!CreateControl(parent, PROGRESS_CLASSW, 0, 0, {args.name, args.rect, args.anchors, 0}, "")) return false;
+  SendMessageW(Hwnd(), PBM_SETRANGE32, 0, args.range);
+  return true;
+}
+
+void ProgressBar::SetPosition(int position) { SendMessageW(Hwnd(), PBM_SETPOS, static_cast<WPARAM>(position), 0); }
+
+int ProgressBar::Position() const { return static_cast<int>(SendMessageW(Hwnd(), PBM_GETPOS, 0, 0)); }
+
 void Label::SetCaption(std::string_view utf8) { SetText(utf8); }
 
 std::optional<Control::TextRoom> Label::MeasureTextRoom() const {

@@ -229,6 +229,20 @@ class Label : public Control {
   bool showAccelerator_ = false;
 };
 
+struct ProgressBarArgs {
+  std::string name{};
+  Rect rect{};
+  unsigned anchors = AnchorTopLeft;
+  int range = 100;  // positions 0..range
+};
+
+class ProgressBar : public Control {
+ public:
+  bool Create(Window& parent, ProgressBarArgs args);
+  void SetPosition(int position);
+  int Position() const;
+};
+
 struct TreeViewArgs {
   std::string name{};
   Rect rect{};

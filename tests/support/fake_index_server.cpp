@@ -88,26 +88,26 @@ int FakePort::CountOf(const std::string& operation) const {
 
 void FakePort::Abort() {
   {
-    std::lock_guard<std::mutex> lock(abortMutex_);
-    aborted_ = true;
+    std::lock_guard<std::mutex> lock(locks_.abort);
+    aborted_.value = true;
   }
-  abortChanged_.notify_all();
+  locks_.abortChanged.notify_all();
 }
 
 void FakePort::Resume() {
-  std::lock_guard<std::mutex> lock(abortMutex_);
-  aborted_ = false;
+  std::lock_guard<std::mutex> lock(locks_.abort);
+  aborted_.value = false;
 }
 
 bool FakePort::WaitForAbort(std::chrono::seconds limit) {
-  std::unique_lock<std::mutex> lock(abortMutex_);
-  return abortChanged_.wait_for(lock, limit, [this] { return aborted_.load(); });
+  std::unique_lock<std::mutex> lock(locks_.abort);
+  return locks_.abortChanged.wait_for(lock, limit, [this] { return aborted_.value.load(); });
 }
 
 std::unique_lock<std::mutex> FakePort::Enter(const std::string& operation, const std::string& argument) {
   if (onArrival) onArrival(operation, argument);
-  Expect(!aborted_, "Die Anfrage wurde abgebrochen");
-  return std::unique_lock<std::mutex>(mutex_);
+  Expect(!aborted_.value, "Die Anfrage wurde abgebrochen");
+  return std::unique_lock<std::mutex>(locks_.calls);
 }
 
 Call& FakePort::Answering(const std::string& operation, const ix::ClientInfo& clientInfo, const std::string& selector,
@@ -233,6 +233,7 @@ ix::FindResult FakePort::Page(int idx, int max) const {
 
 ix::FindResult FakePort::findFirstSords(const ix::ClientInfo& clientInfo, const ix::FindInfo& findInfo, int max,
                                         const ix::Selector& sordZ) {
+  if (onFindFirstSords) onFindFirstSords();
   const auto lock = Enter("findFirstSords");
   Call& call = Answering("findFirstSords", clientInfo, BsetOf(sordZ),
                          clientInfo.ticket + "," + std::to_string(max) + "," + Shown(sordZ));

@@ -87,9 +87,11 @@ class FakePort : public ix::IXServicePortIF {
   // --- a cut, as SoapClient::Abort makes it: the calls waiting in onArrival and every later one fail ---
   void Abort();
   void Resume();
-  bool Aborted() const { return aborted_; }
+  bool Aborted() const { return aborted_.value; }
   // For a blocking onArrival: waits until the calls are cut; false when that did not happen within `limit`.
   bool WaitForAbort(std::chrono::seconds limit);
+  // Called before findFirstSords is answered (a test holds a search run there).
+  std::function<void()> onFindFirstSords;
 
   // --- what it received ---
   std::vector<Call> calls;
@@ -130,10 +132,27 @@ class FakePort : public ix::IXServicePortIF {
   ix::FindResult Page(int idx, int max) const;
   int logins_ = 0;      // every login call, refused ones too: the number in the ticket
   std::string ticket_;  // the ticket of the last login answer
-  std::mutex mutex_;
-  std::mutex abortMutex_;
-  std::condition_variable abortChanged_;
-  std::atomic<bool> aborted_{false};
+  // The locks belong to the object, not to what it was told: assigning a fresh fake (as a test does to
+  // start over) keeps them and lifts a cut.
+  struct Locks {
+    Locks() = default;
+    Locks(const Locks&) {}
+    Locks& operator=(const Locks&) { return *this; }
+    std::mutex calls;
+    std::mutex abort;
+    std::condition_variable abortChanged;
+  };
+  Locks locks_;
+  struct Flag {
+    Flag() = default;
+    Flag(const Flag& other) : value(other.value.load()) {}
+    Flag& operator=(const Flag& other) {
+      value = other.value.load();
+      return *this;
+    }
+    std::atomic<bool> value{false};
+  };
+  Flag aborted_;
 };
 
 class FakeSoapClient : public ix::SoapClient {

@@ -55,7 +55,12 @@ class SearchDialogWindowTest : public ::testing::Test {
         search::SearchDialogServices{
             .buildFields = [this](config::TClassification& t) { return search::BuildSearchFields(*fake_.session, t); },
             .runSearch =
-                [this](config::TClassification& t, const std::vector<search::SearchField>& fields) {
+                [this](std::shared_ptr<config::TClassification> t, const std::vector<search::SearchField>& fields,
+                       search::SearchDialogServices::SearchEnded ended) {
+                  if (holdRun_) {
+                    held_ = std::move(ended);
+                    return true;
+                  }
                   const search::FindOptions find{[] { return 100; }, [] { return std::string("anna"); }};
                   const search::SearchRunHooks hooks{[this](const std::string& address) {
                                                        busyDuringHandOff_ =
@@ -65,8 +70,11 @@ class SearchDialogWindowTest : public ::testing::Test {
                                                        opened_.push_back(address);
                                                      },
                                                      [this] { markedSearchFree_ = true; }};
-                  return search::RunSearch(*fake_.session, t, fields, find, {folder_.Dir(), folder_.Dir()}, hooks);
+                  ended(search::RunSearch(*fake_.session, *t, fields, find, {folder_.Dir(), folder_.Dir()}, hooks),
+                        nullptr);
+                  return true;
                 },
+            .cancelSearch = [this] { ++cancels_; },
             .showRunMessage =
                 [this](const search::SearchRunResult& run) {
                   if (run.messageKind == MessageKind::None) return;
@@ -88,7 +96,8 @@ class SearchDialogWindowTest : public ::testing::Test {
                   NoteHourglassAtBox();
                   messages_.push_back({MessageKind::Plain, text});
                 },
-            .showBusy = nullptr},
+            .showBusy = nullptr,
+            .closeWindow = nullptr},
         nullptr);
   }
 
@@ -123,6 +132,9 @@ class SearchDialogWindowTest : public ::testing::Test {
   bool hourglassAtBox_ = false;  // a box came while the hourglass was still on
   std::vector<Message> messages_;
   std::vector<std::string> opened_;
+  bool holdRun_ = false;  // the search goes on until the test ends it through held_
+  search::SearchDialogServices::SearchEnded held_;
+  int cancels_ = 0;
 };
 
 // The test program runs once at 96 DPI and once on a display set to 144 DPI.
@@ -328,6 +340,34 @@ TEST_F(SearchDialogWindowTest, AWiderWindowWidensTheFieldsAndKeepsTheButtonAtThe
   SendMessageW(dialog_->Hwnd(), WM_CLOSE, 0, 0);
   OpenShown();
   EXPECT_EQ(ToRect(dialog_->Fields()[0].edit->RectPx()).right, editBefore.right + wider);
+}
+
+// The search runs elsewhere: the dialog stays under the hourglass and handles its messages; its close
+// box cancels the search, and the search's end then shows nothing.
+TEST_F(SearchDialogWindowTest, TheCloseBoxDuringTheSearchCancelsItAndItsEndShowsNothing) {
+  dialog_ = MakeDialog();
+  holdRun_ = true;
+  OpenShown();
+  dialog_->B_Suchen.Click();
+  wingui::PumpPendingMessages();
+  ASSERT_TRUE(held_) << "the search started";
+  EXPECT_TRUE(dialog_->Busy());
+  EXPECT_TRUE(dialog_->Showing());
+
+  SendMessageW(dialog_->Hwnd(), WM_CLOSE, 0, 0);
+  wingui::PumpPendingMessages();
+  EXPECT_EQ(cancels_, 1);
+  EXPECT_FALSE(dialog_->Showing());
+  EXPECT_TRUE(searchDialogFree_);
+
+  search::SearchRunResult run;
+  run.outcome = search::SearchOutcome::Cancelled;
+  held_(run, nullptr);
+  wingui::PumpPendingMessages();
+  EXPECT_FALSE(dialog_->Busy());
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(opened_.empty());
+  EXPECT_FALSE(dialog_->Showing());
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ HWND ShotWindow() {
   if (g_shot == L"search1" || g_shot == L"search3") return FindWindowW(L"TF_EingabeSuchen", nullptr);
   if (g_shot == L"password") return FindWindowW(L"Tfrm_Password", nullptr);
   if (g_shot == L"about") return FindWindowW(L"TF_Info", nullptr);
+  if (g_shot == L"progress") return FindWindowW(screens::win32::ProgressWindow::kClassName, nullptr);
   if (g_shot == L"suchvorlage" || g_shot == L"suchmaske" || g_shot == L"einstellungen")
     return FindWindowW(app::MainWindow::kClassName, nullptr);
   return FindWindowW(L"#32768", nullptr);  // the popup menu
@@ -142,6 +143,9 @@ int wmain(int argc, wchar_t** argv) {
       core.KonfigurationClick();
     } else if (g_shot == L"about") {
       program.ShowAboutBox();
+    } else if (g_shot == L"progress") {
+      // A long search building its hit list page.
+      program.Progress()->ShowProgress({1234, 5000});
     } else if (g_shot == L"suchvorlage" || g_shot == L"suchmaske" || g_shot == L"einstellungen") {
       ShowConfigurationTab(program, g_shot == L"suchvorlage" ? 0 : g_shot == L"suchmaske" ? 1 : 2);
     } else if (g_shot == L"menu") {

@@ -1,5 +1,5 @@
 // No text of any window is cut: every label, button, check box, radio button and group box of the
-// program's four windows shows its whole text, measured with the control's own font, at the DPI the
+// program's windows shows its whole text, measured with the control's own font, at the DPI the
 // test program runs at (96, 120, 144 and 192).
 #include <windows.h>
 
@@ -226,6 +226,8 @@ TEST_F(WindowTextsTest, EveryTextFitsItsBox) {
   ASSERT_EQ(program.Main().Dpi(), win32test::WantedDpi()) << "the display is set to the DPI the run is for";
   // The search dialog with its fields.
   program.ShowSearchDialog(std::make_shared<config::TClassification>(conf_.Path("Lieferscheine.xml")));
+  // The progress window with the longest count it shows (the most hits a search takes).
+  program.Progress()->ShowProgress({10000, 10000});
   wingui::PumpPendingMessages();
 
   const unsigned dpi = program.Main().Dpi();
@@ -235,7 +237,7 @@ TEST_F(WindowTextsTest, EveryTextFitsItsBox) {
     program.Pages().ShowPage(page);
     checked += CheckWindow(program.Main().Hwnd(), dpi);
   }
-  for (const char* name : {"TF_EingabeSuchen", "Tfrm_Password", "TF_Info"}) {
+  for (const char* name : {"TF_EingabeSuchen", "Tfrm_Password", "TF_Info", "VistrelProgress"}) {
     SCOPED_TRACE(name);
     std::vector<HWND> windows;
     EnumThreadWindows(GetCurrentThreadId(), CollectWindow, reinterpret_cast<LPARAM>(&windows));

@@ -38,6 +38,9 @@ TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryR
       .accountName = [] { return platform::CurrentAccountName(); },
       .programDir = setup.programDir.empty() ? platform::ProgramDirectory() : setup.programDir,
       .resultsFolder = [] { return platform::UserResultsFolder(); },
+      // From the worker: the window exists before any search can start.
+      .wakeWindowThread = [this] { PostMessageW(main_->Hwnd(), ProgramMessages::kSearchEndedMessage, 0, 0); },
+      .searchRunningChanged = [this](bool running) { SearchRunningChanged(running); },
   });
   messages_ = std::make_unique<ProgramMessages>(*core_, hotkeys_);
   editor_ = std::make_unique<TemplateEditor>(*core_, core_->DialogSeam());
@@ -53,6 +56,7 @@ TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryR
   };
   main_->onShowAboutBox = [this] { ShowAboutBox(); };
   messages_->end = [this] { main_->End(); };
+  messages_->progressTick = [this] { ProgressTick(); };
   setup_ = std::move(setup);
   configPages_ = std::make_unique<ConfigPages>(*main_, *templateTree_, *editor_, *settings_);
   main_->onTemplateSelected = [this] { configPages_->TV_DocsChange(); };
@@ -61,6 +65,7 @@ TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryR
 }
 
 TrayProgram::~TrayProgram() {
+  progress_.reset();
   aboutBox_.reset();
   passwordPrompt_.reset();
   searchDialog_.reset();
@@ -79,6 +84,10 @@ bool TrayProgram::Start() {
   searchDialog_ = setup_.makeSearchDialog(*core_, main_->Hwnd());
   passwordPrompt_ = MakePasswordPrompt(main_->Hwnd());
   aboutBox_ = setup_.makeAboutBox(main_->Hwnd());
+  progress_ = std::make_unique<ProgressWindow>(main_->Hwnd(), [this] {
+    core_->CancelSearch();
+    progress_->Close();  // the run may take a moment to stop; the user is done with it
+  });
   if (!core_->Start()) return false;
   // The icon shows as soon as the configuration is read; the hidden configuration pages follow before
   // the first message is handled, so a click on the icon always finds them.
@@ -87,6 +96,28 @@ bool TrayProgram::Start() {
   configPages_->Create();
   configPages_->Load();
   return true;
+}
+
+void TrayProgram::SearchRunningChanged(bool running) {
+  // How often the progress is looked at while a search runs.
+  constexpr UINT kProgressTickMs = 100;
+  if (running) {
+    SetTimer(main_->Hwnd(), ProgramMessages::kProgressTimer, kProgressTickMs, nullptr);
+  } else {
+    KillTimer(main_->Hwnd(), ProgramMessages::kProgressTimer);
+    if (progress_) progress_->Close();
+  }
+  // The configuration window waits for the session while the run holds it. A window a box has disabled
+  // is left to the box.
+  if (running)
+    disabledForSearch_ = !EnableWindow(main_->Hwnd(), FALSE);
+  else if (disabledForSearch_)
+    EnableWindow(main_->Hwnd(), TRUE);
+  if (!running) disabledForSearch_ = false;
+}
+
+void TrayProgram::ProgressTick() {
+  if (progress_ && core_->ProgressWindowDue()) progress_->ShowProgress(core_->SearchProgress());
 }
 
 bool TrayProgram::SearchDialogShowing() const { return searchDialog_ && searchDialog_->Showing(); }

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "screens/win32/config_pages.h"
 #include "screens/win32/main_window.h"
+#include "screens/win32/progress_window.h"
 #include "screens/win32/window_interfaces.h"
 
 namespace app {
@@ -27,6 +28,7 @@ using screens::win32::AboutBoxWindow;
 using screens::win32::ConfigPages;
 using screens::win32::MainWindow;
 using screens::win32::PasswordPromptWindow;
+using screens::win32::ProgressWindow;
 using screens::win32::SearchDialogWindow;
 
 // What a test may put in place of the real system; every empty member means the real one.
@@ -63,6 +65,7 @@ class TrayProgram final : public Screens {
   ConfigPages& Pages() { return *configPages_; }
   // Shows the About box modally (the main menu's "Info").
   void ShowAboutBox();
+  ProgressWindow* Progress() { return progress_.get(); }
 
   // Screens
   bool SearchDialogShowing() const override;
@@ -73,6 +76,10 @@ class TrayProgram final : public Screens {
   std::optional<std::size_t> ShowTemplateMenu(const std::vector<TemplateMenuEntry>& entries) override;
 
  private:
+  // A search started or was handed back: the progress timer, the progress window and the configuration
+  // window, whose handlers need the session the run holds.
+  void SearchRunningChanged(bool running);
+  void ProgressTick();
   platform::ShellOpener& Shell() { return setup_.shell ? *setup_.shell : *ownShell_; }
 
   ProgramSetup setup_;
@@ -92,7 +99,9 @@ class TrayProgram final : public Screens {
   std::unique_ptr<SearchDialogWindow> searchDialog_;
   std::unique_ptr<PasswordPromptWindow> passwordPrompt_;
   std::unique_ptr<AboutBoxWindow> aboutBox_;
+  std::unique_ptr<ProgressWindow> progress_;
   HICON icon_ = nullptr;
+  bool disabledForSearch_ = false;
 };
 
 // The program icon from the resources (nullptr when the program has none).

@@ -87,6 +87,10 @@ std::optional<LRESULT> ProgramMessages::Handle(UINT message, WPARAM wParam, LPAR
     OnTrayMessage(lParam);
     return 0;
   }
+  if (message == kSearchEndedMessage) {
+    core_.SearchHandBack();
+    return 0;
+  }
   if (taskbarCreated_ && message == taskbarCreated_) {
     // The new taskbar has no icons; a stale entry of ours goes first.
     tray_.Remove();
@@ -115,6 +119,10 @@ std::optional<LRESULT> ProgramMessages::Handle(UINT message, WPARAM wParam, LPAR
     case WM_ENDSESSION:
       // It ends as "Ende" does, so the icon and the hotkeys go cleanly; a called-off end changes nothing.
       if (wParam && end) end();
+      return 0;
+    case WM_TIMER:
+      if (wParam != kProgressTimer) break;
+      if (progressTick) progressTick();
       return 0;
     case WM_DESTROY:
       // The window itself goes on to end the message loop.

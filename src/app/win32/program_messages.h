@@ -23,6 +23,10 @@ class ProgramMessages {
  public:
   // The tray icon's callback message.
   static constexpr UINT kTrayMessage = WM_APP + 1;
+  // Posted by the search worker when its run is over: the run's end is handed back.
+  static constexpr UINT kSearchEndedMessage = WM_APP + 2;
+  // The timer that looks at a running search's progress.
+  static constexpr UINT_PTR kProgressTimer = 1;
   // The tray icon's right-button menu.
   enum Command : int { Konfiguration = 201, Ende1 = 202 };
   // The template menu's entries are the commands kTemplateMenuFirst + position.
@@ -43,6 +47,8 @@ class ProgramMessages {
 
   // "Ende": ends the program (the main window is destroyed).
   std::function<void()> end;
+  // Each tick of kProgressTimer.
+  std::function<void()> progressTick;
 
  private:
   void OnTrayMessage(LPARAM mouseMessage);

@@ -11,15 +11,19 @@ using namespace search;
 
 namespace {
 
-SearchDialogServices WithBusy(SearchDialogServices services, std::function<void(bool)> showBusy) {
+SearchDialogServices WithWindow(SearchDialogServices services, std::function<void(bool)> showBusy,
+                                std::function<void()> closeWindow) {
   services.showBusy = std::move(showBusy);
+  services.closeWindow = std::move(closeWindow);
   return services;
 }
 
 }  // namespace
 
 TF_EingabeSuchen::TF_EingabeSuchen(SearchDialogServices services, HWND owner, HICON icon)
-    : core_(WithBusy(services, [this](bool busy) { ShowBusy(busy); })), showMessage_(services.showMessage) {
+    : core_(WithWindow(
+          services, [this](bool busy) { ShowBusy(busy); }, [this] { OnClose(); })),
+      showMessage_(services.showMessage) {
   // A resizable border and the system menu only; the button-face colour; Tahoma 8 point.
   Create(wingui::WindowArgs{.className = kClassName,
                             .title = "Suche",
@@ -153,7 +157,7 @@ void TF_EingabeSuchen::OnClose() {
 void TF_EingabeSuchen::B_SuchenClick() {
   std::vector<std::string> texts;
   for (const Field& field : fields_) texts.push_back(field.edit->Text());
-  if (core_.B_SuchenClick(texts)) OnClose();
+  core_.B_SuchenClick(texts);
 }
 
 void TF_EingabeSuchen::ShowBusy(bool busy) {

@@ -1,7 +1,8 @@
 #pragma once
 // TF_EingabeSuchen, the search dialog's window: created once, hidden between openings. Each opening
 // creates one labelled field per field of the core at the core's geometry; the button starts the search
-// in the core, under the hourglass.
+// in the core, under the hourglass, and the window goes on handling its messages until the search is
+// handed back. Its close box during the search cancels it.
 #include <windows.h>
 
 #include <memory>
@@ -25,7 +26,8 @@ class TF_EingabeSuchen final : public wingui::Window, public SearchDialogWindow 
     std::unique_ptr<wingui::Edit> edit;  // named "MyName_" and the mask line's index
   };
 
-  // `services.showBusy` is the window's own and is replaced. `owner`: the main window; `icon`: the program's.
+  // `services.showBusy` and `services.closeWindow` are the window's own and are replaced. `owner`: the main window;
+  // `icon`: the program's.
   TF_EingabeSuchen(search::SearchDialogServices services, HWND owner, HICON icon = nullptr);
 
   // SearchDialogWindow

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/search_dialog_services.h"
@@ -11,6 +14,7 @@
 #include "config/config_path.h"
 #include "config/settings.h"
 #include "fake_index_server.h"
+#include "gate.h"
 #include "manual_clock.h"
 #include "recording_dialogs.h"
 #include "screens/search_dialog_core.h"
@@ -53,8 +57,28 @@ class AppCoreTest : public ::testing::Test {
           .accountName = [] { return std::string("anna"); },
           .programDir = program_.Dir(),
           .resultsFolder = [this] { return user_.Dir() + "vistrel" + platform::kPathDelimiter; },
+          .wakeWindowThread = [this] { wakeUps_.Wake(); },
+          .searchRunningChanged = [this](bool running) { runningChanges_.push_back(running); },
       });
     return *core_;
+  }
+
+  // The window thread once the search worker has woken it: the run's end is handed back and shown.
+  void HandBack() {
+    ASSERT_TRUE(wakeUps_.WaitForNext()) << "the search never ended";
+    Core().SearchHandBack();
+  }
+
+  // A marked-text search without window, to its end.
+  search::SearchRunResult SearchToEnd(std::shared_ptr<config::TClassification> t, const std::string& text) {
+    search::SearchRunResult result;
+    EXPECT_TRUE(Core().SearchText(std::move(t), text, nullptr,
+                                  [&result](const search::SearchRunResult& run, std::exception_ptr) { result = run; }));
+    HandBack();
+    return result;
+  }
+  std::shared_ptr<config::TClassification> DefaultTemplate() {
+    return Core().Templates().DefaultTemplate()->SharedTemplate();
   }
 
   void WriteSettings(const std::function<void(config::TGlobalSettings&)>& edit = {}) {
@@ -101,6 +125,8 @@ class AppCoreTest : public ::testing::Test {
   testing_support::TableRegistry registry_;
   testing_support::ManualClock clock_;
   searchtest::FakePort port_;
+  testing_support::WakeUps wakeUps_;
+  std::vector<bool> runningChanges_;
   std::unique_ptr<app::AppCore> core_;
 };
 
@@ -159,7 +185,8 @@ TEST_F(AppCoreTest, WithoutAUsableFolderTheProgramEndsWithoutAMessage) {
     dialogs.folders.push_back(c.answer);
     app::AppCore core(app::AppSeams{dialogs, screens_, hotkeys_, capture_, shell_, registry_, clock_,
                                     [this] { return std::make_unique<searchtest::FakeSoapClient>(port_); },
-                                    [] { return std::string("anna"); }, program.Dir(), [this] { return user_.Dir(); }});
+                                    [] { return std::string("anna"); }, program.Dir(), [this] { return user_.Dir(); },
+                                    nullptr, nullptr});
     EXPECT_FALSE(core.Start()) << c.what;
     ASSERT_EQ(dialogs.shown.size(), 1u) << c.what;
     EXPECT_EQ(dialogs.shown[0].kind, ShownDialog::Kind::Folder) << c.what;
@@ -332,11 +359,11 @@ TEST_F(AppCoreTest, EverySearchEndSetsTheGuardFlagsAgain) {
   EXPECT_TRUE(Core().MarkedSearchFree);
 
   // A search run sets MarkedSearchFree on every way it ends, also without hits or fields.
-  config::TClassification& t = Core().Templates().DefaultTemplate()->Template();
   for (const std::vector<search::SearchField>& fields :
        {std::vector<search::SearchField>{}, std::vector<search::SearchField>{{0, "Kunde", "x"}}}) {
     Core().MarkedSearchFree = false;
-    Core().RunSearch(t, fields, nullptr);
+    ASSERT_TRUE(Core().RunSearch(DefaultTemplate(), fields, nullptr, nullptr));
+    HandBack();
     EXPECT_TRUE(Core().MarkedSearchFree);
   }
 }
@@ -465,7 +492,8 @@ TEST_F(AppCoreTest, TheDialogsTemplateOutlivesItsNodeInTheTemplateList) {
     Core().Templates().Remove(*Core().Templates().DefaultTemplate());
     ASSERT_FALSE(held.expired());
     EXPECT_EQ(screens_.heldTemplate->GetFilePath(), conf_.Path("Rechnungen.xml"));
-    Core().RunSearch(*screens_.heldTemplate, {{0, "Kunde", "x"}}, nullptr);
+    ASSERT_TRUE(Core().RunSearch(screens_.heldTemplate, {{0, "Kunde", "x"}}, nullptr, nullptr));
+    HandBack();
     EXPECT_TRUE(Core().MarkedSearchFree);
     screens_.heldTemplate.reset();
     EXPECT_TRUE(held.expired());
@@ -624,8 +652,7 @@ TEST_F(AppCoreTest, AMarkedTextSearchWithoutWindowOpensTheSingleHit) {
   StartConfigured();
   AddHit(8, "https://archiv/doc/8");
   Core().MarkedSearchFree = false;
-  const search::SearchRunResult result =
-      Core().SearchText(Core().Templates().DefaultTemplate()->Template(), "R-2008-0815", nullptr);
+  const search::SearchRunResult result = SearchToEnd(DefaultTemplate(), "R-2008-0815");
   EXPECT_EQ(result.outcome, search::SearchOutcome::Document);
   EXPECT_EQ(shell_.opened, std::vector<std::string>{"https://archiv/doc/8"});
   EXPECT_TRUE(dialogs_.shown.empty());
@@ -644,8 +671,7 @@ TEST_F(AppCoreTest, TheResultsPageGoesToTheUsersFolderWithTheConfigurationsStyle
     SCOPED_TRACE(text);
     if (text == "nichts") port_.objects.clear();
     shell_.opened.clear();
-    const search::SearchRunResult result =
-        Core().SearchText(Core().Templates().DefaultTemplate()->Template(), text, nullptr);
+    const search::SearchRunResult result = SearchToEnd(DefaultTemplate(), text);
     EXPECT_EQ(result.outcome, text == "nichts" ? search::SearchOutcome::NoHit : search::SearchOutcome::HitList);
     EXPECT_EQ(shell_.opened, std::vector<std::string>{page});
     EXPECT_EQ(user_.Read("vistrel/style.css"), "h1 { color: navy; }");
@@ -659,10 +685,10 @@ TEST_F(AppCoreTest, TheResultsPageGoesToTheUsersFolderWithTheConfigurationsStyle
 TEST_F(AppCoreTest, ATemplateWithoutFieldsIsReported) {
   StartConfigured();
   WriteTemplate("Leer", false, 99);  // a mask the server does not know
-  config::TClassification empty(conf_.Path("Leer.xml"));
+  auto empty = std::make_shared<config::TClassification>(conf_.Path("Leer.xml"));
   Core().SearchDialogFree = false;
   Core().MarkedSearchFree = false;
-  const auto result = Core().SearchText(empty, "x", nullptr);
+  const auto result = SearchToEnd(empty, "x");
   EXPECT_EQ(result.outcome, search::SearchOutcome::NoFields);
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].text, "Keine Indexfelder in der Suche vorhanden, überprüfen Sie ihre Konfiguration!");
@@ -675,7 +701,7 @@ TEST_F(AppCoreTest, ATemplateWithoutFieldsIsReported) {
 TEST_F(AppCoreTest, TheRunsMessagesGoThroughTheDialogSeam) {
   StartConfigured();
   AddHit(8, "file:///C:/Archiv/8.pdf");
-  Core().SearchText(Core().Templates().DefaultTemplate()->Template(), "x", nullptr);
+  SearchToEnd(DefaultTemplate(), "x");
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].caption, "Informationen");
   EXPECT_EQ(dialogs_.shown[0].text,
@@ -709,13 +735,130 @@ TEST_F(AppCoreTest, TheDefaultCursorComesBackBeforeTheRunsMessage) {
     services.showBusy = [&](bool busy) {
       cursor.push_back(std::string(busy ? "hourglass" : "default") + " after " + std::to_string(dialogs_.shown.size()));
     };
+    bool closed = false;
+    services.closeWindow = [&closed] { closed = true; };
     search::SearchDialogCore dialog(services);
     ASSERT_TRUE(dialog.SearchMarkedText(Core().Templates().DefaultTemplate()->SharedTemplate(), "R-2008-0815"));
-    EXPECT_TRUE(dialog.B_SuchenClick({"R-2008-0815", "R-2008-0815"}));
+    dialog.B_SuchenClick({"R-2008-0815", "R-2008-0815"});
+    EXPECT_EQ(cursor, (std::vector<std::string>{"hourglass after 0"}));
+    HandBack();
+    EXPECT_TRUE(closed);
     EXPECT_EQ(cursor, (std::vector<std::string>{"hourglass after 0", "default after 0"}));
     ASSERT_EQ(dialogs_.shown.size(), 1u);
     EXPECT_EQ(dialogs_.shown[0].kind, c.box);
   }
+}
+
+// --- the search on the worker thread -------------------------------------------------------------------
+
+// The run is held at the server's find while the window thread goes on; everything the user sees of it
+// happens at the hand-back, on the window thread.
+TEST_F(AppCoreTest, TheRunsResultIsOpenedAndShownOnTheWindowThreadAtTheHandBack) {
+  StartConfigured();
+  AddHit(8, "https://archiv/doc/8");
+  testing_support::Gate server;
+  port_.onFindFirstSords = [&server] { server.Pass(); };
+  std::vector<std::thread::id> openedOn;
+  shell_.onOpen = [&openedOn] { openedOn.push_back(std::this_thread::get_id()); };
+  search::SearchRunResult result;
+  Core().MarkedSearchFree = false;
+  ASSERT_TRUE(Core().SearchText(DefaultTemplate(), "R-2008-0815", nullptr,
+                                [&result](const search::SearchRunResult& run, std::exception_ptr) { result = run; }));
+  ASSERT_TRUE(server.WaitUntilReached());
+  EXPECT_TRUE(Core().SearchRunning());
+  EXPECT_EQ(runningChanges_, std::vector<bool>{true});
+  EXPECT_FALSE(Core().SearchText(DefaultTemplate(), "zweite", nullptr)) << "one search at a time";
+  Core().SearchHandBack();
+  EXPECT_TRUE(Core().SearchRunning()) << "a hand-back before the end changes nothing";
+
+  server.Open();
+  HandBack();
+  EXPECT_FALSE(Core().SearchRunning());
+  EXPECT_EQ(runningChanges_, (std::vector<bool>{true, false}));
+  EXPECT_EQ(result.outcome, search::SearchOutcome::Document);
+  EXPECT_EQ(shell_.opened, std::vector<std::string>{"https://archiv/doc/8"});
+  EXPECT_EQ(openedOn, std::vector<std::thread::id>{std::this_thread::get_id()});
+  EXPECT_TRUE(Core().MarkedSearchFree);
+}
+
+TEST_F(AppCoreTest, ACancelledSearchOpensNothingShowsNothingAndFreesTheMarkedSearch) {
+  const struct {
+    const char* name;
+    std::vector<std::string> urls;
+    bool failLogin;
+  } cases[] = {
+      {"one document", {"https://archiv/doc/8"}, false},
+      {"a hit list", {"https://archiv/doc/1", "https://archiv/doc/2"}, false},
+      {"no hit", {}, false},
+      {"a failure", {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    core_.reset();
+    shell_.opened.clear();
+    dialogs_.shown.clear();
+    port_ = searchtest::FakePort();
+    SetUp();
+    StartConfigured();
+    for (size_t i = 0; i < c.urls.size(); ++i) AddHit(static_cast<int>(i) + 1, c.urls[i]);
+    testing_support::Gate server;
+    port_.onFindFirstSords = [&server, &c] {
+      server.Pass();
+      if (c.failLogin) throw std::runtime_error("Verbindung abgebrochen");
+    };
+    std::optional<search::SearchRunResult> result;
+    Core().MarkedSearchFree = false;
+    ASSERT_TRUE(Core().SearchText(DefaultTemplate(), "R-2008-0815", nullptr,
+                                  [&result](const search::SearchRunResult& run, std::exception_ptr error) {
+                                    EXPECT_FALSE(error);
+                                    result = run;
+                                  }));
+    ASSERT_TRUE(server.WaitUntilReached());
+    Core().CancelSearch();
+    server.Open();  // the run may go on to its end: its end counts as cancelled all the same
+    HandBack();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->outcome, search::SearchOutcome::Cancelled);
+    EXPECT_TRUE(shell_.opened.empty());
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_TRUE(Core().MarkedSearchFree);
+  }
+}
+
+// While a search holds the session and the dialog, a press or click does what it does while the flags
+// are cleared: the keystrokes are sent, the dialog comes to the front, nothing opens.
+TEST_F(AppCoreTest, WhileASearchRunsNoOtherOpeningStartsAndTheSessionIsLeftAlone) {
+  StartConfigured([](config::TGlobalSettings& s) { s.SetHotKeySMMT(true); });
+  Core().TrayIcon_VistrelClick(true);  // the template menu, closed without a choice
+  ASSERT_FALSE(Core().TemplateMenu().empty());
+  screens_.calls.clear();
+  testing_support::Gate server;
+  port_.onFindFirstSords = [&server] { server.Pass(); };
+  // A search from the shown dialog (opened by the tray) that the user closed: the flags are free again.
+  ASSERT_TRUE(Core().RunSearch(DefaultTemplate(), {{0, "Kunde", "x"}}, nullptr, nullptr));
+  ASSERT_TRUE(server.WaitUntilReached());
+  const int loginsBefore = port_.CountOf("login");
+
+  Core().WMHotKey(HotkeyId::Plain);
+  Core().WMHotKey(HotkeyId::Wild);
+  EXPECT_EQ(capture_.copies, 2) << "the keystrokes are sent all the same";
+  Core().TrayIcon_VistrelClick(false);
+  Core().TrayIcon_VistrelClick(true);
+  Core().TemplateMenuItemClick(0);
+  EXPECT_TRUE(screens_.openings.empty());
+  EXPECT_TRUE(screens_.calls.empty()) << "no template menu";
+  EXPECT_TRUE(Core().SearchDialogFree);
+  EXPECT_TRUE(Core().MarkedSearchFree);
+  screens_.showing = true;
+  Core().TrayIcon_VistrelClick(false);
+  EXPECT_EQ(screens_.calls, std::vector<std::string>{"front"});
+
+  server.Open();
+  HandBack();
+  EXPECT_EQ(port_.CountOf("login"), loginsBefore);
+  screens_.showing = false;
+  Core().WMHotKey(HotkeyId::Plain);
+  EXPECT_EQ(screens_.openings.size(), 1u) << "after the hand-back the next search starts";
 }
 
 }  // namespace

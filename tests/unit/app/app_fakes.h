@@ -100,7 +100,9 @@ class ScriptedCapture final : public app::MarkedTextSource {
 class RecordingShell final : public platform::ShellOpener {
  public:
   std::vector<std::string> opened;
+  std::function<void()> onOpen;  // sees each opening as it happens
   bool Open(const std::string& target, const std::string&, platform::WindowHandle) override {
+    if (onOpen) onOpen();
     opened.push_back(target);
     return true;
   }

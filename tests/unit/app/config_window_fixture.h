@@ -16,6 +16,7 @@
 #include "config/config_path.h"
 #include "app_fakes.h"
 #include "fake_index_server.h"
+#include "gate.h"
 #include "manual_clock.h"
 #include "recording_dialogs.h"
 #include "table_registry.h"
@@ -79,6 +80,8 @@ class ConfigWindowTest : public ::testing::Test {
         .accountName = [] { return std::string("tester"); },
         .programDir = program.Dir(),
         .resultsFolder = [this] { return results.Dir(); },
+        .wakeWindowThread = [this] { wakeUps.Wake(); },
+        .searchRunningChanged = nullptr,
     });
     ASSERT_TRUE(core->Start());
     core->Session().UserName = "ixuser";
@@ -100,6 +103,7 @@ class ConfigWindowTest : public ::testing::Test {
 
   testing_support::TempFolder config, program, results;
   searchtest::FakePort port;
+  testing_support::WakeUps wakeUps;
   testing_support::ManualClock clock;
   testing_support::RecordingDialogs dialogs;
   apptest::RecordingScreens screens;

@@ -178,6 +178,34 @@ TEST_F(SettingsPageTest, ConnectWithAWrongPasswordShowsOnlyThePictureAndKeepsThe
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// A running search holds the session: "Connect..." and the mask list leave it alone; Connect works again
+// once the search is over.
+TEST_F(SettingsPageTest, ConnectIsRefusedWhileASearchHoldsTheSession) {
+  Start();
+  WriteTemplate("Suche", kRechnungId, true, {0});
+  testing_support::Gate server;
+  port.onFindFirstSords = [&server] { server.Pass(); };
+  auto searched = std::make_shared<config::TClassification>(config.Path("Suche.xml"));
+  ASSERT_TRUE(core->SearchText(searched, "x", nullptr));
+  ASSERT_TRUE(server.WaitUntilReached());
+  editor->view.maskNames = {"alt"};
+  page->view.ixUser = "ixuser";
+  page->view.ixPasswort = "geheim";
+  page->view.ixWsdlLocation = "http://127.0.0.1:1/ix";
+  const size_t callsBefore = port.calls.size();
+  page->B_IXConnectionClick();
+  editor->FillMaskNames();
+  EXPECT_EQ(port.calls.size(), callsBefore) << "no request beside the run's";
+  EXPECT_EQ(editor->view.maskNames, (std::vector<std::string>{"alt", "Akte", "Rechnung"}));
+
+  server.Open();
+  ASSERT_TRUE(wakeUps.WaitForNext());
+  core->SearchHandBack();
+  page->B_IXConnectionClick();
+  EXPECT_TRUE(page->view.connected);
+  EXPECT_EQ(editor->view.maskNames, (std::vector<std::string>{"Akte", "Rechnung"}));
+}
+
 TEST_F(SettingsPageTest, SaveWritesTheSettingsAndEveryTemplate) {
   WriteTemplate("A");
   WriteTemplate("A.B");

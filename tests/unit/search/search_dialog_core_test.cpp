@@ -28,7 +28,12 @@ class SearchDialogCoreTest : public ::testing::Test {
     core_ = std::make_unique<SearchDialogCore>(search::SearchDialogServices{
         .buildFields = [this](config::TClassification& t) { return search::BuildSearchFields(*fake_.session, t); },
         .runSearch =
-            [this](config::TClassification& t, const std::vector<search::SearchField>& fields) {
+            [this](std::shared_ptr<config::TClassification> t, const std::vector<search::SearchField>& fields,
+                   search::SearchDialogServices::SearchEnded ended) {
+              if (holdRun_) {
+                held_ = std::move(ended);
+                return true;
+              }
               if (failRun_) {
                 markedSearchFree_ = true;
                 throw std::runtime_error("kein Speicher");
@@ -39,8 +44,11 @@ class SearchDialogCoreTest : public ::testing::Test {
                                                    log_.push_back("open: " + address);
                                                  },
                                                  [this] { markedSearchFree_ = true; }};
-              return search::RunSearch(*fake_.session, t, fields, find, {folder_.Dir(), folder_.Dir()}, hooks);
+              ended(search::RunSearch(*fake_.session, *t, fields, find, {folder_.Dir(), folder_.Dir()}, hooks),
+                    nullptr);
+              return true;
             },
+        .cancelSearch = [this] { log_.push_back("cancel"); },
         .showRunMessage =
             [this](const search::SearchRunResult& run) {
               if (run.messageKind != MessageKind::None)
@@ -54,6 +62,11 @@ class SearchDialogCoreTest : public ::testing::Test {
             },
         .showMessage = [this](const std::string& text) { log_.push_back("plain: " + text); },
         .showBusy = [this](bool busy) { log_.push_back(busy ? "busy" : "idle"); },
+        .closeWindow =
+            [this] {
+              closed_ = true;
+              core_->FormClose();
+            },
     });
   }
 
@@ -76,11 +89,11 @@ class SearchDialogCoreTest : public ::testing::Test {
     markedSearchFree_ = false;
     return core_->SearchMarkedText(template_, text);
   }
-  // The window's part: a click, and the close when the core says so.
+  // The window's part: a click, and the close when the core says so. True when the window closed.
   bool Click(const std::vector<std::string>& texts) {
-    const bool close = core_->B_SuchenClick(texts);
-    if (close) core_->FormClose();
-    return close;
+    closed_ = false;
+    core_->B_SuchenClick(texts);
+    return closed_;
   }
 
   testing_support::TempFolder folder_;
@@ -91,6 +104,9 @@ class SearchDialogCoreTest : public ::testing::Test {
   bool markedSearchFree_ = true;
   bool failOpen_ = false;
   bool failRun_ = false;
+  bool holdRun_ = false;  // the run goes on until the test ends it through held_
+  search::SearchDialogServices::SearchEnded held_;
+  bool closed_ = false;
   std::vector<std::string> log_;
 };
 
@@ -269,6 +285,63 @@ TEST_F(SearchDialogCoreTest, ANewOpeningStartsFromScratchAndLeavesTheOpenersFlag
   EXPECT_EQ(core_->Fields()[0].text, "neu");
   EXPECT_FALSE(searchDialogFree_);
   EXPECT_FALSE(markedSearchFree_);
+}
+
+// The search runs elsewhere: the dialog stays under the hourglass until the run's end comes back.
+TEST_F(SearchDialogCoreTest, TheDialogWaitsForTheRunsEndAndThenShowsIt) {
+  holdRun_ = true;
+  ASSERT_TRUE(OpenShown());
+  log_.clear();
+  EXPECT_FALSE(Click({"4711", ""}));
+  EXPECT_TRUE(core_->Searching());
+  EXPECT_EQ(log_, (std::vector<std::string>{"busy"}));
+  Click({"noch mal", ""});
+  EXPECT_EQ(log_.size(), 1u) << "a second click during the search starts nothing";
+
+  search::SearchRunResult run;
+  run.messageKind = MessageKind::Information;
+  run.message = "Ende";
+  held_(run, nullptr);
+  EXPECT_FALSE(core_->Searching());
+  EXPECT_EQ(log_, (std::vector<std::string>{"busy", "idle", "info: Ende"}));
+  EXPECT_TRUE(closed_);
+  EXPECT_TRUE(searchDialogFree_);
+}
+
+TEST_F(SearchDialogCoreTest, ACancelledOrClosedSearchShowsNothingAndSetsTheFlagsAgain) {
+  const struct {
+    const char* name;
+    bool marked;
+    bool closeDuringSearch;  // the dialog's close box during its search
+    std::vector<std::string> log;
+  } cases[] = {
+      {"cancelled, shown dialog", false, false, {"busy", "idle"}},
+      {"cancelled, hidden dialog", true, false, {"busy", "idle"}},
+      {"closed during the search", false, true, {"busy", "cancel", "idle"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    holdRun_ = true;
+    ASSERT_TRUE(c.marked ? OpenMarked("4711") : OpenShown());
+    log_.clear();
+    Click({"4711", ""});
+    if (c.closeDuringSearch) {
+      core_->FormClose();
+      EXPECT_TRUE(searchDialogFree_);
+      EXPECT_TRUE(markedSearchFree_);
+    }
+    search::SearchRunResult run;
+    run.outcome = c.closeDuringSearch ? search::SearchOutcome::NoHit : search::SearchOutcome::Cancelled;
+    run.messageKind = MessageKind::Plain;
+    run.message = "nicht zeigen";
+    closed_ = false;
+    held_(run, nullptr);
+    EXPECT_EQ(log_, c.log);
+    EXPECT_EQ(closed_, !c.closeDuringSearch) << "a dialog that is still open closes";
+    EXPECT_EQ(core_->GetState(), SearchDialogCore::State::Closed);
+    EXPECT_TRUE(searchDialogFree_);
+    EXPECT_TRUE(markedSearchFree_);
+  }
 }
 
 }  // namespace
