@@ -29,7 +29,8 @@ std::string ValuesOf(const config::TGlobalSettings& s) {
   v += std::to_string(static_cast<int>(s.GetHotKeyValueWild())) + '\n';
   v += std::to_string(s.GetHotKeyActive()) + std::to_string(s.GetHotKeySMMT()) +
        std::to_string(s.GetHotKeyActiveWild()) + std::to_string(s.GetHotKeySetWild()) + '\n';
-  v += s.GetHotKeyWildcard();
+  v += s.GetHotKeyWildcard() + '\n';
+  v += std::to_string(s.GetRestoreClipboard());
   return v;
 }
 

@@ -13,7 +13,7 @@ namespace {
 // Everything the template answers, as one text to compare.
 std::string ValuesOf(const config::TClassification& t) {
   std::string v = t.GetName() + '\n' + t.GetParentPath() + '\n' + std::to_string(t.IsDefault()) + '\n' +
-                  std::to_string(t.GetMask()->GetMaskId()) + '\n';
+                  std::to_string(t.GetMask()->GetMaskId()) + '\n' + t.GetPrograms() + '\n';
   for (int number = 0; number < config::TMask::kLineCount; ++number) {
     if (const config::TMaskLine* line = t.GetMask()->GetLine(number))
       v += std::to_string(number) + ' ' + std::to_string(line->GetIndex()) + ' ' +

@@ -141,9 +141,10 @@ char AppCore::CB_HK_ABCWildChange(const std::string& text) {
 
 void AppCore::WMHotKey(HotkeyId hotkey) {
   try {
-    TemplateNode* defaultNode = Config().Templates.DefaultTemplate();
+    // The template of the program in front, else the default one.
+    TemplateNode* hotkeyNode = Config().Templates.TemplateForProgram(seams_.capture.ForegroundProgram());
     const config::TGlobalSettings& settings = *Config().Settings;
-    const HotkeyState state{defaultNode != nullptr, seams_.screens.SearchDialogShowing(), settings.GetHotKeySMMT(),
+    const HotkeyState state{hotkeyNode != nullptr, seams_.screens.SearchDialogShowing(), settings.GetHotKeySMMT(),
                             SearchDialogFree, SearchRunning()};
     switch (DecideHotkey(hotkey, state)) {
       case HotkeyAction::ReportNoDefaultTemplate:
@@ -153,7 +154,7 @@ void AppCore::WMHotKey(HotkeyId hotkey) {
         seams_.screens.BringSearchDialogToFront();
         return;
       case HotkeyAction::OpenSearchDialog:
-        OpenSearchDialog(*defaultNode);
+        OpenSearchDialog(*hotkeyNode);
         return;
       case HotkeyAction::Nothing:
         return;
@@ -161,7 +162,7 @@ void AppCore::WMHotKey(HotkeyId hotkey) {
         break;
     }
     const auto bound = hotkey == HotkeyId::Plain ? kPlainCaptureWait : kWildCaptureWait;
-    const ClipboardRead read = CaptureMarkedText(seams_.capture, seams_.clock, bound);
+    const ClipboardRead read = CaptureMarkedText(seams_.capture, seams_.clock, bound, settings.GetRestoreClipboard());
     switch (DecideAfterCapture(read.state, MarkedSearchFree && !SearchRunning())) {
       case CaptureAction::ReportNoText:
         seams_.dialogs.MessageDlg(hotkey == HotkeyId::Plain ? kNoTextMessage : kNoTextWildMessage, BoxType::Information,
@@ -176,7 +177,7 @@ void AppCore::WMHotKey(HotkeyId hotkey) {
     const bool dialogFree = SearchDialogFree;
     if (hotkey == HotkeyId::Plain) SearchDialogFree = false;
     MarkedSearchFree = false;
-    if (!seams_.screens.SearchMarkedText(defaultNode->SharedTemplate(), text)) {
+    if (!seams_.screens.SearchMarkedText(hotkeyNode->SharedTemplate(), text)) {
       // No dialog took the search, so nothing would ever set the flags again.
       SearchDialogFree = dialogFree;
       MarkedSearchFree = true;

@@ -4,10 +4,21 @@
 
 namespace app {
 
-ClipboardRead CaptureMarkedText(MarkedTextSource& source, const platform::Clock& clock,
-                                std::chrono::milliseconds bound) {
-  const std::uint32_t before = source.ClipboardSequence();
-  source.SendCopy();
+namespace {
+
+// Tries `attempt` until it succeeds or kClipboardOpenWait has passed.
+template <typename Attempt>
+auto WhileClipboardBusy(MarkedTextSource& source, const platform::Clock& clock, Attempt attempt) {
+  const platform::Clock::time_point start = clock.Now();
+  for (;;) {
+    auto result = attempt();
+    if (result || clock.Now() - start >= kClipboardOpenWait) return result;
+    source.Sleep(std::chrono::milliseconds(1));
+  }
+}
+
+ClipboardRead ReadOnceCopied(MarkedTextSource& source, const platform::Clock& clock, std::chrono::milliseconds bound,
+                             std::uint32_t before) {
   const platform::Clock::time_point start = clock.Now();
   for (;;) {
     if (source.ClipboardSequence() != before) {
@@ -17,6 +28,22 @@ ClipboardRead CaptureMarkedText(MarkedTextSource& source, const platform::Clock&
     if (clock.Now() - start >= bound) return source.ReadClipboard();
     source.Sleep(std::chrono::milliseconds(1));
   }
+}
+
+}  // namespace
+
+ClipboardRead CaptureMarkedText(MarkedTextSource& source, const platform::Clock& clock, std::chrono::milliseconds bound,
+                                bool restoreClipboard) {
+  std::optional<ClipboardSnapshot> snapshot;
+  if (restoreClipboard)
+    snapshot = WhileClipboardBusy(source, clock, [&source] { return source.TakeClipboardSnapshot(); });
+  const std::uint32_t before = source.ClipboardSequence();
+  source.SendCopy();
+  const ClipboardRead read = ReadOnceCopied(source, clock, bound, before);
+  // A clipboard the copy left alone still holds what the user had on it.
+  if (snapshot && source.ClipboardSequence() != before)
+    WhileClipboardBusy(source, clock, [&source, &snapshot] { return source.PutClipboardSnapshot(*snapshot); });
+  return read;
 }
 
 std::string TrimCapturedText(std::string_view text) { return std::string(platform::Trim(text)); }

@@ -6,7 +6,7 @@
 namespace app {
 
 struct HotkeyState {
-  bool hasDefaultTemplate = false;
+  bool hasDefaultTemplate = false;  // or a template that names the program in front
   bool searchDialogShowing = false;
   bool markedTextMode = false;  // "Suche mit markiertem Text" (plain hotkey only)
   bool searchDialogFree = true;

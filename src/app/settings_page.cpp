@@ -36,6 +36,7 @@ void SettingsPage::Load() {
   view.hotKeyWildLetter = LetterIndex(settings->GetHotKeyValueWild());
   view.wildcard = settings->GetHotKeyWildcard();
   view.insertPosition = settings->GetHotKeySetWild();
+  view.restoreClipboard = settings->GetRestoreClipboard();
   ShowRegistration();
 }
 
@@ -145,6 +146,11 @@ void SettingsPage::CB_HK_ABCWildChange(const std::string& text) {
 void SettingsPage::CB_HK_SMMTClick(bool checked) {
   view.markedText = checked;
   if (config::TGlobalSettings* settings = core_.Settings()) settings->SetHotKeySMMT(checked);
+}
+
+void SettingsPage::CB_RestoreClipboardClick(bool checked) {
+  view.restoreClipboard = checked;
+  if (config::TGlobalSettings* settings = core_.Settings()) settings->SetRestoreClipboard(checked);
 }
 
 void SettingsPage::LEdit_HotKeyWildZeichenChange(const std::string& text) {

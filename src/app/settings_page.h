@@ -53,6 +53,8 @@ class SettingsPage final : public screens::SettingsPageEvents {
   void CB_HK_SMMTClick(bool checked) override;
   void LEdit_HotKeyWildZeichenChange(const std::string& text) override;
   void RGroup_HotKeyWildClick(int index) override;
+  // "Zwischenablage nach dem Kopieren wiederherstellen": both hotkeys give the clipboard back.
+  void CB_RestoreClipboardClick(bool checked) override;
 
  private:
   void ShowRegistration();

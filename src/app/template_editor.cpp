@@ -45,6 +45,7 @@ void TemplateEditor::ShowSelectedTemplate(bool focusMaskBox) {
   if (!searchTemplate) return;
   if (focusMaskBox) view.focus = TemplatePagesView::Focus::MaskBox;
   view.name = searchTemplate->GetName();
+  view.programs = searchTemplate->GetPrograms();
   view.showName = true;
   const int id = searchTemplate->GetMask()->GetMaskId();
   const ix::TarrMaskEntry& masks = core_.Session().MaskNames;
@@ -198,6 +199,17 @@ void TemplateEditor::CListBox_MaskeClickCheck(int position, bool checked) {
   config::TMask& mask = *searchTemplate->GetMask();
   if (!mask.GetLine(position)) mask.AddLine(position);
   mask.GetLine(position)->SetShowInMask(checked);
+}
+
+void TemplateEditor::E_ProgramsChange(const std::string& text) {
+  view.programs = text;
+  config::TClassification* searchTemplate = SelectedTemplate();
+  if (!searchTemplate) return;
+  try {
+    searchTemplate->SetPrograms(text);
+  } catch (const config::DocumentError&) {
+    // A list the file cannot take (a "Programs" element holding other elements) keeps the file's own.
+  }
 }
 
 }  // namespace app

@@ -58,6 +58,8 @@ class TemplateEditor final : public screens::TemplatePagesEvents {
   void CB_MaskeChange(int index) override;
   // The user toggled the check mark of field `position`.
   void CListBox_MaskeClickCheck(int position, bool checked) override;
+  // The text of "Programme" changed: the selected template's program list.
+  void E_ProgramsChange(const std::string& text) override;
 
  private:
   config::TClassification* SelectedTemplate() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/name_order.h"
+#include "app/program_list.h"
 
 namespace app {
 
@@ -71,6 +72,12 @@ TemplateNode* TemplateList::DefaultTemplate() const {
   for (TemplateNode* node : InTreeOrder())
     if (node->Template().IsDefault()) return node;
   return nullptr;
+}
+
+TemplateNode* TemplateList::TemplateForProgram(std::string_view program) const {
+  for (TemplateNode* node : InTreeOrder())
+    if (ProgramListMatches(node->Template().GetPrograms(), program)) return node;
+  return DefaultTemplate();
 }
 
 TemplateNode* TemplateList::FindByPath(std::string_view path) const {

@@ -57,6 +57,9 @@ class TemplateList {
   std::vector<TemplateNode*> InTreeOrder() const;
   // The first node in tree order whose template is the default one (IsDefault); nullptr when none is.
   TemplateNode* DefaultTemplate() const;
+  // The template the hotkeys search with while `program` (its path or file name) is in front: the first
+  // node in tree order whose program list matches it (ProgramListMatches), else DefaultTemplate().
+  TemplateNode* TemplateForProgram(std::string_view program) const;
   // The first node in tree order whose NodePath is `path`; else the first whose NodePath differs from it
   // only in case (CaseFoldKey); nullptr if none.
   TemplateNode* FindByPath(std::string_view path) const;

@@ -1,5 +1,6 @@
 // vistrel-cli search: the tray program's marked-text search (app::SearchCore), with TEXT in every field of
-// the template that the search dialog shows; the result goes to the browser unless --no-open is given. This
+// the template that the search dialog shows (the default template, the one named, or the one the hotkeys
+// take while a given program is in front); the result goes to the browser unless --no-open is given. This
 // file only reads the call and prints the outcome.
 #include <optional>
 #include <ostream>
@@ -23,6 +24,7 @@ namespace {
 struct SearchCall {
   std::string templatePath;
   bool templateGiven = false;
+  std::optional<std::string> program;  // the program in front, as the hotkey sees it
   bool open = true;
   std::string text;
 };
@@ -42,6 +44,10 @@ bool ParseSearchCall(const Arguments& args, SearchCall& call, std::ostream& err)
     } else if (!optionsEnded && arg.rfind("--template=", 0) == 0) {
       call.templatePath = arg.substr(11);
       call.templateGiven = true;
+    } else if (!optionsEnded && arg == "--program" && i + 1 < args.size()) {
+      call.program = args[++i];
+    } else if (!optionsEnded && arg.rfind("--program=", 0) == 0) {
+      call.program = arg.substr(10);
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       err << "Unbekannte Option für search: " << Printable(arg) << "\n";
       return false;
@@ -53,7 +59,11 @@ bool ParseSearchCall(const Arguments& args, SearchCall& call, std::ostream& err)
       return false;
     }
   }
-  if (!textGiven) err << "Aufruf: search [--template PFAD] [--no-open] TEXT\n";
+  if (call.templateGiven && call.program) {
+    err << "search nimmt --template oder --program, nicht beide.\n";
+    return false;
+  }
+  if (!textGiven) err << "Aufruf: search [--template PFAD | --program NAME] [--no-open] TEXT\n";
   return textGiven;
 }
 
@@ -76,7 +86,9 @@ int RunSearch(CliContext& context, const Arguments& args) {
   });
   if (!LoadConfiguration(context, core.Config())) return kExitUsage;
   const app::TemplateNode* node =
-      core.FindTemplate(call.templateGiven ? std::optional<std::string>(call.templatePath) : std::nullopt);
+      call.program
+          ? core.Config().Templates.TemplateForProgram(*call.program)
+          : core.FindTemplate(call.templateGiven ? std::optional<std::string>(call.templatePath) : std::nullopt);
   if (!node) {
     if (call.templateGiven)
       context.Err << "Die Suchvorlage \"" << Printable(call.templatePath) << "\" gibt es nicht.\n";

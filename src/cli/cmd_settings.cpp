@@ -40,6 +40,7 @@ int RunSettings(CliContext& context, const Arguments& args) {
         {"HotKeyActiveWild", YesNo(s.GetHotKeyActiveWild())},
         {"HotKeySetWild", std::to_string(s.GetHotKeySetWild())},
         {"HotKeyWildcard", s.GetHotKeyWildcard()},
+        {"RestoreClipboard", YesNo(s.GetRestoreClipboard())},
     };
   } catch (const config::DocumentError& e) {
     context.Err << Printable(app::UnreadableSettingsMessage(*settings, e.what())) << "\n";

@@ -22,15 +22,17 @@ struct Command {
 
 // Every command of the program; a new command adds one line here and declares its function in commands.h.
 const Command kCommands[] = {
-    {"templates", "", "die Suchvorlagen in Baumreihenfolge; \" (default)\" markiert die Standardvorlage",
+    {"templates", "",
+     "die Suchvorlagen in Baumreihenfolge; \" (default)\" markiert die Standardvorlage, \"[Programme: ...]\" die "
+     "Programme einer Vorlage",
      cli::RunTemplates},
     {"settings", "", "die globalen Einstellungen als Name=Wert (Passwörter nur \"set\" oder \"empty\")",
      cli::RunSettings},
     {"masks", "", "meldet sich mit der eingestellten Verbindung an und listet die Ablagemasken als Id<TAB>Name",
      cli::RunMasks},
-    {"search", "[--template PFAD] [--no-open] TEXT",
-     "sucht TEXT in jedem Feld der Suchvorlage (Standardvorlage oder PFAD wie \"A.B\"), das der Suchdialog zeigt, "
-     "und gibt Dokument oder Ergebnisseite an den Browser",
+    {"search", "[--template PFAD | --program NAME] [--no-open] TEXT",
+     "sucht TEXT in jedem Feld der Suchvorlage (Standardvorlage, PFAD wie \"A.B\" oder die Vorlage, die der Hotkey "
+     "vor dem Programm NAME nimmt), das der Suchdialog zeigt, und gibt Dokument oder Ergebnisseite an den Browser",
      cli::RunSearch},
 };
 

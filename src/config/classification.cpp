@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kMask = "mask";
 constexpr const char* kIndex = "index";
 constexpr const char* kDefaultProfile = "DefaultProfile";
+constexpr const char* kPrograms = "Programs";
 constexpr const char* kMaskChildren[] = {"KB", "DocDate", "DocDateTo", "ArcDate", "ArcDateTo"};
 
 bool WholeInteger(const std::string& text, int& value) { return platform::ParseInt32(text, value); }
@@ -100,6 +101,7 @@ TClassification::TClassification(std::string filePath) : filePath_(std::move(fil
     for (pugi::xml_node node : doc_.document_element().children()) {
       if (xml::NameIs(node, kMask) && !mask_) mask_ = std::make_unique<TMask>(node);
       if (xml::NameIs(node, kDefaultProfile)) defaultProfile_ = node;
+      if (xml::NameIs(node, kPrograms)) programs_ = node;
     }
   } else {
     xml::MakeFresh(doc_);
@@ -128,6 +130,22 @@ void TClassification::SetDefault(bool value) {
   } catch (const DocumentError&) {
     // An element that holds more than a text keeps its content; the template keeps its state.
   }
+}
+
+std::string TClassification::GetPrograms() const {
+  std::string text;
+  return xml::ReadText(programs_, text) ? text : std::string();
+}
+
+void TClassification::SetPrograms(const std::string& value) {
+  if (!programs_ && value.empty()) return;
+  if (!programs_) {
+    // The new element is checked before it is added, so that a refused value leaves the document as it was.
+    pugi::xml_document scratch;
+    xml::WriteText(scratch.append_child(kPrograms), value);
+    programs_ = xml::AppendElement(doc_.document_element(), kPrograms);
+  }
+  xml::WriteText(programs_, value);
 }
 
 bool TClassification::Rename(const std::string& newName, const std::string& parentPath, std::string& errorText) {

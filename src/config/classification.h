@@ -63,6 +63,12 @@ class TClassification {
   TMask* GetMask() const { return mask_.get(); }
   bool IsDefault() const;
   void SetDefault(bool value);
+  // The programs whose windows make the hotkeys search with this template (element "Programs", e.g.
+  // "buchhaltung.exe;sap*.exe"); "" when the file has none or it cannot be read. Setting "" on a template
+  // without the element changes nothing, so that older files stay as they were; otherwise the element is
+  // added as the root's last child. A DocumentError as for WriteText.
+  std::string GetPrograms() const;
+  void SetPrograms(const std::string& value);
   // Writes the document under the new file name (with the old file's permissions) and removes the old file.
   bool Rename(const std::string& newName, const std::string& parentPath, std::string& errorText);
   bool Delete(std::string& errorText);
@@ -74,6 +80,7 @@ class TClassification {
   pugi::xml_encoding encoding_ = pugi::encoding_utf8;  // the file is written back in the encoding it was read in
   bool fileWasRead_ = false;
   pugi::xml_node defaultProfile_;
+  pugi::xml_node programs_;  // absent in files of older versions
   std::unique_ptr<TMask> mask_;
 };
 

@@ -15,6 +15,7 @@ constexpr const char* kAdminPasswort = "AdminPasswort";
 constexpr const char* kMaxFindDoc = "MaxFindDoc";
 constexpr const char* kHotKeyValue = "HotKeyValue";
 constexpr const char* kHotKeyValueWild = "HotKeyValueWild";
+constexpr const char* kRestoreClipboard = "RestoreClipboard";
 constexpr const char* kDefaultHotKey = "D";
 
 // The settings page offers 1 to 10,000 hits; every value up to its maximum reads back as written.
@@ -84,6 +85,8 @@ TGlobalSettings::TGlobalSettings(std::string filePath, ScrambleKey key) : filePa
         maxFindDoc_ = node;
       } else if (xml::NameIs(node, kHotKeyValue)) {
         if (singleText) hotKeyValue_ = node;
+      } else if (xml::NameIs(node, kRestoreClipboard)) {
+        restoreClipboard_ = node;
       } else if (xml::NameIs(node, kHotKeyValueWild)) {
         hotKeyValueWild_ = node;
         if (!singleText) {
@@ -98,7 +101,7 @@ TGlobalSettings::TGlobalSettings(std::string filePath, ScrambleKey key) : filePa
     xml::MakeFresh(doc_);
     encoding = pugi::encoding_utf8;
     ixUser_ = ixPasswort_ = ixWSDLLocation_ = adminPasswort_ = maxFindDoc_ = hotKeyValue_ = hotKeyValueWild_ =
-        pugi::xml_node();
+        restoreClipboard_ = pugi::xml_node();
   }
   encoding_ = encoding;
 
@@ -179,6 +182,15 @@ void TGlobalSettings::SetHotKeyWildcard(const std::string& value) {
   } catch (const DocumentError&) {
     // Errors of the document are ignored here: the wildcard keeps its value.
   }
+}
+
+bool TGlobalSettings::GetRestoreClipboard() const {
+  std::string text;
+  return xml::ReadText(restoreClipboard_, text) && platform::EqualsIgnoreAsciiCase(text, "yes");
+}
+void TGlobalSettings::SetRestoreClipboard(bool value) {
+  if (!restoreClipboard_) restoreClipboard_ = xml::AppendElement(doc_.document_element(), kRestoreClipboard);
+  xml::WriteText(restoreClipboard_, YesNo(value));
 }
 
 bool TGlobalSettings::Save(std::string& errorText) {

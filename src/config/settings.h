@@ -44,6 +44,11 @@ class TGlobalSettings {
   void SetHotKeySetWild(int value);
   std::string GetHotKeyWildcard() const;
   void SetHotKeyWildcard(const std::string& value);
+  // Whether the hotkeys give the clipboard back after copying the marked text: element "RestoreClipboard",
+  // "yes" (ignoring ASCII case) or "no". A file without it reads as false and keeps without it until the
+  // setter adds it as the root's last child.
+  bool GetRestoreClipboard() const;
+  void SetRestoreClipboard(bool value);
 
   // Writes the whole document to the file (safely: a failure leaves the old file as it was).
   bool Save(std::string& errorText);
@@ -55,6 +60,7 @@ class TGlobalSettings {
   ScrambleKey key_;
   pugi::xml_document doc_;
   pugi::xml_node ixUser_, ixPasswort_, ixWSDLLocation_, adminPasswort_, maxFindDoc_, hotKeyValue_, hotKeyValueWild_;
+  pugi::xml_node restoreClipboard_;  // absent in files of older versions
   // Values remembered while reading, used only when an element has to be created.
   std::string rememberedIXUser_, rememberedIXPasswort_, rememberedWSDL_, rememberedAdminPasswort_;
   int rememberedMaxFindDoc_ = 1;

@@ -39,7 +39,9 @@ struct MaskFieldEntry {
 
 struct TemplatePagesView {
   std::string name;                    // E_Name
-  bool showName = false;               // `name` goes into E_Name: a template was shown or a rename failed
+  std::string programs;                // E_Programs: the programs whose windows pick the template
+  bool showName = false;               // `name` and `programs` go into their edits: a template was shown or a
+                                       // rename failed
   std::vector<std::string> maskNames;  // the entries of CB_Maske
   int maskIndex = -1;                  // the selected entry of CB_Maske, -1 for none
   std::vector<MaskFieldEntry> fields;  // CListBox_Maske: one entry per line of the chosen mask
@@ -66,6 +68,7 @@ class TemplatePagesEvents {
   virtual void B_SetDefaultClick() = 0;
   virtual void CB_MaskeChange(int index) = 0;
   virtual void CListBox_MaskeClickCheck(int position, bool checked) = 0;
+  virtual void E_ProgramsChange(const std::string& text) = 0;
 };
 
 // ---- "Einstellungen" ----
@@ -84,8 +87,9 @@ struct SettingsView {
   bool hotKeyWildActive = false;
   int hotKeyWildLetter = 0;
   bool hotKeyWildRegistered = false;
-  std::string wildcard;    // LEdit_HotKeyWildZeichen
-  int insertPosition = 1;  // RGroup_HotKeyWild: 0 "vorher", 1 "nachher", 2 "vorher + nachher"
+  std::string wildcard;           // LEdit_HotKeyWildZeichen
+  int insertPosition = 1;         // RGroup_HotKeyWild: 0 "vorher", 1 "nachher", 2 "vorher + nachher"
+  bool restoreClipboard = false;  // CB_RestoreClipboard
 };
 
 inline constexpr int kMaxDocMinimum = 1;
@@ -115,6 +119,7 @@ class SettingsPageEvents {
   virtual void CB_HK_SMMTClick(bool checked) = 0;
   virtual void LEdit_HotKeyWildZeichenChange(const std::string& text) = 0;
   virtual void RGroup_HotKeyWildClick(int index) = 0;
+  virtual void CB_RestoreClipboardClick(bool checked) = 0;
 };
 
 }  // namespace screens

@@ -214,6 +214,17 @@ Control::TextExtent Control::MeasureText(bool prefixes) const {
   return measured_;
 }
 
+Size Control::MeasureWrappedText(int width) const {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+  text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size())))));
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+  const WindowDc dc(hwnd_);
+  const SelectedObject selected(dc.Get(), font);
+  RECT box{0, 0, std::max(1, width), 0};
+  DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &box, DT_CALCRECT | DT_WORDBREAK);
+  return {box.right - box.left, box.bottom - box.top};
+}
+
 int CheckMarkRoomPx(unsigned dpi, int digitWidth) {
   // The box is 13 pixels at 96 DPI; the text follows half a digit's width later (at least 3 pixels).
   return ScaleForDpi(13, dpi) + std::max(digitWidth / 2, ScaleForDpi(3, dpi));
@@ -253,8 +264,9 @@ void Button::OnCommand(int notifyCode) {
 
 bool CheckBox::Create(Window& parent, CheckBoxArgs args) {
   onClick = std::move(args.onClick);
-  if (!CreateControl(parent, WC_BUTTONW, WS_TABSTOP | BS_AUTOCHECKBOX, 0, {args.name, args.rect, args.anchors, args.id},
-                     args.text))
+  multiLine_ = args.multiLine;
+  const DWORD style = WS_TABSTOP | BS_AUTOCHECKBOX | (multiLine_ ? BS_MULTILINE : 0);
+  if (!CreateControl(parent, WC_BUTTONW, style, 0, {args.name, args.rect, args.anchors, args.id}, args.text))
     return false;
   SetChecked(args.checked);
   return true;
@@ -266,7 +278,11 @@ void CheckBox::SetChecked(bool checked) { SendMessageW(Hwnd(), BM_SETCHECK, chec
 
 std::optional<Control::TextRoom> CheckBox::MeasureTextRoom() const {
   const TextExtent extent = MeasureText(true);
-  return TextRoom{.need = {extent.text.w + CheckMarkRoomPx(Parent()->Dpi(), extent.digitWidth), extent.text.h}};
+  const int checkRoom = CheckMarkRoomPx(Parent()->Dpi(), extent.digitWidth);
+  if (!multiLine_) return TextRoom{.need = {extent.text.w + checkRoom, extent.text.h}};
+  const int width = ScaleForDpi(Rect96().w, Parent()->Dpi());
+  const Size wrapped = MeasureWrappedText(width - checkRoom);
+  return TextRoom{.need = {std::max(width, wrapped.w + checkRoom), wrapped.h}};
 }
 
 void CheckBox::OnCommand(int notifyCode) {

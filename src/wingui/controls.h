@@ -95,6 +95,9 @@ class Control {
     int digitWidth = 0;
   };
   TextExtent MeasureText(bool prefixes) const;
+  // The extent of the control's text wrapped at word breaks within `width` pixels, as a multi-line
+  // button draws it ("&" marks as the control shows them).
+  Size MeasureWrappedText(int width) const;
   // The height the control has on its row, for making room for texts (a combo box's window holds its
   // open list).
   virtual int RowHeightPx(int windowHeight) const { return windowHeight; }
@@ -158,6 +161,7 @@ struct CheckBoxArgs {
   unsigned anchors = AnchorTopLeft;
   int id = 0;
   bool checked = false;
+  bool multiLine = false;           // the text wraps at word breaks within the designed width
   std::function<void()> onClick{};  // after the user changed the check mark
 };
 
@@ -166,11 +170,15 @@ class CheckBox : public Control {
   bool Create(Window& parent, CheckBoxArgs args);
   bool Checked() const;
   void SetChecked(bool checked);  // does not run onClick
+  // A multi-line check box keeps its designed width and needs the height of its wrapped lines.
   std::optional<TextRoom> MeasureTextRoom() const override;
   std::function<void()> onClick;
 
  protected:
   void OnCommand(int notifyCode) override;
+
+ private:
+  bool multiLine_ = false;
 };
 
 // The text as a button or a static control with prefixes draws it: "&" marks the next letter, "&&" is one "&".

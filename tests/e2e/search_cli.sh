@@ -61,6 +61,16 @@ check "no hit: printed line" "Ergebnisseite: $pages/VistrelIndex.html" "$out"
 check "no hit: page" "$(cat "$root/tests/unit/search/fixtures/no_hit_page.html" | od -An -tx1)" "$(od -An -tx1 "$pages/VistrelIndex.html")"
 check "--no-open: nothing opened" "" "$(opened 5)"
 
+# --program: the template the hotkeys take while that program is in front, the first in tree order that
+# names it, else the default one ("Rechnungen", which searches the customer and finds no invoice number).
+sed -i 's#</lv_Vistrel>#  <Programs>notepad.exe; FIBU*.EXE</Programs>\r\n</lv_Vistrel>#' "$conf/Rechnungen.Nummer.xml"
+out="$("$cli" --config "$conf" search --no-open --program 'C:\Programme\Fibu\fibu32.exe' "R-2008-0815")"
+check "program named by a template: its template" "Dokument: ${DEMO_IX_BASE}doc/1020" "$out"
+out="$("$cli" --config "$conf" search --no-open --program winword.exe "R-2008-0815")"
+check "program named by none: the default template" "Ergebnisseite: $pages/VistrelIndex.html" "$out"
+check "program named by none: no hit" "$(cat "$root/tests/unit/search/fixtures/no_hit_page.html" | od -An -tx1)" "$(od -An -tx1 "$pages/VistrelIndex.html")"
+check "templates show the programs" "  Nummer [Programme: notepad.exe; FIBU*.EXE]" "$("$cli" --config "$conf" templates | grep Nummer)"
+
 # Failures: a German message and exit code 1.
 set +e
 err="$("$cli" --config "$conf" search --no-open --template Fehlt "x" 2>&1 >/dev/null)"; rc=$?

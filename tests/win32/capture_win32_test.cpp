@@ -1,11 +1,13 @@
 // The capture's Windows side under Wine: the clipboard read as Unicode text, a clipboard held open by
-// another thread, the four synthesised key events of Ctrl+C, and a whole capture from a window of this
-// process that has the marked text.
+// another thread, the four synthesised key events of Ctrl+C, a whole capture from a window of this
+// process that has the marked text, the clipboard given back after it, and the program of a window.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,6 +126,111 @@ TEST(CaptureWin32Test, TheMarkedTextOfTheWindowInFrontIsCaptured) {
   EXPECT_EQ(read.state, app::ClipboardState::Text);
   // A single-line edit drops the line break; what the hotkey searches is trimmed in any case.
   EXPECT_EQ(app::SearchTextOf(app::HotkeyId::Plain, read.text, "", 1), "R-2008-0815");
+}
+
+// Selects the editor's text, brings it to the front and captures as a hotkey does.
+app::ClipboardRead CaptureFromEditor(bool restoreClipboard) {
+  Editor editor;
+  editor.Show();
+  app::ForceForegroundWindow(editor.Hwnd());
+  editor.edit.Focus();
+  SendMessageW(editor.edit.Hwnd(), EM_SETSEL, 0, -1);
+  EXPECT_TRUE(win32test::PumpUntil([&editor] { return GetForegroundWindow() == editor.Hwnd(); }));
+  app::Win32MarkedTextSource source;
+  platform::SystemClock clock;
+  return app::CaptureMarkedText(source, clock, app::kPlainCaptureWait, restoreClipboard);
+}
+
+// The bytes of one format on the clipboard; nullopt when it is not there.
+std::optional<std::string> ClipboardBlock(UINT format) {
+  if (!OpenClipboard(nullptr)) return std::nullopt;
+  std::optional<std::string> block;
+  if (HANDLE data = GetClipboardData(format)) {
+    if (const void* bytes = GlobalLock(data)) {
+      block = std::string(static_cast<const char*>(bytes), GlobalSize(data));
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return block;
+}
+
+void SetBlock(UINT format, const std::string& bytes) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+  GlobalUnlock(memory);
+  ASSERT_NE(SetClipboardData(format, memory), nullptr) << format;
+}
+
+// A 2 x 2 bitmap of 24 bits per pixel as a DIB: the header, then two rows of 8 bytes (padded to 4).
+std::string SmallDib() {
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof(header);
+  header.biWidth = 2;
+  header.biHeight = 2;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
+  header.biSizeImage = 16;
+  std::string dib(reinterpret_cast<const char*>(&header), sizeof(header));
+  dib += std::string("\x10\x20\x30\x40\x50\x60\x00\x00\x70\x80\x90\xA0\xB0\xC0\x00\x00", 16);
+  return dib;
+}
+
+TEST(CaptureWin32Test, TheClipboardComesBackByteForByteAfterACapture) {
+  const UINT registered = RegisterClipboardFormatW(L"Vistrel Testformat");
+  ASSERT_NE(registered, 0u);
+  const std::wstring text = L"Kopiert vorher: Müller € 😀";
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetBlock(CF_UNICODETEXT, std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * 2));
+  SetBlock(registered, std::string("\x00\x01bin\xE4r\xFF\x00", 8));
+  SetBlock(CF_DIB, SmallDib());
+  CloseClipboard();
+  const UINT formats[] = {CF_UNICODETEXT, registered, CF_DIB};
+  std::vector<std::optional<std::string>> before;
+  for (const UINT format : formats) before.push_back(ClipboardBlock(format));
+  for (const auto& block : before) ASSERT_TRUE(block.has_value());
+
+  const app::ClipboardRead read = CaptureFromEditor(true);
+  EXPECT_EQ(read.state, app::ClipboardState::Text);
+  EXPECT_EQ(app::SearchTextOf(app::HotkeyId::Plain, read.text, "", 1), "R-2008-0815") << "the search gets the copy";
+  for (size_t i = 0; i < std::size(formats); ++i) EXPECT_EQ(ClipboardBlock(formats[i]), before[i]) << formats[i];
+  EXPECT_EQ(app::ReadClipboardText(nullptr).text, "Kopiert vorher: Müller € 😀");
+}
+
+TEST(CaptureWin32Test, WithoutGivingBackTheClipboardHoldsTheCapturedText) {
+  PutOnClipboard(L"Kopiert vorher");
+  const app::ClipboardRead read = CaptureFromEditor(false);
+  EXPECT_EQ(read.state, app::ClipboardState::Text);
+  const app::ClipboardRead now = app::ReadClipboardText(nullptr);
+  EXPECT_EQ(now.text, read.text);
+  EXPECT_EQ(app::SearchTextOf(app::HotkeyId::Plain, now.text, "", 1), "R-2008-0815");
+}
+
+TEST(CaptureWin32Test, ABigFormatIsLeftOutAndTheRestComesBack) {
+  const UINT big = RegisterClipboardFormatW(L"Vistrel Groß");
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetBlock(big, std::string(app::kClipboardSnapshotLimit + 1, 'x'));
+  SetBlock(CF_UNICODETEXT, std::string("a\0b\0\0\0", 6));
+  CloseClipboard();
+  const std::optional<app::ClipboardSnapshot> snapshot = app::TakeClipboardSnapshot(nullptr);
+  ASSERT_TRUE(snapshot.has_value());
+  for (const app::ClipboardItem& item : *snapshot) EXPECT_NE(item.format, big);
+  ASSERT_TRUE(app::PutClipboardSnapshot(nullptr, *snapshot));
+  EXPECT_EQ(app::ReadClipboardText(nullptr).text, "ab");
+  EXPECT_FALSE(ClipboardBlock(big).has_value());
+}
+
+TEST(CaptureWin32Test, TheProgramOfAWindowIsItsProcessImage) {
+  Editor editor;
+  std::wstring own(32768, L'\0');
+  own.resize(GetModuleFileNameW(nullptr, own.data(), static_cast<DWORD>(own.size())));
+  ASSERT_FALSE(own.empty());
+  EXPECT_TRUE(platform::EqualsIgnoreAsciiCase(app::ProgramOfWindow(editor.Hwnd()), platform::WideToUtf8(own)))
+      << app::ProgramOfWindow(editor.Hwnd());
+  EXPECT_EQ(app::ProgramOfWindow(nullptr), "");
 }
 
 }  // namespace

@@ -107,6 +107,9 @@ TEST_F(ConfigWindowWin32Test, TextsAndPlacesAtTheDisplaysDpi) {
       {"B_newParent", "&neue Suchvorlage", {8, 90, 145, 25}},
       {"B_Delete", "Eintrag &löschen", {8, 178, 145, 25}},
       {"B_SetDefault", "default &Suchvorlage", {184, 24, 145, 25}},
+      {"L_Programs", "&Programme", {184, 58, 145, 13}},
+      {"E_Programs", "", {184, 76, 260, 21}},
+      {"L_ProgramsHint", "z. B. outlook.exe;sap*.exe", {184, 100, 260, 13}},
       {"L_Maske", "Ablagemaske", {11, 23, 80, 13}},
       {"CListBox_Maske", "", {11, 47, 342, 402}},
       {"E_ConfigDir", nullptr, {12, 24, 416, 21}},
@@ -124,18 +127,19 @@ TEST_F(ConfigWindowWin32Test, TextsAndPlacesAtTheDisplaysDpi) {
       {"GBox_DocMax", "Dokumente", {13, 244, 153, 85}},
       {"L_max", "Maximales Suchergebnis:", {13 + 16, 244 + 29, 130, 13}},
       {"SEdit_MaxDoc", "1", {13 + 16, 244 + 48, 121 - 17, 22}},
-      {"GBox_HotKey", "Hotkey", {434, 51, 167, 122}},
+      {"GBox_HotKey", "Hotkey", {434, 51, 167, 167}},
       {"CB_HKActive", "Hotkey Aktiv", {434 + 16, 51 + 22, 140, 17}},
       {"L_HK", "Strg + ", {434 + 16, 51 + 48, 38, 13}},
       {"L_HK_Aktiv", "Ist Hotkey registriert: ", {434 + 16, 51 + 72, 112, 13}},
       {"I_connected_HK", "", {434 + 129, 51 + 69, 16, 16}},
       {"CB_HK_SMMT", "Suche mit markiertem Text", {434 + 16, 51 + 91, 148, 17}},
-      {"GBox_HotKeyWild", "HotKey + Wildcard", {434, 179, 167, 255}},
-      {"L_HKWild", "Strg +", {434 + 16, 179 + 50, 38, 13}},
-      {"L_HK_AktivWild", "Ist Hotkey registriert:", {434 + 16, 179 + 80, 112, 13}},
-      {"LEdit_HotKeyWildZeichen", "", {434 + 16, 179 + 120, 137, 21}},
-      {"L_HotKeyWildZeichen", "Wildcard oder Zeichenkette:", {434 + 16, 179 + 104, 145, 13}},
-      {"RGroup_HotKeyWild", "Einfügen", {434 + 16, 179 + 147, 137, 94}},
+      {"CB_RestoreClipboard", "Zwischenablage nach dem Kopieren wiederherstellen", {434 + 16, 51 + 113, 148, 42}},
+      {"GBox_HotKeyWild", "HotKey + Wildcard", {434, 224, 167, 255}},
+      {"L_HKWild", "Strg +", {434 + 16, 224 + 50, 38, 13}},
+      {"L_HK_AktivWild", "Ist Hotkey registriert:", {434 + 16, 224 + 80, 112, 13}},
+      {"LEdit_HotKeyWildZeichen", "", {434 + 16, 224 + 120, 137, 21}},
+      {"L_HotKeyWildZeichen", "Wildcard oder Zeichenkette:", {434 + 16, 224 + 104, 145, 13}},
+      {"RGroup_HotKeyWild", "Einfügen", {434 + 16, 224 + 147, 137, 94}},
   };
   const Rect origin96 = Main().FindControl("E_Name")->Rect96();
   const int pageX = origin96.x - 8, pageY = origin96.y - 26;
@@ -191,7 +195,7 @@ TEST_F(ConfigWindowWin32Test, EachTabShowsItsControlsInTabOrder) {
   Start();
   Main().Show();
   EXPECT_EQ(TabStops(), (std::vector<std::string>{"TV_Docs", "E_Name", "B_Rename", "B_newParent", "B_Delete",
-                                                  "B_SetDefault", "PC_Config"}));
+                                                  "B_SetDefault", "E_Programs", "PC_Config"}));
   SelectTab(app::ConfigPages::TS_Mask);
   EXPECT_EQ(TabStops(), (std::vector<std::string>{"TV_Docs", "CB_Maske", "CListBox_Maske", "PC_Config"}));
   SelectTab(app::ConfigPages::TS_Settings);
@@ -210,6 +214,7 @@ TEST_F(ConfigWindowWin32Test, EachTabShowsItsControlsInTabOrder) {
                                                   "CB_HKActive",
                                                   "CB_HK_ABC",
                                                   "CB_HK_SMMT",
+                                                  "CB_RestoreClipboard",
                                                   "CB_HKActiveWild",
                                                   "CB_HK_ABCWild",
                                                   "LEdit_HotKeyWildZeichen",
@@ -418,6 +423,23 @@ TEST_F(ConfigWindowWin32Test, TreeShowsTheTemplatesAndFollowsTheButtons) {
   ASSERT_EQ(typed.size(), 1u);
   EXPECT_EQ(typed[0].type, app::BoxType::Confirmation);
   EXPECT_EQ(typed[0].text, "Der Eintrag Umbenannt wird gelöscht!\r\nSind Sie sicher?");
+}
+
+TEST_F(ConfigWindowWin32Test, ProgramsAndTheClipboardOptionAreSavedFromThePages) {
+  Start();
+  app::ConfigPages& p = Pages();
+  EXPECT_EQ(p.E_Name.Text(), "Akten");
+  EXPECT_EQ(p.E_Programs.Text(), "");
+  p.E_Programs.SetText("notepad.exe; sap*.exe");
+  wingui::PumpPendingMessages();
+  EXPECT_EQ(program->Core().SelectedNode()->Template().GetPrograms(), "notepad.exe; sap*.exe");
+  SelectTab(app::ConfigPages::TS_Settings);
+  EXPECT_FALSE(p.CB_RestoreClipboard.Checked());
+  Click(p.CB_RestoreClipboard);
+  SendMessageW(Main().Hwnd(), WM_COMMAND, app::MainWindow::MI_Save, 0);
+  EXPECT_EQ(config::TClassification(config_.Path("Akten.xml")).GetPrograms(), "notepad.exe; sap*.exe");
+  EXPECT_TRUE(config::TGlobalSettings(config_.Path("lumivoGlobal.xml")).GetRestoreClipboard());
+  EXPECT_EQ(config_.Read("Rechnungen.xml").find("Programs"), std::string::npos);
 }
 
 // A name typed into "Bezeichnung" stays there whatever else the user does before using it: only showing

@@ -61,6 +61,18 @@ int InkWidth(HDC screen, HFONT font, const std::wstring& text, int measured) {
   return right;
 }
 
+// The extent of a text that wraps at word breaks within `width`, as a multi-line button draws it.
+SIZE MeasureWrapped(HWND control, const std::wstring& text, int width) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT box{0, 0, width, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return {box.right - box.left, box.bottom - box.top};
+}
+
 // The text's measured extent, widened to where its ink reaches.
 Measured Measure(HWND control, const std::wstring& text) {
   Measured m;
@@ -79,7 +91,7 @@ Measured Measure(HWND control, const std::wstring& text) {
 
 // Why a control's text does not fit its client box, or "" when it does. What the control draws beside
 // its text: a check box or radio button its box (13 pixels at 96 DPI) and a gap, a group box its
-// frame's corners, a push button its edges and picture.
+// frame's corners, a push button its edges and picture. A multi-line check box's wrapped text counts.
 std::string Cut(HWND control, unsigned dpi) {
   const std::string window = ClassOf(control);
   const LONG style = static_cast<LONG>(GetWindowLongPtrW(control, GWL_STYLE));
@@ -88,7 +100,8 @@ std::string Cut(HWND control, unsigned dpi) {
   const std::wstring raw = platform::Utf8ToWide(WindowText(control));
   if (raw.empty()) return "";
   const bool prefixes = !isStatic || !(style & SS_NOPREFIX);
-  const Measured m = Measure(control, prefixes ? wingui::WithoutPrefixes(raw) : raw);
+  const std::wstring text = prefixes ? wingui::WithoutPrefixes(raw) : raw;
+  const Measured measured = Measure(control, text);
   RECT client{};
   GetClientRect(control, &client);
   int beside = 0;
@@ -98,7 +111,7 @@ std::string Cut(HWND control, unsigned dpi) {
       case BS_AUTOCHECKBOX:
       case BS_RADIOBUTTON:
       case BS_AUTORADIOBUTTON:
-        beside = wingui::ScaleForDpi(13, dpi) + std::max(m.halfDigit, wingui::ScaleForDpi(3, dpi));
+        beside = wingui::ScaleForDpi(13, dpi) + std::max(measured.halfDigit, wingui::ScaleForDpi(3, dpi));
         break;
       case BS_GROUPBOX:
         beside = 2 * wingui::ScaleForDpi(8, dpi);
@@ -114,6 +127,9 @@ std::string Cut(HWND control, unsigned dpi) {
       }
     }
   }
+  // A multi-line check box wraps its text within the room beside its box.
+  Measured m = measured;
+  if (!isStatic && (style & BS_MULTILINE)) m.text = MeasureWrapped(control, text, client.right - beside);
   if (m.text.cx + beside <= client.right && m.text.cy <= client.bottom) return "";
   std::ostringstream why;
   why << "\"" << platform::WideToUtf8(raw) << "\" needs " << m.text.cx << "+" << beside << " x " << m.text.cy

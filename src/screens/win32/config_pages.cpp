@@ -115,7 +115,22 @@ void ConfigPages::CreateTemplatePages() {
                                 .text = "default &Suchvorlage",
                                 .rect = OnPage({184, 24, 145, 25}),
                                 .onClick = [this] { Template([this] { editor_.B_SetDefaultClick(); }); }});
-  p0 = {&L_Name, &E_Name, &B_Rename, &B_newParent, &B_Delete, &B_SetDefault};
+  // The programs whose windows make the hotkeys search with this template, with an example below.
+  const Rect programs = OnPage({184, 76, 260, 21});
+  L_Programs.Create(window_, {.name = "L_Programs",
+                              .text = "&Programme",
+                              .rect = LabelAbove(programs, 145, 5),
+                              .autoSize = true,
+                              .showAccelerator = true});
+  E_Programs.Create(window_, {.name = "E_Programs", .rect = programs, .onTextChanged = [this] {
+                                if (pushing_) return;
+                                Template([this] { editor_.E_ProgramsChange(E_Programs.Text()); });
+                              }});
+  L_ProgramsHint.Create(window_, {.name = "L_ProgramsHint",
+                                  .text = "z. B. outlook.exe;sap*.exe",
+                                  .rect = OnPage({184, 100, 260, kLabelHeight}),
+                                  .autoSize = true});
+  p0 = {&L_Name, &E_Name, &B_Rename, &B_newParent, &B_Delete, &B_SetDefault, &L_Programs, &E_Programs, &L_ProgramsHint};
 
   L_Maske.Create(
       window_,
@@ -217,7 +232,7 @@ void ConfigPages::CreateSettingsPage() {
                                 }});
   p.insert(p.end(), {&GBox_DocMax, &L_max, &SEdit_MaxDoc, &SEdit_MaxDoc.Arrows()});
 
-  GBox_HotKey.Create(window_, {.name = "GBox_HotKey", .text = "Hotkey", .rect = OnPage({434, 51, 167, 122})});
+  GBox_HotKey.Create(window_, {.name = "GBox_HotKey", .text = "Hotkey", .rect = OnPage({434, 51, 167, 167})});
   CB_HKActive.Create(
       window_,
       {.name = "CB_HKActive", .text = "Hotkey Aktiv", .rect = In(GBox_HotKey, {16, 22, 140, 17}), .onClick = [this] {
@@ -247,11 +262,19 @@ void ConfigPages::CreateSettingsPage() {
                      .text = "Suche mit markiertem Text",
                      .rect = In(GBox_HotKey, {16, 91, 148, 17}),
                      .onClick = [this] { Setting([this] { settings_.CB_HK_SMMTClick(CB_HK_SMMT.Checked()); }); }});
+  // For both hotkeys: what the user had copied is on the clipboard again after the capture.
+  CB_RestoreClipboard.Create(
+      window_,
+      {.name = "CB_RestoreClipboard",
+       .text = "Zwischenablage nach dem Kopieren wiederherstellen",
+       .rect = In(GBox_HotKey, {16, 113, 148, 42}),
+       .multiLine = true,
+       .onClick = [this] { Setting([this] { settings_.CB_RestoreClipboardClick(CB_RestoreClipboard.Checked()); }); }});
   p.insert(p.end(), {&GBox_HotKey, &CB_HKActive, &L_HK, &CB_HK_ABC, &L_HK_Aktiv, &I_connected_HK, &I_disconnected_HK,
-                     &CB_HK_SMMT});
+                     &CB_HK_SMMT, &CB_RestoreClipboard});
 
   GBox_HotKeyWild.Create(
-      window_, {.name = "GBox_HotKeyWild", .text = "HotKey + Wildcard", .rect = OnPage({434, 179, 167, 255})});
+      window_, {.name = "GBox_HotKeyWild", .text = "HotKey + Wildcard", .rect = OnPage({434, 224, 167, 255})});
   CB_HKActiveWild.Create(
       window_, {.name = "CB_HKActiveWild",
                 .text = "Hotkey Aktiv",

@@ -44,6 +44,8 @@ class ConfigPages {
   wingui::Label L_Name;
   wingui::Edit E_Name;
   wingui::Button B_Rename, B_newParent, B_Delete, B_SetDefault;
+  wingui::Label L_Programs, L_ProgramsHint;
+  wingui::Edit E_Programs;
   // "Suchmaske"
   wingui::Label L_Maske;
   wingui::ComboBox CB_Maske;
@@ -71,6 +73,7 @@ class ConfigPages {
   wingui::Label L_HK_Aktiv;
   wingui::Picture I_connected_HK, I_disconnected_HK;
   wingui::CheckBox CB_HK_SMMT;
+  wingui::CheckBox CB_RestoreClipboard;
   wingui::GroupBox GBox_HotKeyWild;
   wingui::CheckBox CB_HKActiveWild;
   wingui::Label L_HKWild;

@@ -55,6 +55,7 @@ void ConfigPages::PushTemplate() {
   TemplatePagesView& view = editor_.view;
   // Anything else the user typed there stays until it is used.
   if (view.showName && E_Name.Text() != view.name) E_Name.SetText(view.name);
+  if (view.showName && E_Programs.Text() != view.programs) E_Programs.SetText(view.programs);
   view.showName = false;
   if (CB_Maske.Items() != view.maskNames) CB_Maske.SetItems(view.maskNames);
   if (CB_Maske.Selected() != view.maskIndex) CB_Maske.Select(view.maskIndex);
@@ -138,6 +139,7 @@ void ConfigPages::PushSettings() {
   CB_HKActive.SetChecked(view.hotKeyActive);
   if (CB_HK_ABC.Selected() != view.hotKeyLetter) CB_HK_ABC.Select(view.hotKeyLetter);
   CB_HK_SMMT.SetChecked(view.markedText);
+  CB_RestoreClipboard.SetChecked(view.restoreClipboard);
   CB_HKActiveWild.SetChecked(view.hotKeyWildActive);
   // A typed text that is no letter gives way to the letter in use.
   const std::string wildLetter =

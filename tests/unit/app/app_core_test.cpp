@@ -336,6 +336,87 @@ TEST_F(AppCoreTest, WhatEachHotkeyPressLeadsTo) {
   }
 }
 
+TEST_F(AppCoreTest, BothHotkeysSearchWithTheTemplateOfTheProgramInFront) {
+  const struct {
+    const char* what;
+    HotkeyId hotkey;
+    bool markedTextMode;
+    std::string program;
+    std::string templateFile;
+    std::string opening;
+  } cases[] = {
+      {"plain, marked text, named program", HotkeyId::Plain, true, "C:\\FiBu\\FIBU.EXE", "Kunden.Mahnung.xml",
+       "marked"},
+      {"plain, marked text, other program", HotkeyId::Plain, true, "C:\\Windows\\notepad.exe", "Rechnungen.xml",
+       "marked"},
+      {"plain, dialog mode, named program", HotkeyId::Plain, false, "sap.exe", "Kunden.Mahnung.xml", "show"},
+      {"plain, dialog mode, unknown program", HotkeyId::Plain, false, "", "Rechnungen.xml", "show"},
+      {"wildcard, named program", HotkeyId::Wild, false, "fibu.exe", "Kunden.Mahnung.xml", "marked"},
+      {"wildcard, other program", HotkeyId::Wild, false, "winword.exe", "Rechnungen.xml", "marked"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    core_.reset();
+    screens_ = apptest::RecordingScreens();
+    capture_ = apptest::ScriptedCapture();
+    capture_.program = c.program;
+    MoveClockWhenSleeping();
+    WriteTemplate("Kunden.Mahnung", false);
+    {
+      config::TClassification t(conf_.Path("Kunden.Mahnung.xml"));
+      t.SetPrograms("fibu.exe;sap*.exe");
+      std::string error;
+      ASSERT_TRUE(t.Save(error)) << error;
+    }
+    StartConfigured([&](config::TGlobalSettings& s) { s.SetHotKeySMMT(c.markedTextMode); });
+    Core().WMHotKey(c.hotkey);
+    ASSERT_EQ(screens_.openings.size(), 1u);
+    EXPECT_EQ(screens_.openings[0].kind, c.opening);
+    EXPECT_EQ(screens_.openings[0].templateFile, conf_.Path(c.templateFile));
+  }
+}
+
+TEST_F(AppCoreTest, ANamedProgramFindsItsTemplateWithoutADefaultOne) {
+  WriteSettings([](config::TGlobalSettings& s) { s.SetHotKeySMMT(true); });
+  WriteTemplate("Kunden", false);
+  {
+    config::TClassification t(conf_.Path("Kunden.xml"));
+    t.SetPrograms("notepad.exe");
+    std::string error;
+    ASSERT_TRUE(t.Save(error)) << error;
+  }
+  ASSERT_TRUE(config::saveConfigPath(program_.Dir(), conf_.Dir()));
+  ASSERT_TRUE(Core().Start());
+  Core().WMHotKey(HotkeyId::Plain);
+  ASSERT_EQ(screens_.openings.size(), 1u);
+  EXPECT_EQ(screens_.openings[0].templateFile, conf_.Path("Kunden.xml"));
+  EXPECT_TRUE(dialogs_.shown.empty());
+  capture_.program = "winword.exe";
+  Core().MarkedSearchFree = Core().SearchDialogFree = true;
+  Core().WMHotKey(HotkeyId::Plain);
+  EXPECT_EQ(dialogs_.Texts(), std::vector<std::string>{"Es wurde keine \"default Suchvorlage\" gesetzt!\""});
+}
+
+TEST_F(AppCoreTest, TheClipboardIsGivenBackWhenTheSettingSaysSo) {
+  for (const bool restore : {false, true}) {
+    SCOPED_TRACE(restore);
+    core_.reset();
+    screens_ = apptest::RecordingScreens();
+    capture_ = apptest::ScriptedCapture();
+    StartConfigured([&](config::TGlobalSettings& s) {
+      s.SetHotKeySMMT(true);
+      if (restore) s.SetRestoreClipboard(true);
+    });
+    Core().WMHotKey(HotkeyId::Plain);
+    Core().MarkedSearchFree = Core().SearchDialogFree = true;
+    Core().WMHotKey(HotkeyId::Wild);
+    const std::vector<std::string> given = {"snapshot", "put alter Text", "snapshot", "put alter Text"};
+    EXPECT_EQ(capture_.clipboardCalls, restore ? given : std::vector<std::string>{});
+    ASSERT_EQ(screens_.openings.size(), 2u);
+    EXPECT_EQ(screens_.openings[0].text, "markiert") << "the captured text goes to the search";
+  }
+}
+
 TEST_F(AppCoreTest, TheCaptureWaitsOnlyUntilTheCopyHasLanded) {
   StartConfigured([](config::TGlobalSettings& s) { s.SetHotKeySMMT(true); });
   Core().WMHotKey(HotkeyId::Plain);

@@ -93,6 +93,19 @@ class ScriptedCapture final : public app::MarkedTextSource {
   // Moves the test's clock instead of sleeping.
   std::function<void(std::chrono::milliseconds)> onSleep;
 
+  std::string program = "C:\\Windows\\notepad.exe";  // the program in front
+  std::string ForegroundProgram() override { return program; }
+  // The clipboard given back: "snapshot" and "put" in the order asked.
+  std::vector<std::string> clipboardCalls;
+  std::optional<app::ClipboardSnapshot> TakeClipboardSnapshot() override {
+    clipboardCalls.push_back("snapshot");
+    return app::ClipboardSnapshot{{13, before.text}};
+  }
+  bool PutClipboardSnapshot(const app::ClipboardSnapshot& snapshot) override {
+    clipboardCalls.push_back("put " + snapshot.at(0).data);
+    return true;
+  }
+
  private:
   std::uint32_t sequence_ = 100;
 };

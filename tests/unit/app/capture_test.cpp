@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,15 +97,38 @@ class ScriptedClipboard final : public app::MarkedTextSource {
   void SendCopy() override {
     keysSentAt_ = clock_.Now();
     ++copies;
+    log.push_back("keys");
   }
 
   app::ClipboardRead ReadClipboard() override {
     ++reads;
     if (copies > 0 && busyUntilMs >= 0 && Elapsed() < busyUntilMs) return {ClipboardState::Busy, ""};
+    log.push_back("read");
     if (Landed()) return {newState, newState == ClipboardState::Text ? newText : ""};
     return {ClipboardState::Text, oldText};
   }
   void Sleep(std::chrono::milliseconds duration) override { clock_.Advance(duration); }
+  std::string ForegroundProgram() override { return "fibu.exe"; }
+
+  // The clipboard's own content is only ever given back by the capture; these record how.
+  int snapshotBusyForMs = -1;    // the clipboard cannot be opened for the copy until then (from the first try)
+  int putBusyForMs = -1;         // nor for putting it back
+  std::vector<std::string> log;  // "snapshot", "keys", "read", "put" in order, each once it succeeded
+  std::optional<app::ClipboardSnapshot> TakeClipboardSnapshot() override {
+    if (!snapshotTriedAt_) snapshotTriedAt_ = clock_.Now();
+    if (snapshotBusyForMs >= 0 && clock_.Now() - *snapshotTriedAt_ < std::chrono::milliseconds(snapshotBusyForMs))
+      return std::nullopt;
+    log.push_back("snapshot");
+    return app::ClipboardSnapshot{{13, oldText}, {0xC123, "registriert"}};
+  }
+  bool PutClipboardSnapshot(const app::ClipboardSnapshot& snapshot) override {
+    if (!putTriedAt_) putTriedAt_ = clock_.Now();
+    if (putBusyForMs >= 0 && clock_.Now() - *putTriedAt_ < std::chrono::milliseconds(putBusyForMs)) return false;
+    log.push_back("put");
+    put = snapshot;
+    return true;
+  }
+  app::ClipboardSnapshot put;
 
   int Elapsed() const {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now() - keysSentAt_).count());
@@ -116,6 +140,7 @@ class ScriptedClipboard final : public app::MarkedTextSource {
   bool Landed() const { return copies > 0 && copyLandsAfterMs >= 0 && Elapsed() >= copyLandsAfterMs; }
   testing_support::ManualClock& clock_;
   platform::Clock::time_point keysSentAt_{};
+  std::optional<platform::Clock::time_point> snapshotTriedAt_, putTriedAt_;
 };
 
 TEST(CaptureTest, TheWaitEndsWhenTheCopyHasLandedAndAtTheBoundAtTheLatest) {
@@ -158,6 +183,80 @@ TEST(CaptureTest, TheClipboardIsNotOpenedBeforeItChanged) {
   clipboard.copyLandsAfterMs = 50;
   app::CaptureMarkedText(clipboard, clock, app::kPlainCaptureWait);
   EXPECT_EQ(clipboard.reads, 1);
+}
+
+TEST(CaptureTest, TheClipboardIsGivenBackAfterTheReadWhenAskedAndTheCopyChangedIt) {
+  const struct {
+    const char* what;
+    bool restore;
+    int landsAfter, snapshotBusyFor, putBusyFor;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"off: the captured text stays", false, 5, -1, -1, {"keys", "read"}},
+      {"on: copied before the keys, put back after the read", true, 5, -1, -1, {"snapshot", "keys", "read", "put"}},
+      {"on, nothing copied: the clipboard is still the user's", true, -1, -1, -1, {"snapshot", "keys", "read"}},
+      {"on, the clipboard is held a while", true, 5, 30, 60, {"snapshot", "keys", "read", "put"}},
+      {"on, held too long before: left as it is", true, 5, 1000, -1, {"keys", "read"}},
+      {"on, held too long after: left as it is", true, 5, -1, 1000, {"snapshot", "keys", "read"}},
+  };
+  for (const auto& c : cases) {
+    testing_support::ManualClock clock;
+    ScriptedClipboard clipboard(clock);
+    clipboard.copyLandsAfterMs = c.landsAfter;
+    clipboard.snapshotBusyForMs = c.snapshotBusyFor;
+    clipboard.putBusyForMs = c.putBusyFor;
+    const app::ClipboardRead read = app::CaptureMarkedText(clipboard, clock, app::kPlainCaptureWait, c.restore);
+    EXPECT_EQ(read.text, c.landsAfter >= 0 ? "markiert" : "alter Text") << c.what;
+    EXPECT_EQ(clipboard.log, c.log) << c.what;
+    if (!c.log.empty() && c.log.back() == "put") {
+      ASSERT_EQ(clipboard.put.size(), 2u) << c.what;
+      EXPECT_EQ(clipboard.put[0].data, "alter Text") << c.what;
+      EXPECT_EQ(clipboard.put[1].format, 0xC123u) << c.what;
+    }
+  }
+}
+
+TEST(ClipboardSnapshotTest, OnlyMemoryBlocksAreCopied) {
+  const struct {
+    std::uint32_t format;
+    bool copied;
+  } kCases[] = {
+      {1, true},       // CF_TEXT
+      {7, true},       // CF_OEMTEXT
+      {8, true},       // CF_DIB
+      {13, true},      // CF_UNICODETEXT
+      {15, true},      // CF_HDROP
+      {16, true},      // CF_LOCALE
+      {17, true},      // CF_DIBV5
+      {0x81, true},    // CF_DSPTEXT
+      {0xC0DE, true},  // a registered format (HTML Format, Rich Text Format, ...)
+      {0, false},      // no format
+      {2, false},      // CF_BITMAP
+      {3, false},      // CF_METAFILEPICT
+      {9, false},      // CF_PALETTE
+      {14, false},     // CF_ENHMETAFILE
+      {0x80, false},   // CF_OWNERDISPLAY
+      {0x82, false},   // CF_DSPBITMAP
+      {0x83, false},   // CF_DSPMETAFILEPICT
+      {0x8E, false},   // CF_DSPENHMETAFILE
+      {0x200, false},  // CF_PRIVATEFIRST
+      {0x2FF, false},  // CF_PRIVATELAST
+      {0x300, false},  // CF_GDIOBJFIRST
+      {0x3FF, false},  // CF_GDIOBJLAST
+      {0x400, true},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(app::IsMemoryBlockFormat(c.format), c.copied) << c.format;
+}
+
+TEST(ClipboardSnapshotTest, AtMost64MegabytesInAll) {
+  constexpr std::size_t kLimit = std::size_t{64} * 1024 * 1024;
+  EXPECT_TRUE(app::FitsInSnapshot(0, kLimit));
+  EXPECT_FALSE(app::FitsInSnapshot(0, kLimit + 1));
+  EXPECT_TRUE(app::FitsInSnapshot(kLimit - 10, 10));
+  EXPECT_FALSE(app::FitsInSnapshot(kLimit - 10, 11));
+  EXPECT_TRUE(app::FitsInSnapshot(kLimit, 0));
+  EXPECT_FALSE(app::FitsInSnapshot(kLimit + 1, 0));
+  EXPECT_FALSE(app::FitsInSnapshot(1, static_cast<std::size_t>(-1)));  // no wrap-around
 }
 
 }  // namespace

@@ -300,6 +300,20 @@ TEST_F(SettingsPageTest, HotkeyBoxesRegisterAndRelease) {
   EXPECT_TRUE(Settings().GetHotKeySMMT());
 }
 
+TEST_F(SettingsPageTest, TheClipboardOptionIsShownSetAndSaved) {
+  Start();
+  EXPECT_FALSE(page->view.restoreClipboard);
+  page->CB_RestoreClipboardClick(true);
+  EXPECT_TRUE(page->view.restoreClipboard);
+  EXPECT_TRUE(Settings().GetRestoreClipboard());
+  EXPECT_TRUE(hotkeys.registered.empty()) << "no hotkey is registered again";
+  page->MI_SaveClick();
+  EXPECT_TRUE(config::TGlobalSettings(config.Path("lumivoGlobal.xml")).GetRestoreClipboard());
+  page->view.restoreClipboard = false;
+  page->Load();
+  EXPECT_TRUE(page->view.restoreClipboard);
+}
+
 TEST_F(SettingsPageTest, WildcardLetterBoxTakesOnlyALetter) {
   const struct {
     const char* typed;

@@ -287,6 +287,29 @@ TEST_F(TemplateEditorTest, AnotherMaskTakesItsIdDropsSurplusLinesAndClearsTheOld
   for (int k = 2; k < 50; ++k) EXPECT_EQ(mask.GetLine(k), nullptr) << k;
 }
 
+TEST_F(TemplateEditorTest, TheProgramsOfEachTemplateAreShownChangedAndSavedWithIt) {
+  WriteTemplate("A", kRechnungId);
+  WriteTemplate("B", kAkteId);
+  {
+    config::TClassification b(config.Path("B.xml"));
+    b.SetPrograms("outlook.exe");
+    std::string error;
+    ASSERT_TRUE(b.Save(error)) << error;
+  }
+  Start();
+  EXPECT_EQ(editor->view.programs, "");
+  Select("B");
+  EXPECT_EQ(editor->view.programs, "outlook.exe");
+  EXPECT_TRUE(editor->view.showName) << "the edit is filled";
+  editor->E_ProgramsChange("outlook.exe;sap*.exe");
+  EXPECT_EQ(Node("B")->Template().GetPrograms(), "outlook.exe;sap*.exe");
+  Select("A");
+  EXPECT_EQ(editor->view.programs, "");
+  page->MI_SaveClick();
+  EXPECT_EQ(config::TClassification(config.Path("B.xml")).GetPrograms(), "outlook.exe;sap*.exe");
+  EXPECT_EQ(config.Read("A.xml").find("Programs"), std::string::npos) << "a template without programs stays without";
+}
+
 TEST_F(TemplateEditorTest, CheckingAFieldCreatesItsLine) {
   WriteTemplate("A", kRechnungId);
   Start();

@@ -8,6 +8,7 @@
 
 #include "app/configuration_loader.h"
 #include "app/name_order.h"
+#include "app/program_list.h"
 #include "temp_folder.h"
 
 namespace {
@@ -318,6 +319,77 @@ TEST_F(TemplateListTest, TheDefaultTemplateIsTheFirstInTreeOrder) {
   EXPECT_EQ(order[1]->ImageIndex, 0);
   EXPECT_EQ(order[2]->ImageIndex, 0) << "both defaults show the picture";
   EXPECT_EQ(list_.DefaultTemplate(), order[1]);
+}
+
+TEST_F(TemplateListTest, TheProgramInFrontPicksTheFirstTemplateInTreeOrderThatNamesIt) {
+  const auto put = [this](const std::string& name, bool isDefault, const std::string& programs) {
+    folder_.Write(name + ".xml", "<lv_Vistrel><mask value=\"1\"/><DefaultProfile>" +
+                                     std::string(isDefault ? "yes" : "no") + "</DefaultProfile><Programs>" + programs +
+                                     "</Programs></lv_Vistrel>");
+  };
+  put("Akten", true, "");
+  put("Buchhaltung", false, "fibu.exe");
+  put("Buchhaltung.Mahnungen", false, "sap*.exe");
+  put("Buchhaltung.Eingang", false, "SAPgui.exe;outlook.exe");
+  put("Mail", false, "outlook.exe");
+  Load();
+  ASSERT_EQ(Outline(list_), "Akten\nBuchhaltung\n  Eingang\n  Mahnungen\nMail\n");
+  const struct {
+    const char* program;
+    const char* chosen;
+  } kCases[] = {
+      {"C:\\Programme\\Fibu\\FIBU.EXE", "Buchhaltung"},
+      {"saplogon.exe", "Buchhaltung.Mahnungen"},
+      {"sapgui.exe", "Buchhaltung.Eingang"},   // a sub-template comes before its sibling's in tree order
+      {"outlook.exe", "Buchhaltung.Eingang"},  // the first in tree order, not the one named alone
+      {"notepad.exe", "Akten"},                // no list names it: the default template
+      {"", "Akten"},                           // the program in front is unknown
+  };
+  for (const auto& c : kCases) {
+    const TemplateNode* node = list_.TemplateForProgram(c.program);
+    ASSERT_NE(node, nullptr) << c.program;
+    EXPECT_EQ(app::NodePath(node), c.chosen) << c.program;
+  }
+
+  // Without a default template only a named program finds one.
+  list_.InTreeOrder()[0]->Template().SetDefault(false);
+  EXPECT_EQ(list_.TemplateForProgram("notepad.exe"), nullptr);
+  EXPECT_EQ(app::NodePath(list_.TemplateForProgram("fibu.exe")), "Buchhaltung");
+}
+
+TEST(ProgramList, MatchesTheFileNameOfTheProgramInFront) {
+  const struct {
+    const char* list;
+    const char* program;
+    bool matches;
+  } kCases[] = {
+      {"outlook.exe", "outlook.exe", true},
+      {"outlook.exe", "OUTLOOK.EXE", true},  // no case
+      {"ÄRGER.exe", "ärger.exe", true},      // no case beyond ASCII either
+      {"outlook.exe", "outlook.exe.bak", false},
+      {"outlook", "outlook.exe", false},  // the whole name counts
+      {"buchhaltung.exe;outlook.exe;sap*.exe", "sapgui.exe", true},
+      {"sap*.exe", "sap.exe", true},  // "*" also stands for nothing
+      {"sap*.exe", "xsap.exe", false},
+      {"*", "irgendwas.exe", true},
+      {"s?p.exe", "sap.exe", true},
+      {"s?p.exe", "sp.exe", false},  // "?" is exactly one character
+      {"s?p.exe", "süp.exe", true},  // one character, not one byte
+      {"*a*b*.exe", "xaxxbx.exe", true},
+      {"*a*b*.exe", "xbxxax.exe", false},
+      {"  outlook.exe\t ;  fibu.exe ", "fibu.exe", true},  // blanks around names do not count
+      {";;", "outlook.exe", false},                        // empty entries match nothing
+      {"", "outlook.exe", false},
+      {" ; outlook.exe", "outlook.exe", true},
+      {"C:\\Program Files\\Microsoft Office\\OUTLOOK.EXE", "outlook.exe", true},  // a path counts by its name
+      {"outlook.exe", "C:\\Program Files\\Microsoft Office\\OUTLOOK.EXE", true},
+      {"outlook.exe", "/usr/lib/wine/outlook.exe", true},
+      {"*", "", false},  // no program, no match
+      {"*", "C:\\Programme\\", false},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(app::ProgramListMatches(c.list, c.program), c.matches)
+        << "\"" << c.list << "\" / \"" << c.program << "\"";
 }
 
 TEST_F(TemplateListTest, UnreadableTemplateFilesStillGetANode) {

@@ -86,6 +86,16 @@ TEST_F(CliTest, TemplatesPrintsTheTreeAndMovesOrphansAsStartUpDoes) {
   EXPECT_FALSE(config_.Exists("alt.Verträge.xml"));
 }
 
+TEST_F(CliTest, TemplatesShowEachTemplatesPrograms) {
+  config_.Write("Rechnungen.xml",
+                "<lv_Vistrel><DefaultProfile>yes</DefaultProfile><Programs>fibu.exe; sap*.exe</Programs></lv_Vistrel>");
+  config_.Write("Post.xml", "<lv_Vistrel><Programs>outlook.exe</Programs></lv_Vistrel>");
+  config_.Write("Akten.xml", "<lv_Vistrel><Programs></Programs></lv_Vistrel>");
+  const Result r = Cli({"--config", config_.Dir(), "templates"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "Akten\nPost [Programme: outlook.exe]\nRechnungen (default) [Programme: fibu.exe; sap*.exe]\n");
+}
+
 TEST_F(CliTest, NamesFromOutsideCannotControlTheTerminal) {
   config_.Write("Rechnung\x1b]0;gehackt\x07.xml", TemplateFile(true));
   // ESC cannot stand in a settings file (such a file reads as malformed), but the one-character CSI can.
@@ -116,7 +126,7 @@ TEST_F(CliTest, SettingsPrintsEveryValueInOrderAndWritesNothing) {
                 "<IXWSDLLocation>http://127.0.0.1:9/ix-a/</IXWSDLLocation><MaxFindDoc>250</MaxFindDoc>"
                 "<HotKeyValue HotKeyActive=\"yes\" HotKeySMMT=\"no\">K</HotKeyValue>"
                 "<HotKeyValueWild HotKeyActiveWild=\"YES\" HotKeySetWild=\"2\" "
-                "HotKeyWildcard=\"*\">W</HotKeyValueWild></lv_Vistrel>");
+                "HotKeyWildcard=\"*\">W</HotKeyValueWild><RestoreClipboard>yes</RestoreClipboard></lv_Vistrel>");
   config_.Write("X.Y.xml", TemplateFile(false));
   const Result r = Cli({"--config", config_.Dir(), "settings"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -132,7 +142,8 @@ TEST_F(CliTest, SettingsPrintsEveryValueInOrderAndWritesNothing) {
             "HotKeyValueWild=W\n"
             "HotKeyActiveWild=yes\n"
             "HotKeySetWild=2\n"
-            "HotKeyWildcard=*\n");
+            "HotKeyWildcard=*\n"
+            "RestoreClipboard=yes\n");
   EXPECT_EQ(r.out.find("geheim"), std::string::npos);
   EXPECT_TRUE(config_.Exists("X.Y.xml")) << "settings loads no templates and moves nothing";
   EXPECT_EQ(Listing(config_), (std::vector<std::string>{"X.Y.xml", "lumivoGlobal.xml"}));
@@ -141,10 +152,10 @@ TEST_F(CliTest, SettingsPrintsEveryValueInOrderAndWritesNothing) {
 TEST_F(CliTest, SettingsOfADirectoryWithoutSettingsFileShowsTheDefaults) {
   const Result r = Cli({"--config", config_.Dir(), "settings"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(
-      r.out,
-      "IXUser=\nIXPasswort=empty\nIXWSDLLocation=\nAdminPasswort=empty\nMaxFindDoc=1\nHotKeyValue=D\n"
-      "HotKeyActive=no\nHotKeySMMT=no\nHotKeyValueWild=D\nHotKeyActiveWild=no\nHotKeySetWild=1\nHotKeyWildcard=\n");
+  EXPECT_EQ(r.out,
+            "IXUser=\nIXPasswort=empty\nIXWSDLLocation=\nAdminPasswort=empty\nMaxFindDoc=1\nHotKeyValue=D\n"
+            "HotKeyActive=no\nHotKeySMMT=no\nHotKeyValueWild=D\nHotKeyActiveWild=no\nHotKeySetWild=1\nHotKeyWildcard=\n"
+            "RestoreClipboard=no\n");
   EXPECT_FALSE(config_.Exists("lumivoGlobal.xml"));
 }
 
@@ -183,6 +194,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndTheUsage) {
       {"--config", config_.Dir(), "unknown"},
       {"--config", config_.Dir(), "templates", "extra"},
       {"--config", config_.Dir(), "settings", "extra"},
+      {"--config", config_.Dir(), "search", "--template", "A", "--program", "fibu.exe", "x"},
   };
   for (const auto& call : calls) {
     const Result r = Cli(call);

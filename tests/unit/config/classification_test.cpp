@@ -135,6 +135,40 @@ TEST_F(TemplateTest, DefaultProfileMustBeExactlyYes) {
   EXPECT_FALSE(odd.IsDefault());
 }
 
+TEST_F(TemplateTest, ProgramsFollowDefaultProfileAndSurviveASave) {
+  // A template of an older version has no programs and is written back byte for byte, also when the
+  // editor sets its empty list.
+  {
+    TClassification older(Put("T.xml", kFreshTemplate));
+    EXPECT_EQ(older.GetPrograms(), "");
+    older.SetPrograms("");
+    EXPECT_EQ(SaveAndRead(older), kFreshTemplate);
+  }
+  {
+    TClassification t(folder_.Path("T.xml"));
+    t.SetPrograms("buchhaltung.exe; sap*.exe");
+    std::string expected = kFreshTemplate;
+    expected.insert(expected.find("</lv_Vistrel>"), "  <Programs>buchhaltung.exe; sap*.exe</Programs>\r\n");
+    EXPECT_EQ(SaveAndRead(t), expected);
+  }
+  TClassification t(folder_.Path("T.xml"));
+  EXPECT_EQ(t.GetPrograms(), "buchhaltung.exe; sap*.exe");
+  t.SetPrograms("");
+  EXPECT_NE(SaveAndRead(t).find("<Programs></Programs>"), std::string::npos) << "an existing list is emptied";
+  EXPECT_EQ(TClassification(folder_.Path("T.xml")).GetPrograms(), "");
+
+  TClassification lower(Put("L.xml", File("<programs>a.exe</programs><PROGRAMS>b.exe</PROGRAMS>")));
+  EXPECT_EQ(lower.GetPrograms(), "b.exe") << "the last one counts, names ignoring case";
+  TClassification odd(Put("O.xml", File("<Programs>a.exe<x/></Programs>")));
+  EXPECT_EQ(odd.GetPrograms(), "");
+  EXPECT_THROW(odd.SetPrograms("b.exe"), config::DocumentError);
+
+  // A value XML cannot carry is refused and adds no element.
+  TClassification refused(folder_.Path("R.xml"));
+  EXPECT_THROW(refused.SetPrograms(std::string("a\x01.exe")), config::DocumentError);
+  EXPECT_EQ(SaveAndRead(refused), kFreshTemplate);
+}
+
 TEST_F(TemplateTest, MissingPartsAreAppendedAfterTheExistingChildren) {
   TClassification t(Put("T.xml", File("<Other>x</Other>")));
   std::string expected = kFreshTemplate;

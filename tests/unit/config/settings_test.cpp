@@ -128,6 +128,48 @@ TEST_F(SettingsTest, EveryValueSurvivesSaveAndLoad) {
   EXPECT_EQ(settings.GetHotKeyWildcard(), "*\"'");
 }
 
+TEST_F(SettingsTest, RestoreClipboardFollowsTheHotKeyElementsAndSurvivesASave) {
+  // A file of an older version reads as "off" and is written back byte for byte.
+  {
+    TGlobalSettings older(Load(kFreshFile));
+    EXPECT_FALSE(older.GetRestoreClipboard());
+    EXPECT_EQ(SaveAndRead(older), kFreshFile);
+  }
+  {
+    TGlobalSettings settings(folder_.Path("lumivoGlobal.xml"));
+    settings.SetRestoreClipboard(true);
+    std::string expected = kFreshFile;
+    expected.insert(expected.find("</lv_Vistrel>"), "  <RestoreClipboard>yes</RestoreClipboard>\r\n");
+    EXPECT_EQ(SaveAndRead(settings), expected);
+  }
+  TGlobalSettings settings(folder_.Path("lumivoGlobal.xml"));
+  EXPECT_TRUE(settings.GetRestoreClipboard());
+  settings.SetRestoreClipboard(false);
+  const std::string bytes = SaveAndRead(settings);
+  EXPECT_NE(bytes.find("<RestoreClipboard>no</RestoreClipboard>"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find(">yes<"), std::string::npos) << "the element is rewritten, not added twice";
+  EXPECT_FALSE(TGlobalSettings(settings.FilePath()).GetRestoreClipboard());
+}
+
+TEST_F(SettingsTest, RestoreClipboardReading) {
+  const struct {
+    const char* element;
+    bool restore;
+  } kCases[] = {
+      {"<RestoreClipboard>yes</RestoreClipboard>", true},
+      {"<restoreclipboard>YES</restoreclipboard>", true},  // names and "yes" ignoring ASCII case
+      {"<RestoreClipboard>no</RestoreClipboard>", false},
+      {"<RestoreClipboard>ja</RestoreClipboard>", false},
+      {"<RestoreClipboard></RestoreClipboard>", false},
+      {"<RestoreClipboard>yes<x/></RestoreClipboard>", false},
+      {"<RestoreClipboard>yes</RestoreClipboard><RestoreClipboard>no</RestoreClipboard>", false},  // the last counts
+  };
+  for (const auto& c : kCases) {
+    TGlobalSettings settings(Load(File(c.element)));
+    EXPECT_EQ(settings.GetRestoreClipboard(), c.restore) << c.element;
+  }
+}
+
 TEST_F(SettingsTest, HotKeyAttributesAreAddedByTheirFirstSetterOnly) {
   TGlobalSettings settings(folder_.Path("lumivoGlobal.xml"));
   settings.SetHotKeySMMT(false);
