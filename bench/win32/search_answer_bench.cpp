@@ -6,7 +6,8 @@
 // (SearchCore::SearchText, the window thread answering nothing until it returns).
 // Arguments: the number of hits the archive holds for "Massenkunde GmbH" (1000). Needs DEMO_IX_BASE:
 // run it through bench/run-tray-bench, which starts the demo Index server with an archive made by
-// tools/demo-ix/make_archive.py and every checkoutDoc delayed by 10 ms.
+// tools/demo-ix/make_archive.py and every checkoutDoc delayed by 10 ms, and runs this in a Wine desktop
+// window. The figures are printed only when both searches gave the hit list.
 #include <windows.h>
 
 #include <commctrl.h>
