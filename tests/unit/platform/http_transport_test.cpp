@@ -110,6 +110,26 @@ TEST(HttpTransport, KeepsOneConnectionAliveAcrossRequests) {
   EXPECT_EQ(server.Connections(), 1);
 }
 
+// A server that takes seconds over its answer on the connection kept alive from the request before: the
+// answer comes back on that connection within the transport's bound, neither cut off nor waited for forever.
+TEST(HttpTransport, ASlowAnswerOnAKeptAliveConnectionComesBack) {
+  int calls = 0;
+  LoopbackServer server([&](const std::string&) {
+    if (++calls == 2) std::this_thread::sleep_for(7s);  // the server's own delay
+    return LoopbackServer::Reply{LoopbackServer::Ok("<answer" + std::to_string(calls) + "/>")};
+  });
+  auto transport = platform::MakeHttpTransport();
+  EXPECT_EQ(transport->Send(Soap(server.Url("/ix"), "<login/>")).body, "<answer1/>");
+  std::string body;
+  try {
+    body = transport->Send(Soap(server.Url("/ix"), "<find/>")).body;
+  } catch (const platform::TransportError& e) {
+    body = e.what();
+  }
+  EXPECT_EQ(body, "<answer2/>");
+  EXPECT_EQ(server.Connections(), 1);
+}
+
 TEST(HttpTransport, HttpErrorStatusIsAnAnswerNotATransportError) {
   LoopbackServer server([](const std::string&) {
     return LoopbackServer::Reply{LoopbackServer::Ok("<html>kaputt</html>", 500, "text/html")};
