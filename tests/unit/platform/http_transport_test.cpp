@@ -172,14 +172,27 @@ TEST(HttpTransport, ExactlyTheLimitIsAccepted) {
   EXPECT_EQ(platform::MakeHttpTransport(limits)->Send(Soap(server.Url("/ix"), "<x/>")).body, body);
 }
 
-TEST(HttpTransport, ServerThatNeverAnswersEndsWithATimeOut) {
-  LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{"", false, true}; });
-  platform::HttpLimits limits;
-  limits.totalTimeout = 700ms;
-  auto transport = platform::MakeHttpTransport(limits);
-  EXPECT_EQ(
-      ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")),
-      "Zeitüberschreitung: 127.0.0.1:" + std::to_string(server.Port()) + " hat nicht innerhalb von 700 ms geantwortet");
+// A server that stops answering, before its answer or in the middle of the body, costs the bound and is said
+// as a time-out, whichever wait of the platform ran out.
+TEST(HttpTransport, ServerThatStopsAnsweringEndsWithATimeOut) {
+  struct Case {
+    const char* what;
+    LoopbackServer::Reply reply;
+  };
+  const std::vector<Case> cases = {
+      {"never answers", {"", false, true}},
+      {"stops in the body", {"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 100\r\n\r\n<abc>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoopbackServer server([&](const std::string&) { return c.reply; });
+    platform::HttpLimits limits;
+    limits.totalTimeout = 700ms;
+    auto transport = platform::MakeHttpTransport(limits);
+    EXPECT_EQ(ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")),
+              "Zeitüberschreitung: 127.0.0.1:" + std::to_string(server.Port()) +
+                  " hat nicht innerhalb von 700 ms geantwortet");
+  }
 }
 
 TEST(HttpTransport, ARequestsOwnShorterBoundWins) {
