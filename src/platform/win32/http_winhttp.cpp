@@ -307,6 +307,7 @@ class WinHttpTransport final : public HttpTransport {
         kind = HttpFailure::Refused;
         break;
       case ERROR_WINHTTP_TIMEOUT:
+      case WSAETIMEDOUT:  // Wine hands on its socket's receive time-out where Windows says ERROR_WINHTTP_TIMEOUT
         kind = phase == Phase::Connect ? HttpFailure::ConnectTimeout : HttpFailure::TotalTimeout;
         break;
       case ERROR_WINHTTP_SECURE_FAILURE:

@@ -110,6 +110,26 @@ TEST(HttpTransport, KeepsOneConnectionAliveAcrossRequests) {
   EXPECT_EQ(server.Connections(), 1);
 }
 
+// A server that takes seconds over its answer on the connection kept alive from the request before: the
+// answer comes back on that connection within the transport's bound, neither cut off nor waited for forever.
+TEST(HttpTransport, ASlowAnswerOnAKeptAliveConnectionComesBack) {
+  int calls = 0;
+  LoopbackServer server([&](const std::string&) {
+    if (++calls == 2) std::this_thread::sleep_for(7s);  // the server's own delay
+    return LoopbackServer::Reply{LoopbackServer::Ok("<answer" + std::to_string(calls) + "/>")};
+  });
+  auto transport = platform::MakeHttpTransport();
+  EXPECT_EQ(transport->Send(Soap(server.Url("/ix"), "<login/>")).body, "<answer1/>");
+  std::string body;
+  try {
+    body = transport->Send(Soap(server.Url("/ix"), "<find/>")).body;
+  } catch (const platform::TransportError& e) {
+    body = e.what();
+  }
+  EXPECT_EQ(body, "<answer2/>");
+  EXPECT_EQ(server.Connections(), 1);
+}
+
 TEST(HttpTransport, HttpErrorStatusIsAnAnswerNotATransportError) {
   LoopbackServer server([](const std::string&) {
     return LoopbackServer::Reply{LoopbackServer::Ok("<html>kaputt</html>", 500, "text/html")};
@@ -152,14 +172,27 @@ TEST(HttpTransport, ExactlyTheLimitIsAccepted) {
   EXPECT_EQ(platform::MakeHttpTransport(limits)->Send(Soap(server.Url("/ix"), "<x/>")).body, body);
 }
 
-TEST(HttpTransport, ServerThatNeverAnswersEndsWithATimeOut) {
-  LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{"", false, true}; });
-  platform::HttpLimits limits;
-  limits.totalTimeout = 700ms;
-  auto transport = platform::MakeHttpTransport(limits);
-  EXPECT_EQ(
-      ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")),
-      "Zeitüberschreitung: 127.0.0.1:" + std::to_string(server.Port()) + " hat nicht innerhalb von 700 ms geantwortet");
+// A server that stops answering, before its answer or in the middle of the body, costs the bound and is said
+// as a time-out, whichever wait of the platform ran out.
+TEST(HttpTransport, ServerThatStopsAnsweringEndsWithATimeOut) {
+  struct Case {
+    const char* what;
+    LoopbackServer::Reply reply;
+  };
+  const std::vector<Case> cases = {
+      {"never answers", {"", false, true}},
+      {"stops in the body", {"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 100\r\n\r\n<abc>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoopbackServer server([&](const std::string&) { return c.reply; });
+    platform::HttpLimits limits;
+    limits.totalTimeout = 700ms;
+    auto transport = platform::MakeHttpTransport(limits);
+    EXPECT_EQ(ErrorOf(*transport, Soap(server.Url("/ix"), "<x/>")),
+              "Zeitüberschreitung: 127.0.0.1:" + std::to_string(server.Port()) +
+                  " hat nicht innerhalb von 700 ms geantwortet");
+  }
 }
 
 TEST(HttpTransport, ARequestsOwnShorterBoundWins) {
