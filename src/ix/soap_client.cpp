@@ -81,9 +81,10 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   EditInfo createSord(const ClientInfo& clientInfo, const std::string& parentId, const std::string& maskId,
                       const Selector& editInfoZ) override {
     const Encoder e = Types();
-    return DecodeEditInfo(
-        Call("createSord", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", parentId),
-                            e.String("String_3", maskId), e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ")}));
+    return DecodeEditInfo(Call("createSord",
+                               {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", parentId),
+                                e.String("String_3", maskId), e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ")},
+                               &EditInfoShape()));
   }
 
   DocMask checkoutDocMask(const ClientInfo& clientInfo, const std::string& maskName, const Selector& docMaskZ,
@@ -122,9 +123,11 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   EditInfo checkoutDoc(const ClientInfo& clientInfo, const std::string& objId, const std::string& docId,
                        const Selector& editInfoZ, const Selector& lockZ) override {
     const Encoder e = Types();
-    return DecodeEditInfo(Call(
-        "checkoutDoc", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", objId), e.String("String_3", docId),
-                        e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ"), e.Selector("LockZ_5", lockZ, "LockZ")}));
+    return DecodeEditInfo(
+        Call("checkoutDoc",
+             {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", objId), e.String("String_3", docId),
+              e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ"), e.Selector("LockZ_5", lockZ, "LockZ")},
+             &EditInfoShape()));
   }
 
  private:
@@ -185,7 +188,9 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
     return *endpoint_;
   }
 
-  std::optional<WireValue> Call(const std::string& operation, const std::vector<WireValue>& params) {
+  // The answer's result; with `kept`, only the members of that shape.
+  std::optional<WireValue> Call(const std::string& operation, const std::vector<WireValue>& params,
+                                const WireShape* kept = nullptr) {
     const WsdlEndpoint& endpoint = Endpoint();
     const std::string action = endpoint.ActionOf(operation);
     for (unsigned char c : action)
@@ -210,7 +215,7 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
       throw IxError("Der Indexserver hat die Anfrage " + operation + " mit dem HTTP-Status " +
                     std::to_string(response.status) + " beantwortet");
     }
-    return ReadSoapResponse(response.body, operation);
+    return kept ? ReadSoapResponse(response.body, operation, *kept) : ReadSoapResponse(response.body, operation);
   }
 
   std::unique_ptr<platform::HttpTransport> transport_;
