@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -92,13 +93,13 @@ class BodyIndex {
   BodyIndex(pugi::xml_node envelope, pugi::xml_node body, std::size_t elements) {
     markup_.reserve(elements);  // growing step by step would cost more than the whole walk
     ids_.reserve(elements / 4);
-    Declare(envelope, true);
-    Declare(body, true);
+    Declare(envelope);
+    Declare(body);
     pugi::xml_node n = body.first_child();
     while (n) {
       const bool element = n.type() == pugi::node_element;
       if (element) {
-        Declare(n, true);
+        Declare(n);
         Read(n);
         if (n.first_child()) {
           n = n.first_child();
@@ -107,7 +108,7 @@ class BodyIndex {
       }
       // n and every ancestor whose last child it is are done.
       for (;;) {
-        if (n.type() == pugi::node_element) Declare(n, false);
+        if (n.type() == pugi::node_element) Undeclare();
         if (pugi::xml_node next = n.next_sibling()) {
           n = next;
           break;
@@ -142,17 +143,25 @@ class BodyIndex {
   }
 
  private:
-  // Enters or leaves the scope of the namespace declarations on `element`.
-  void Declare(pugi::xml_node element, bool enter) {
-    for (pugi::xml_attribute a : element.attributes()) {
-      const std::string_view name = a.name();
-      if (name != "xmlns" && name.substr(0, 6) != "xmlns:") continue;
-      std::vector<std::string_view>& bound = scope_[name.size() > 5 ? name.substr(6) : std::string_view()];
-      if (enter)
-        bound.push_back(a.value());
-      else
-        bound.pop_back();
+  // Enters the scope of the namespace declarations on `element`; Undeclare leaves the innermost one.
+  void Declare(pugi::xml_node element) {
+    std::size_t count = 0;
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+      const char* raw = a.name();
+      if (std::strncmp(raw, "xmlns", 5) != 0 || (raw[5] != '\0' && raw[5] != ':')) continue;
+      const std::string_view prefix = raw[5] ? std::string_view(raw + 6) : std::string_view();
+      scope_[prefix].push_back(a.value());
+      declared_.push_back(prefix);
+      ++count;
     }
+    declaredCounts_.push_back(count);
+  }
+  void Undeclare() {
+    for (std::size_t i = declaredCounts_.back(); i > 0; --i) {
+      scope_[declared_.back()].pop_back();
+      declared_.pop_back();
+    }
+    declaredCounts_.pop_back();
   }
 
   std::string_view Resolve(std::string_view prefix) const {
@@ -164,7 +173,7 @@ class BodyIndex {
   void Read(pugi::xml_node element) {
     Markup m;
     bool any = false;
-    for (pugi::xml_attribute a : element.attributes()) {
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
       const std::string_view name = a.name();
       if (name == "id") {
         ids_.emplace_back(a.value(), element);
@@ -200,7 +209,9 @@ class BodyIndex {
   }
 
   std::unordered_map<std::string_view, std::vector<std::string_view>> scope_;
-  std::vector<std::pair<const void*, Markup>> markup_;            // sorted by element once read
+  std::vector<std::string_view> declared_;              // the prefixes declared by the elements entered, in order
+  std::vector<std::size_t> declaredCounts_;             // how many each entered element declared
+  std::vector<std::pair<const void*, Markup>> markup_;  // sorted by element once read
   std::vector<std::pair<std::string_view, pugi::xml_node>> ids_;  // sorted by id, document order kept
 };
 
@@ -240,6 +251,11 @@ class Decoder {
     v.arrayTypeNs = at.markup->arrayTypeNs;
 
     if (at.referenced) resolving_.push_back(at.element);
+    // Room for the members at once: a value moved on each growth costs more than counting them.
+    std::size_t elements = 0;
+    for (pugi::xml_node c = at.element.first_child(); c; c = c.next_sibling())
+      elements += c.type() == pugi::node_element;
+    v.members.reserve(elements);
     bool hasMembers = false;
     std::string text;
     for (pugi::xml_node c : at.element.children()) {
