@@ -124,21 +124,26 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   EditInfo checkoutDoc(const ClientInfo& clientInfo, const std::string& objId, const std::string& docId,
                        const Selector& editInfoZ, const Selector& lockZ) override {
     const Encoder e = Types();
-    const std::string action = CheckedAction("checkoutDoc");
     std::string serviceNs = Endpoint().NamespaceOf("checkoutDoc");
-    if (!checkoutDoc_ || checkoutDoc_->serviceNs != serviceNs || checkoutDoc_->typesNs != Endpoint().typesNs ||
-        checkoutDoc_->clientInfo != clientInfo || checkoutDoc_->docId != docId ||
-        checkoutDoc_->editInfoZ != editInfoZ || checkoutDoc_->lockZ != lockZ) {
-      checkoutDoc_.reset();
-      SoapRequestTemplate request = WriteSoapRequestTemplate(
-          serviceNs, "checkoutDoc",
-          {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", std::string()), e.String("String_3", docId),
-           e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ"), e.Selector("LockZ_5", lockZ, "LockZ")},
-          1);
-      checkoutDoc_.emplace(CheckoutDocRequest{std::move(serviceNs), Endpoint().typesNs, clientInfo, docId, editInfoZ,
-                                              lockZ, std::move(request)});
-    }
-    return DecodeEditInfo(Exchange("checkoutDoc", action, checkoutDoc_->request.Fill(objId), &EditInfoShape()));
+    const bool written = checkoutDoc_ && checkoutDoc_->serviceNs == serviceNs &&
+                         checkoutDoc_->typesNs == Endpoint().typesNs && checkoutDoc_->clientInfo == clientInfo &&
+                         checkoutDoc_->docId == docId && checkoutDoc_->editInfoZ == editInfoZ &&
+                         checkoutDoc_->lockZ == lockZ;
+    // A new request is checked and written as every call's (its failures in the same order), then kept.
+    std::vector<WireValue> params;
+    if (!written)
+      params = {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", objId), e.String("String_3", docId),
+                e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ"), e.Selector("LockZ_5", lockZ, "LockZ")};
+    const std::string action = CheckedAction("checkoutDoc");
+    if (written)
+      return DecodeEditInfo(Exchange("checkoutDoc", action, checkoutDoc_->request.Fill(objId), &EditInfoShape()));
+    std::string body = WriteSoapRequest(serviceNs, "checkoutDoc", params);
+    checkoutDoc_.reset();
+    params[1].text.clear();
+    SoapRequestTemplate request = WriteSoapRequestTemplate(serviceNs, "checkoutDoc", params, 1);
+    checkoutDoc_.emplace(CheckoutDocRequest{std::move(serviceNs), Endpoint().typesNs, clientInfo, docId, editInfoZ,
+                                            lockZ, std::move(request)});
+    return DecodeEditInfo(Exchange("checkoutDoc", action, std::move(body), &EditInfoShape()));
   }
 
  private:

@@ -459,6 +459,7 @@ TEST_F(SoapWireTest, CheckoutDocRequestsAreWrittenAsIfEachWereTheFirst) {
       {"markup in the id", info_, "1&2<3>\"4\"\r\n", "", all},
       {"non-ASCII and a broken sequence", info_, "Ä\xC3", "", all},
       {"another ticket", otherTicket, "1002", "", all},
+      {"another id with that ticket", otherTicket, "1003", "", all},
       {"a document id", otherTicket, "1002", "7", all},
       {"another selector", otherTicket, "1002", "7", constants_.Select("EDIT_INFO", "mbDocument")},
   };
