@@ -1,9 +1,12 @@
 // Decoding one findFirstSords answer: a page of 50 hits of a mask with 50 index lines, every line with a
 // value, each hit with its access entries, laid out as the server sends it (every object a multi-reference
-// element under the Body, members the program does not read included).
+// element under the Body, members the program does not read included). And one checkoutDoc answer of the
+// hit list page (its document, mask, every mask name and the hit itself), read whole and with only the
+// members the EditInfo needs.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "ix/decode.h"
 #include "ix/soap_reader.h"
@@ -92,6 +95,88 @@ void BM_DecodeFindResultPage(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(hits);
 }
 BENCHMARK(BM_DecodeFindResultPage)->Unit(benchmark::kMillisecond);
+
+constexpr int kMaskNames = 11;
+constexpr int kMaskLines = 4;
+
+std::string CheckoutDocAnswer() {
+  int id = 0;
+  std::string refs;
+  // A multi-reference object of `type` with these members; gives the reference to it.
+  auto object = [&](const std::string& type, const std::string& members) {
+    const std::string ref = "id" + std::to_string(++id);
+    refs += "<multiRef id=\"" + ref + "\" soapenc:root=\"0\" xsi:type=\"ns2:" + type +
+            "\"><changedMembers xsi:type=\"xsd:long\">0</changedMembers>" + members + "</multiRef>";
+    return "href=\"#" + ref + "\"";
+  };
+  auto scalar = [](const std::string& name, const std::string& type, const std::string& text) {
+    return "<" + name + " xsi:type=\"xsd:" + type + "\">" + text + "</" + name + ">";
+  };
+  auto array = [](const std::string& name, const std::string& type, const std::vector<std::string>& items) {
+    std::string out = "<" + name + " xsi:type=\"ns2:ArrayOf" + type + "\" soapenc:arrayType=\"ns2:" + type + "[" +
+                      std::to_string(items.size()) + "]\">";
+    for (const std::string& item : items) out += "<item " + item + "/>";
+    return out + "</" + name + ">";
+  };
+  std::vector<std::string> names, lines, keys;
+  for (int m = 0; m < kMaskNames; ++m)
+    names.push_back(object("MaskName", scalar("folderMask", "boolean", "false") +
+                                           scalar("id", "int", std::to_string(m)) +
+                                           scalar("name", "string", "Maske " + std::to_string(m)) +
+                                           scalar("searchMask", "boolean", "true")));
+  for (int l = 0; l < kMaskLines; ++l) {
+    lines.push_back(object("DocMaskLine",
+                           scalar("id", "int", std::to_string(l)) + scalar("key", "string", "K" + std::to_string(l)) +
+                               scalar("max", "int", "255") + scalar("min", "int", "0") +
+                               scalar("name", "string", "Feld " + std::to_string(l)) + scalar("type", "int", "7")));
+    keys.push_back(
+        object("ObjKey", "<data xsi:type=\"ns2:ArrayOfstring\" soapenc:arrayType=\"xsd:string[1]\"><item>Wert " +
+                             std::to_string(l) + "</item></data>" + scalar("id", "int", std::to_string(l)) +
+                             scalar("name", "string", "K" + std::to_string(l)) + scalar("objId", "int", "100001")));
+  }
+  const std::string version = object(
+      "DocVersion", scalar("contentType", "string", "application/pdf") + scalar("ext", "string", "pdf") +
+                        scalar("id", "int", "1000011") + scalar("url", "string", "http://127.0.0.1:8080/doc/100001") +
+                        scalar("version", "string", "1") + scalar("workVersion", "boolean", "true"));
+  const std::string document =
+      object("Document", array("atts", "DocVersion", {}) + array("docs", "DocVersion", {version}) +
+                             scalar("objId", "int", "100001"));
+  const std::string mask = object(
+      "DocMask", array("aclItems", "AclItem", {}) + scalar("id", "int", "40") + array("lines", "DocMaskLine", lines) +
+                     scalar("name", "string", "Massendaten") + scalar("text", "string", ""));
+  const std::string acl = object("AclItem", scalar("access", "int", "1") + scalar("id", "int", "73") +
+                                                scalar("name", "string", "ixdemo") + scalar("type", "int", "0"));
+  const std::string sord = object(
+      "Sord", scalar("IDateIso", "string", "20080115120000") + scalar("XDateIso", "string", "20080118093000") +
+                  array("aclItems", "AclItem", {acl}) + scalar("id", "int", "100001") + scalar("mask", "int", "40") +
+                  scalar("name", "string", "Massendaten 1") + array("objKeys", "ObjKey", keys));
+  const std::string editInfo = object("EditInfo", "<document " + document + "/><mask " + mask + "/>" +
+                                                      array("maskNames", "MaskName", names) + "<sord " + sord + "/>");
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+         "xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+         "xmlns:ns2=\"http://ix.demo.invalid/types/IndexServer\"><soapenv:Body>"
+         "<ns1:checkoutDocResponse xmlns:ns1=\"http://ix.demo.invalid/wsdl/IndexServer\" "
+         "soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><result " +
+         editInfo + "/></ns1:checkoutDocResponse>" + refs + "</soapenv:Body></soapenv:Envelope>";
+}
+
+// arg 0 reads the answer whole, arg 1 only the members the EditInfo needs.
+void BM_DecodeCheckoutDocAnswer(benchmark::State& state) {
+  const std::string body = CheckoutDocAnswer();
+  const bool shaped = state.range(0) == 1;
+  size_t maskNames = 0;
+  for (auto _ : state) {
+    const ix::EditInfo e = ix::DecodeEditInfo(shaped ? ix::ReadSoapResponse(body, "checkoutDoc", ix::EditInfoShape())
+                                                     : ix::ReadSoapResponse(body, "checkoutDoc"));
+    maskNames = e.maskNames.size();
+    benchmark::DoNotOptimize(e);
+  }
+  if (maskNames != kMaskNames) state.SkipWithError("the answer did not decode to its mask names");
+  state.counters["answer_bytes"] = static_cast<double>(body.size());
+}
+BENCHMARK(BM_DecodeCheckoutDocAnswer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,15 +1,34 @@
 // An Index server answer of any shape: the SOAP reader and the decoding of every answer type either give
-// a value or fail with IxError; nothing else may escape, crash, leak or hang.
+// a value or fail with IxError; nothing else may escape, crash, leak or hang. An EditInfo read with only
+// the members it needs is the one read whole, and fails with the same error.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "check.h"
 #include "ix/decode.h"
 #include "ix/soap_reader.h"
 
 namespace {
+
+// The EditInfo of the answer, or the error that reading it gives.
+struct EditInfoRead {
+  ix::EditInfo value;
+  std::string error;
+};
+
+template <typename Read>
+EditInfoRead ReadEditInfo(Read read) {
+  EditInfoRead result;
+  try {
+    result.value = ix::DecodeEditInfo(read());
+  } catch (const ix::IxError& e) {
+    result.error = e.what();
+  }
+  return result;
+}
 
 template <typename Decode>
 void DecodeOrRefuse(const std::optional<ix::WireValue>& result, Decode decode) {
@@ -26,6 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string fault;
   ix::ReadSoapFault(body, fault);
+
+  const EditInfoRead whole = ReadEditInfo([&] { return ix::ReadSoapResponse(body, "findFirstSords"); });
+  const EditInfoRead kept =
+      ReadEditInfo([&] { return ix::ReadSoapResponse(body, "findFirstSords", ix::EditInfoShape()); });
+  FUZZ_CHECK(kept.error == whole.error, "the EditInfo's members alone fail as the whole answer does");
+  FUZZ_CHECK(kept.value == whole.value, "the EditInfo's members alone read as the whole answer does");
 
   std::optional<ix::WireValue> result;
   try {

@@ -108,6 +108,19 @@ EditInfo DecodeEditInfo(const std::optional<WireValue>& result) {
   return e;
 }
 
+const WireShape& EditInfoShape() {
+  static const WireShape maskName{{{"id"}, {"name"}}};
+  static const WireShape maskNames{{}, &maskName};
+  static const WireShape version{{{"url"}}};
+  static const WireShape versions{{}, &version};
+  static const WireShape document{{{"docs", &versions}}};
+  static const WireShape line{{{"name"}, {"key"}}};
+  static const WireShape lines{{}, &line};
+  static const WireShape mask{{{"lines", &lines}}};
+  static const WireShape editInfo{{{"maskNames", &maskNames}, {"document", &document}, {"mask", &mask}}};
+  return editInfo;
+}
+
 DocMask DecodeDocMask(const std::optional<WireValue>& result) {
   const WireValue* root = Root(result);
   return root ? MaskOf(*root) : DocMask{};

@@ -5,12 +5,15 @@
 #include <optional>
 #include <vector>
 
+#include "ix/soap_reader.h"
 #include "ix/types.h"
 
 namespace ix {
 
 LoginResult DecodeLoginResult(const std::optional<WireValue>& result);
 EditInfo DecodeEditInfo(const std::optional<WireValue>& result);
+// The members DecodeEditInfo looks at: reading only these gives the same EditInfo.
+const WireShape& EditInfoShape();
 DocMask DecodeDocMask(const std::optional<WireValue>& result);
 FindResult DecodeFindResult(const std::optional<WireValue>& result);
 std::vector<UserInfo> DecodeUserInfos(const std::optional<WireValue>& result);

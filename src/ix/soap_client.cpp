@@ -81,9 +81,10 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   EditInfo createSord(const ClientInfo& clientInfo, const std::string& parentId, const std::string& maskId,
                       const Selector& editInfoZ) override {
     const Encoder e = Types();
-    return DecodeEditInfo(
-        Call("createSord", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", parentId),
-                            e.String("String_3", maskId), e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ")}));
+    return DecodeEditInfo(Call("createSord",
+                               {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", parentId),
+                                e.String("String_3", maskId), e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ")},
+                               &EditInfoShape()));
   }
 
   DocMask checkoutDocMask(const ClientInfo& clientInfo, const std::string& maskName, const Selector& docMaskZ,
@@ -119,12 +120,30 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
                                e.Int("int_3", idx), e.Int("int_4", max), e.Selector("SordZ_5", sordZ, "SordZ")}));
   }
 
+  // The look-ups of a page differ only in the object id: the rest of the request is written once.
   EditInfo checkoutDoc(const ClientInfo& clientInfo, const std::string& objId, const std::string& docId,
                        const Selector& editInfoZ, const Selector& lockZ) override {
     const Encoder e = Types();
-    return DecodeEditInfo(Call(
-        "checkoutDoc", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", objId), e.String("String_3", docId),
-                        e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ"), e.Selector("LockZ_5", lockZ, "LockZ")}));
+    std::string serviceNs = Endpoint().NamespaceOf("checkoutDoc");
+    const bool written = checkoutDoc_ && checkoutDoc_->serviceNs == serviceNs &&
+                         checkoutDoc_->typesNs == Endpoint().typesNs && checkoutDoc_->clientInfo == clientInfo &&
+                         checkoutDoc_->docId == docId && checkoutDoc_->editInfoZ == editInfoZ &&
+                         checkoutDoc_->lockZ == lockZ;
+    // A new request is checked and written as every call's (its failures in the same order), then kept.
+    std::vector<WireValue> params;
+    if (!written)
+      params = {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", objId), e.String("String_3", docId),
+                e.Selector("EditInfoZ_4", editInfoZ, "EditInfoZ"), e.Selector("LockZ_5", lockZ, "LockZ")};
+    const std::string action = CheckedAction("checkoutDoc");
+    if (written)
+      return DecodeEditInfo(Exchange("checkoutDoc", action, checkoutDoc_->request.Fill(objId), &EditInfoShape()));
+    std::string body = WriteSoapRequest(serviceNs, "checkoutDoc", params);
+    checkoutDoc_.reset();
+    params[1].text.clear();
+    SoapRequestTemplate request = WriteSoapRequestTemplate(serviceNs, "checkoutDoc", params, 1);
+    checkoutDoc_.emplace(CheckoutDocRequest{std::move(serviceNs), Endpoint().typesNs, clientInfo, docId, editInfoZ,
+                                            lockZ, std::move(request)});
+    return DecodeEditInfo(Exchange("checkoutDoc", action, std::move(body), &EditInfoShape()));
   }
 
  private:
@@ -185,22 +204,34 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
     return *endpoint_;
   }
 
-  std::optional<WireValue> Call(const std::string& operation, const std::vector<WireValue>& params) {
-    const WsdlEndpoint& endpoint = Endpoint();
-    const std::string action = endpoint.ActionOf(operation);
+  // The answer's result; with `kept`, only the members of that shape.
+  std::optional<WireValue> Call(const std::string& operation, const std::vector<WireValue>& params,
+                                const WireShape* kept = nullptr) {
+    const std::string action = CheckedAction(operation);
+    return Exchange(operation, action, WriteSoapRequest(Endpoint().NamespaceOf(operation), operation, params), kept);
+  }
+
+  // The SOAP action of `operation`, refused when it cannot stand in a header.
+  std::string CheckedAction(const std::string& operation) {
+    std::string action = Endpoint().ActionOf(operation);
     for (unsigned char c : action)
       if (c < 0x20 || c == '"' || c == 0x7F)
         throw IxError("Die WSDL unter " + wsdlLocation_ + " nennt für " + operation + " eine ungültige SOAP-Aktion");
+    return action;
+  }
 
+  // Posts the request `body` and reads the answer's result (with `kept`, only the members of that shape).
+  std::optional<WireValue> Exchange(const std::string& operation, const std::string& action, std::string body,
+                                    const WireShape* kept) {
     platform::HttpRequest request;
     request.method = "POST";
-    request.url = endpoint.address;
+    request.url = Endpoint().address;
     request.headers = {{"Content-Type", "text/xml; charset=\"utf-8\""}, {"SOAPAction", "\"" + action + "\""}};
-    request.body = WriteSoapRequest(endpoint.NamespaceOf(operation), operation, params);
+    request.body = std::move(body);
 
     platform::HttpResponse response;
     try {
-      response = Send(request);
+      response = Send(std::move(request));
     } catch (const platform::TransportError& e) {
       throw IxError(e.what());
     }
@@ -210,7 +241,7 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
       throw IxError("Der Indexserver hat die Anfrage " + operation + " mit dem HTTP-Status " +
                     std::to_string(response.status) + " beantwortet");
     }
-    return ReadSoapResponse(response.body, operation);
+    return kept ? ReadSoapResponse(response.body, operation, *kept) : ReadSoapResponse(response.body, operation);
   }
 
   std::unique_ptr<platform::HttpTransport> transport_;
@@ -220,6 +251,16 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   std::optional<std::string> wsdl_;
   std::optional<WsdlEndpoint> endpoint_;
   std::optional<platform::Deadline> deadline_;
+
+  // The checkoutDoc request last written and what it was written for.
+  struct CheckoutDocRequest {
+    std::string serviceNs, typesNs;
+    ClientInfo clientInfo;
+    std::string docId;
+    Selector editInfoZ, lockZ;
+    SoapRequestTemplate request;
+  };
+  std::optional<CheckoutDocRequest> checkoutDoc_;
 };
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ix/xml_names.h"
@@ -90,13 +93,13 @@ class BodyIndex {
   BodyIndex(pugi::xml_node envelope, pugi::xml_node body, std::size_t elements) {
     markup_.reserve(elements);  // growing step by step would cost more than the whole walk
     ids_.reserve(elements / 4);
-    Declare(envelope, true);
-    Declare(body, true);
+    Declare(envelope);
+    Declare(body);
     pugi::xml_node n = body.first_child();
     while (n) {
       const bool element = n.type() == pugi::node_element;
       if (element) {
-        Declare(n, true);
+        Declare(n);
         Read(n);
         if (n.first_child()) {
           n = n.first_child();
@@ -105,7 +108,7 @@ class BodyIndex {
       }
       // n and every ancestor whose last child it is are done.
       for (;;) {
-        if (n.type() == pugi::node_element) Declare(n, false);
+        if (n.type() == pugi::node_element) Undeclare();
         if (pugi::xml_node next = n.next_sibling()) {
           n = next;
           break;
@@ -117,31 +120,48 @@ class BodyIndex {
         }
       }
     }
+    // Looked up by binary search: one block each instead of a node per entry.
+    std::sort(markup_.begin(), markup_.end(),
+              [](const auto& a, const auto& b) { return std::less<const void*>()(a.first, b.first); });
+    std::stable_sort(ids_.begin(), ids_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   }
 
   const Markup& Of(pugi::xml_node element) const {
     static const Markup none;
-    const auto it = markup_.find(element.internal_object());
-    return it == markup_.end() ? none : it->second;
+    const void* key = element.internal_object();
+    const auto it = std::lower_bound(markup_.begin(), markup_.end(), key, [](const auto& entry, const void* k) {
+      return std::less<const void*>()(entry.first, k);
+    });
+    return it == markup_.end() || it->first != key ? none : it->second;
   }
 
+  // The first element in document order that carries this id.
   pugi::xml_node Target(std::string_view id) const {
-    const auto it = ids_.find(id);
-    return it == ids_.end() ? pugi::xml_node() : it->second;
+    const auto it = std::lower_bound(ids_.begin(), ids_.end(), id,
+                                     [](const auto& entry, std::string_view k) { return entry.first < k; });
+    return it == ids_.end() || it->first != id ? pugi::xml_node() : it->second;
   }
 
  private:
-  // Enters or leaves the scope of the namespace declarations on `element`.
-  void Declare(pugi::xml_node element, bool enter) {
-    for (pugi::xml_attribute a : element.attributes()) {
-      const std::string_view name = a.name();
-      if (name != "xmlns" && name.substr(0, 6) != "xmlns:") continue;
-      std::vector<std::string_view>& bound = scope_[name.size() > 5 ? name.substr(6) : std::string_view()];
-      if (enter)
-        bound.push_back(a.value());
-      else
-        bound.pop_back();
+  // Enters the scope of the namespace declarations on `element`; Undeclare leaves the innermost one.
+  void Declare(pugi::xml_node element) {
+    std::size_t count = 0;
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+      const char* raw = a.name();
+      if (std::strncmp(raw, "xmlns", 5) != 0 || (raw[5] != '\0' && raw[5] != ':')) continue;
+      const std::string_view prefix = raw[5] ? std::string_view(raw + 6) : std::string_view();
+      scope_[prefix].push_back(a.value());
+      declared_.push_back(prefix);
+      ++count;
     }
+    declaredCounts_.push_back(count);
+  }
+  void Undeclare() {
+    for (std::size_t i = declaredCounts_.back(); i > 0; --i) {
+      scope_[declared_.back()].pop_back();
+      declared_.pop_back();
+    }
+    declaredCounts_.pop_back();
   }
 
   std::string_view Resolve(std::string_view prefix) const {
@@ -153,10 +173,10 @@ class BodyIndex {
   void Read(pugi::xml_node element) {
     Markup m;
     bool any = false;
-    for (pugi::xml_attribute a : element.attributes()) {
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
       const std::string_view name = a.name();
       if (name == "id") {
-        ids_.emplace(a.value(), element);
+        ids_.emplace_back(a.value(), element);
         continue;
       }
       const std::string_view prefix = xml::PrefixOf(name);
@@ -185,70 +205,137 @@ class BodyIndex {
         m.typeName = xml::LocalName(value);
       }
     }
-    if (any) markup_.emplace(element.internal_object(), m);
+    if (any) markup_.emplace_back(element.internal_object(), m);
   }
 
   std::unordered_map<std::string_view, std::vector<std::string_view>> scope_;
-  std::unordered_map<const void*, Markup> markup_;
-  std::unordered_map<std::string_view, pugi::xml_node> ids_;
+  std::vector<std::string_view> declared_;              // the prefixes declared by the elements entered, in order
+  std::vector<std::size_t> declaredCounts_;             // how many each entered element declared
+  std::vector<std::pair<const void*, Markup>> markup_;  // sorted by element once read
+  std::vector<std::pair<std::string_view, pugi::xml_node>> ids_;  // sorted by id, document order kept
 };
+
+// The member of `shape` named `name`: kept, and with which shape (nullptr: whole).
+bool Keeps(const WireShape* shape, std::string_view name, const WireShape*& memberShape) {
+  memberShape = nullptr;
+  if (!shape) return true;
+  if (shape->items) {
+    memberShape = shape->items;
+    return true;
+  }
+  for (const WireShape::Member& m : shape->members)
+    if (m.name == name) {
+      memberShape = m.shape;
+      return true;
+    }
+  return false;
+}
 
 class Decoder {
  public:
   Decoder(const BodyIndex& index, const SoapReadLimits& limits) : index_(index), limits_(limits) {}
 
-  WireValue Decode(pugi::xml_node accessor, int depth) {
-    if (depth > limits_.maxDepth) throw IxError("Die Antwort des Indexservers ist zu tief verschachtelt");
-    Count();
-
+  // The value of `accessor` with the members of `shape` (nullptr: all of them).
+  WireValue Decode(pugi::xml_node accessor, int depth, const WireShape* shape) {
+    const Entered at = Enter(accessor, depth);
     WireValue v;
-    v.name = std::string(xml::LocalName(accessor.name()));
-    Charge(v.name.size());
-    pugi::xml_node element = accessor;
-    bool referenced = false;
-    if (pugi::xml_attribute href = accessor.attribute("href")) {
-      const std::string_view ref = href.value();
-      element = ref.size() > 1 && ref[0] == '#' ? index_.Target(ref.substr(1)) : pugi::xml_node();
-      if (!element)
-        throw IxError("Die Antwort des Indexservers verweist auf ein fehlendes Element (" + std::string(ref) + ")");
-      if (std::find(resolving_.begin(), resolving_.end(), element) != resolving_.end())
-        throw IxError("Die Antwort des Indexservers enthält einen Verweis auf sich selbst (" + std::string(ref) + ")");
-      referenced = true;
-    }
-    const Markup& markup = index_.Of(element);
-    if (markup.nil || (referenced && index_.Of(accessor).nil)) {
+    v.name = std::string(at.name);
+    if (at.nil) {
       v.nil = true;
       return v;
     }
-    v.typeNs = markup.typeNs;
-    v.typeName = markup.typeName;
-    v.isArray = markup.array || (v.typeNs == xml::kSoapEncNs && v.typeName == "Array");
-    v.arrayType = markup.arrayType;
-    v.arrayTypeNs = markup.arrayTypeNs;
-    Charge(v.typeNs.size() + v.typeName.size() + v.arrayType.size() + v.arrayTypeNs.size());
+    v.typeNs = at.markup->typeNs;
+    v.typeName = at.markup->typeName;
+    v.isArray = at.markup->array || (v.typeNs == xml::kSoapEncNs && v.typeName == "Array");
+    v.arrayType = at.markup->arrayType;
+    v.arrayTypeNs = at.markup->arrayTypeNs;
 
-    if (referenced) resolving_.push_back(element);
+    if (at.referenced) resolving_.push_back(at.element);
+    // Room for the members at once: a value moved on each growth costs more than counting them.
+    std::size_t elements = 0;
+    for (pugi::xml_node c = at.element.first_child(); c; c = c.next_sibling())
+      elements += c.type() == pugi::node_element;
+    v.members.reserve(elements);
     bool hasMembers = false;
     std::string text;
-    for (pugi::xml_node c : element.children()) {
+    for (pugi::xml_node c : at.element.children()) {
       if (c.type() == pugi::node_element) {
         hasMembers = true;
-        v.members.push_back(Decode(c, depth + 1));
+        const WireShape* memberShape = nullptr;
+        if (Keeps(shape, xml::LocalName(c.name()), memberShape))
+          v.members.push_back(Decode(c, depth + 1, memberShape));
+        else
+          Skip(c, depth + 1);
       } else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
-        Count();
-        const std::string_view part = c.value();
-        Charge(part.size());
-        text += part;
+        const std::string_view part = TextPart(c);
+        if (!hasMembers) text += part;
       }
     }
-    if (referenced) resolving_.pop_back();
+    if (at.referenced) resolving_.pop_back();
     if (!hasMembers) v.text = std::move(text);
     v.isObject =
-        !v.isArray && (hasMembers || (referenced && !xml::IsXsdNamespace(v.typeNs) && v.typeNs != xml::kSoapEncNs));
+        !v.isArray && (hasMembers || (at.referenced && !xml::IsXsdNamespace(v.typeNs) && v.typeNs != xml::kSoapEncNs));
     return v;
   }
 
+  // Reads `accessor` as Decode does, with the same checks and counts, and keeps nothing.
+  void Skip(pugi::xml_node accessor, int depth) {
+    const Entered at = Enter(accessor, depth);
+    if (at.nil) return;
+    if (at.referenced) resolving_.push_back(at.element);
+    for (pugi::xml_node c : at.element.children()) {
+      if (c.type() == pugi::node_element)
+        Skip(c, depth + 1);
+      else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+        TextPart(c);
+    }
+    if (at.referenced) resolving_.pop_back();
+  }
+
  private:
+  struct Entered {
+    std::string_view name;   // the accessor's local name
+    pugi::xml_node element;  // the accessor, or the element its reference leads to
+    bool referenced = false;
+    bool nil = false;
+    const Markup* markup = nullptr;  // of `element`; set unless nil
+  };
+
+  // The accessor counted and its reference followed; what its value is read from.
+  Entered Enter(pugi::xml_node accessor, int depth) {
+    if (depth > limits_.maxDepth) throw IxError("Die Antwort des Indexservers ist zu tief verschachtelt");
+    Count();
+    Entered at;
+    at.name = xml::LocalName(accessor.name());
+    Charge(at.name.size());
+    at.element = accessor;
+    if (pugi::xml_attribute href = accessor.attribute("href")) {
+      const std::string_view ref = href.value();
+      at.element = ref.size() > 1 && ref[0] == '#' ? index_.Target(ref.substr(1)) : pugi::xml_node();
+      if (!at.element)
+        throw IxError("Die Antwort des Indexservers verweist auf ein fehlendes Element (" + std::string(ref) + ")");
+      if (std::find(resolving_.begin(), resolving_.end(), at.element) != resolving_.end())
+        throw IxError("Die Antwort des Indexservers enthält einen Verweis auf sich selbst (" + std::string(ref) + ")");
+      at.referenced = true;
+    }
+    const Markup& markup = index_.Of(at.element);
+    if (markup.nil || (at.referenced && index_.Of(accessor).nil)) {
+      at.nil = true;
+      return at;
+    }
+    at.markup = &markup;
+    Charge(markup.typeNs.size() + markup.typeName.size() + markup.arrayType.size() + markup.arrayTypeNs.size());
+    return at;
+  }
+
+  // A text or CDATA node of a value, counted with its bytes.
+  std::string_view TextPart(pugi::xml_node node) {
+    Count();
+    const std::string_view part = node.value();
+    Charge(part.size());
+    return part;
+  }
+
   // Every node read counts, also each time a reference leads to it again; so do the bytes copied.
   void Count() {
     if (++values_ > limits_.maxValues) throw IxError("Die Antwort des Indexservers enthält zu viele Werte");
@@ -265,10 +352,8 @@ class Decoder {
   std::size_t bytes_ = 0;
 };
 
-}  // namespace
-
-std::optional<WireValue> ReadSoapResponse(std::string_view body, std::string_view operation,
-                                          const SoapReadLimits& limits) {
+std::optional<WireValue> Read(std::string_view body, std::string_view operation, const WireShape* kept,
+                              const SoapReadLimits& limits) {
   pugi::xml_document doc;
   Load(doc, body);
   const std::size_t elements = CheckShape(doc, limits);
@@ -292,7 +377,19 @@ std::optional<WireValue> ReadSoapResponse(std::string_view body, std::string_vie
   const pugi::xml_node result = FirstElement(response);
   if (!result) return std::nullopt;
   Decoder decoder(index, limits);
-  return decoder.Decode(result, 1);
+  return decoder.Decode(result, 1, kept);
+}
+
+}  // namespace
+
+std::optional<WireValue> ReadSoapResponse(std::string_view body, std::string_view operation,
+                                          const SoapReadLimits& limits) {
+  return Read(body, operation, nullptr, limits);
+}
+
+std::optional<WireValue> ReadSoapResponse(std::string_view body, std::string_view operation, const WireShape& kept,
+                                          const SoapReadLimits& limits) {
+  return Read(body, operation, &kept, limits);
 }
 
 bool ReadSoapFault(std::string_view body, std::string& message) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ix/types.h"
 
@@ -23,10 +24,25 @@ struct SoapReadLimits {
   std::size_t maxBytes = 128u << 20;  // names, types and text copied into the decoded values
 };
 
+// The members of a value that a reader of the answer looks at. Every other member is still read and
+// checked as a whole answer is (bounds, references, nesting), so an answer fails or passes alike, but it is
+// not kept; a kept member has all its members unless it has a shape of its own.
+struct WireShape {
+  struct Member {
+    std::string_view name;
+    const WireShape* shape = nullptr;  // nullptr: the member whole
+  };
+  std::vector<Member> members;       // kept by name, every one of that name
+  const WireShape* items = nullptr;  // when set: every member whatever its name (an array's items), of this shape
+};
+
 // The result accessor of the answer to `operation`; nullopt when the response element holds none (void
 // operations). Throws IxError with the fault string for a SOAP Fault, and with a German description for an
 // answer that is not XML, not SOAP, carries a DTD, or cannot be decoded.
 std::optional<WireValue> ReadSoapResponse(std::string_view body, std::string_view operation,
+                                          const SoapReadLimits& limits = {});
+// The same with only the members of `kept` in the result (the result accessor itself has that shape).
+std::optional<WireValue> ReadSoapResponse(std::string_view body, std::string_view operation, const WireShape& kept,
                                           const SoapReadLimits& limits = {});
 
 // True when `body` is a SOAP envelope whose Body holds a Fault; its message in `message`.

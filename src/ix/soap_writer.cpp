@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <stdexcept>
 #include <utility>
 
 #include "ix/xml_names.h"
@@ -82,6 +83,10 @@ const std::string& CheckedName(const std::string& name) {
 
 class EnvelopeWriter {
  public:
+  // Where the text of `slot` stands in the request that Write gives (npos until it is written).
+  explicit EnvelopeWriter(const WireValue* slot = nullptr) : slot_(slot) {}
+  std::size_t SlotAt() const { return slotAt_; }
+
   std::string Write(std::string_view serviceNs, std::string_view operation, const std::vector<WireValue>& params) {
     std::string body;
     const std::string opPrefix = Prefix(std::string(serviceNs));
@@ -108,6 +113,7 @@ class EnvelopeWriter {
       out += "\"";
     }
     out += "><SOAP-ENV:Body>";
+    if (slotAt_ != std::string::npos) slotAt_ += out.size();
     out += body;
     out += "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
     return out;
@@ -158,6 +164,7 @@ class EnvelopeWriter {
       for (const WireValue& item : v.members) Accessor(out, item, item.name.empty() ? std::string("item") : item.name);
     } else {
       out += ">";
+      if (&v == slot_) slotAt_ = out.size();
       AppendEscaped(out, v.text, false);
     }
     out += "</" + name + ">";
@@ -183,6 +190,8 @@ class EnvelopeWriter {
   std::deque<std::pair<std::string, const WireValue*>> pending_;
   int namespaceCount_ = 0;
   int idCount_ = 0;
+  const WireValue* slot_;
+  std::size_t slotAt_ = std::string::npos;
 };
 
 }  // namespace
@@ -190,6 +199,26 @@ class EnvelopeWriter {
 std::string WriteSoapRequest(std::string_view serviceNs, std::string_view operation,
                              const std::vector<WireValue>& params) {
   return EnvelopeWriter().Write(serviceNs, operation, params);
+}
+
+std::string SoapRequestTemplate::Fill(std::string_view text) const {
+  std::string out;
+  out.reserve(head_.size() + text.size() + tail_.size());
+  out += head_;
+  AppendEscaped(out, text, false);
+  out += tail_;
+  return out;
+}
+
+SoapRequestTemplate WriteSoapRequestTemplate(std::string_view serviceNs, std::string_view operation,
+                                             const std::vector<WireValue>& params, std::size_t slot) {
+  const WireValue& place = params.at(slot);
+  if (place.nil || IsObjectValue(place) || place.isArray || !place.text.empty())
+    throw std::logic_error("the place of a request template is a scalar without text");
+  EnvelopeWriter writer(&place);
+  std::string request = writer.Write(serviceNs, operation, params);
+  const std::size_t at = writer.SlotAt();
+  return SoapRequestTemplate(request.substr(0, at), request.substr(at));
 }
 
 }  // namespace ix

@@ -37,6 +37,7 @@ struct WireValue {
   std::vector<WireValue> members;  // struct members or array items, in received order
 
   bool IsStruct() const { return !isArray && !members.empty(); }
+  bool operator==(const WireValue&) const = default;
   const WireValue* Member(std::string_view memberName) const;
 };
 
@@ -49,6 +50,8 @@ struct ClientInfo {
   std::string language;
   std::string ticket;
   std::string timeZone;
+
+  bool operator==(const ClientInfo&) const = default;
 };
 
 struct LoginResult {
@@ -117,29 +120,41 @@ struct FindResult {
 struct MaskName {
   int id = 0;
   std::string name_;
+
+  bool operator==(const MaskName&) const = default;
 };
 
 struct DocMaskLine {
   std::string name_;
   std::string key;
+
+  bool operator==(const DocMaskLine&) const = default;
 };
 
 struct DocMask {
   std::vector<std::optional<DocMaskLine>> lines;  // entry i is line i of the mask; a nil line stays empty
+
+  bool operator==(const DocMask&) const = default;
 };
 
 struct DocVersion {
   std::string url;
+
+  bool operator==(const DocVersion&) const = default;
 };
 
 struct Document {
   std::vector<DocVersion> docs;
+
+  bool operator==(const Document&) const = default;
 };
 
 struct EditInfo {
   std::vector<MaskName> maskNames;
   std::optional<Document> document;
   std::optional<DocMask> mask;
+
+  bool operator==(const EditInfo&) const = default;
 };
 
 struct UserInfo {

@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/http.h"
 #include "platform/http_failure.h"
@@ -30,18 +33,41 @@ bool HasHeader(const HttpRequest& request, std::string_view name) {
   return false;
 }
 
+// The header lines of a request as libcurl takes them, kept for the next request with the same headers.
 class CurlHeaders {
  public:
+  CurlHeaders() = default;
+  CurlHeaders(const CurlHeaders&) = delete;
+  CurlHeaders& operator=(const CurlHeaders&) = delete;
   ~CurlHeaders() { curl_slist_free_all(list_); }
-  void Add(const std::string& line) {
-    curl_slist* grown = curl_slist_append(list_, line.c_str());
-    if (!grown) throw TransportError("Nicht genug Speicher für die HTTP-Anfrage");
-    list_ = grown;
+
+  // The list for `request`: the caller's headers in order, and empty ones for those libcurl would add.
+  curl_slist* For(const HttpRequest& request) {
+    if (list_ && request.headers == headers_) return list_;
+    curl_slist_free_all(list_);
+    list_ = nullptr;
+    headers_.clear();
+    for (const auto& [name, value] : request.headers) Add(name + ": " + value);
+    // libcurl would add these on its own; the request carries exactly the caller's headers.
+    if (!HasHeader(request, "Expect")) Add("Expect:");
+    if (!HasHeader(request, "Accept")) Add("Accept:");
+    headers_ = request.headers;
+    return list_;
   }
-  curl_slist* get() const { return list_; }
 
  private:
+  void Add(const std::string& line) {
+    curl_slist* grown = curl_slist_append(list_, line.c_str());
+    if (!grown) {
+      curl_slist_free_all(list_);
+      list_ = nullptr;
+      throw TransportError("Nicht genug Speicher für die HTTP-Anfrage");
+    }
+    list_ = grown;
+  }
+
   curl_slist* list_ = nullptr;
+  std::vector<std::pair<std::string, std::string>> headers_;  // what list_ was made for
 };
 
 class CurlTransport final : public HttpTransport {
@@ -50,6 +76,18 @@ class CurlTransport final : public HttpTransport {
     InitCurlOnce();
     curl_ = curl_easy_init();
     if (!curl_) throw TransportError("Die HTTP-Bibliothek konnte nicht gestartet werden");
+    // What every request has alike is set once on the kept handle.
+    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Receiver::Write);
+    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &Receiver::Header);
+    // libcurl asks at least once a second, also while it waits for the server: the abort flag ends the transfer.
+    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &CurlTransport::Progress);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
   }
   ~CurlTransport() override { curl_easy_cleanup(curl_); }
 
@@ -63,33 +101,16 @@ class CurlTransport final : public HttpTransport {
     if (!ParseHttpUrl(request.url, parts))
       throw TransportError(HttpFailureText(HttpFailure::InvalidAddress, request.url, limits));
 
-    CurlHeaders headers;
-    for (const auto& [name, value] : request.headers) headers.Add(name + ": " + value);
-    // libcurl would add these on its own; the request carries exactly the caller's headers.
-    if (!HasHeader(request, "Expect")) headers.Add("Expect:");
-    if (!HasHeader(request, "Accept")) headers.Add("Accept:");
-
     Receiver receiver{limits.maxResponseBytes, {}, {}, false, false};
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl_, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
     curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
     curl_easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxResponseBytes));
-    curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_.For(request));
     curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Receiver::Write);
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &receiver);
-    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &Receiver::Header);
     curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &receiver);
-    // libcurl asks at least once a second, also while it waits for the server: the abort flag ends the transfer.
-    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &CurlTransport::Progress);
-    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
     if (request.method == "POST") {
       curl_easy_setopt(curl_, CURLOPT_POST, 1L);
       curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, request.body.data());
@@ -215,6 +236,7 @@ class CurlTransport final : public HttpTransport {
   }
 
   CURL* curl_ = nullptr;
+  CurlHeaders headers_;  // the last request's header lines, kept for the next one
   HttpLimits limits_;
   std::atomic<bool> aborted_{false};
 };

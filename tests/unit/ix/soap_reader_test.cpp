@@ -191,6 +191,77 @@ TEST(SoapReader, CheckoutDocGivesAddressAndMaskLines) {
   EXPECT_EQ(e.mask->lines[2]->key, "DAT");
 }
 
+// The EditInfo read with only its members kept is the one read whole, and an answer that fails whole fails
+// kept alike, also where the fault lies in members nobody reads.
+TEST(SoapReader, AnEditInfoReadWithItsShapeIsTheOneReadWhole) {
+  const std::string mask =
+      "<multiRef id=\"m\"><id>40</id><lines><item><name>Nummer</name><key>NR</key><max>9</max></item>"
+      "<item xsi:nil=\"true\"/><item href=\"#l\"/></lines></multiRef>"
+      "<multiRef id=\"l\"><key>DAT</key><name>Datum</name><name>zweiter Name</name></multiRef>";
+  const std::string document =
+      "<multiRef id=\"d\"><atts/><docs><item><url>http://127.0.0.1/doc/1</url><id>11</id></item>"
+      "<item><url>http://127.0.0.1/doc/2</url></item></docs></multiRef>";
+  const std::string maskNames =
+      "<maskNames><item><id>11</id><name>Rechnung</name><searchMask>true</searchMask></item>"
+      "<item xsi:nil=\"true\"/><item><id>12</id><name>Liefer<![CDATA[schein]]></name></item></maskNames>";
+  auto answer = [&](const std::string& sord, const std::string& extra = "") {
+    return Response("checkoutDoc", "<result href=\"#e\"/>",
+                    "<multiRef id=\"e\"><document href=\"#d\"/><mask href=\"#m\"/>" + maskNames + sord + "</multiRef>" +
+                        document + mask + extra);
+  };
+  std::string fanOut;
+  for (int i = 0; i < 40; ++i)
+    fanOut += "<multiRef id=\"f" + std::to_string(i) + "\"><a href=\"#f" + std::to_string(i + 1) + "\"/><b href=\"#f" +
+              std::to_string(i + 1) + "\"/></multiRef>";
+  fanOut += "<multiRef id=\"f40\"><x>1</x></multiRef>";
+
+  struct Case {
+    const char* what;
+    std::string body;
+    bool fails;
+  };
+  const std::vector<Case> cases = {
+      {"members nobody reads",
+       answer("<sord><id>5</id><objKeys><item><data><item>x</item></data></item></objKeys></sord>"), false},
+      {"a nil document and mask",
+       Response("checkoutDoc", "<result><document xsi:nil=\"true\"/><mask xsi:nil=\"1\"/></result>"), false},
+      {"an empty result", Response("checkoutDoc", "<result/>"), false},
+      {"missing target in an unread member", answer("<sord href=\"#nowhere\"/>"), true},
+      {"cycle in an unread member", answer("<sord href=\"#c\"/>", "<multiRef id=\"c\"><me href=\"#c\"/></multiRef>"),
+       true},
+      {"fan-out in an unread member", answer("<sord href=\"#f0\"/>", fanOut), true},
+      {"a wrong number in a read member",
+       Response("checkoutDoc", "<result><maskNames><item><id>x</id></item></maskNames></result>"), true},
+  };
+  auto read = [](const std::string& body, const ix::WireShape* shape, ix::EditInfo& e) {
+    return ErrorOf([&] {
+      e = ix::DecodeEditInfo(shape ? ix::ReadSoapResponse(body, "checkoutDoc", *shape)
+                                   : ix::ReadSoapResponse(body, "checkoutDoc"));
+    });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ix::EditInfo whole, kept;
+    const std::string wholeError = read(c.body, nullptr, whole);
+    EXPECT_EQ(read(c.body, &ix::EditInfoShape(), kept), wholeError);
+    EXPECT_EQ(wholeError != "<no error>", c.fails) << wholeError;
+    EXPECT_EQ(kept, whole);
+  }
+  // What the shape keeps is what is read: every member of every kept kind, in order.
+  ix::EditInfo e;
+  ASSERT_EQ(read(answer(""), &ix::EditInfoShape(), e), "<no error>");
+  ASSERT_EQ(e.maskNames.size(), 2u);
+  EXPECT_EQ(e.maskNames[1].name_, "Lieferschein");
+  ASSERT_TRUE(e.document);
+  ASSERT_EQ(e.document->docs.size(), 2u);
+  EXPECT_EQ(e.document->docs[1].url, "http://127.0.0.1/doc/2");
+  ASSERT_TRUE(e.mask);
+  ASSERT_EQ(e.mask->lines.size(), 3u);
+  EXPECT_FALSE(e.mask->lines[1]);
+  EXPECT_EQ(e.mask->lines[2]->name_, "Datum");
+  EXPECT_EQ(e.mask->lines[2]->key, "DAT");
+}
+
 TEST(SoapReader, ConstantsAreKeptWhole) {
   const ix::IXServicePortC c = ix::DecodeConstants(ix::ReadSoapResponse(ixtest::ConstantsResponse(), "getConstants"));
   EXPECT_EQ(c.Int("ACCESS", "LUR_READ"), 4097);

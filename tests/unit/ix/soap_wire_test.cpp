@@ -440,4 +440,45 @@ TEST_F(SoapWireTest, ControlCharacterIsRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(shared_.requests.size(), before);
 }
 
+// A checkoutDoc request is the same, byte for byte, whether the client wrote one before or not: for each
+// object id, and after the ticket, the document id or a selector changed.
+TEST_F(SoapWireTest, CheckoutDocRequestsAreWrittenAsIfEachWereTheFirst) {
+  const ix::Selector& all = constants_.Select("EDIT_INFO", "mbAll");
+  const ix::Selector& lock = constants_.Select("LOCK", "NO");
+  ix::ClientInfo otherTicket = info_;
+  otherTicket.ticket = "T-2 & <mehr>";
+  struct Call {
+    const char* what;
+    ix::ClientInfo info;
+    std::string objId, docId;
+    const ix::Selector& editInfoZ;
+  };
+  const std::vector<Call> calls = {
+      {"first", info_, "1001", "", all},
+      {"another id", info_, "1002", "", all},
+      {"markup in the id", info_, "1&2<3>\"4\"\r\n", "", all},
+      {"non-ASCII and a broken sequence", info_, "Ä\xC3", "", all},
+      {"another ticket", otherTicket, "1002", "", all},
+      {"another id with that ticket", otherTicket, "1003", "", all},
+      {"a document id", otherTicket, "1002", "7", all},
+      {"another selector", otherTicket, "1002", "7", constants_.Select("EDIT_INFO", "mbDocument")},
+  };
+  for (const Call& c : calls) {
+    SCOPED_TRACE(c.what);
+    client_->Port().checkoutDoc(c.info, c.objId, c.docId, c.editInfoZ, lock);
+    const std::string sent = shared_.requests.back().body;
+    auto fresh = ix::MakeSoapClient(std::make_unique<ixtest::RecordingTransport>(shared_));
+    fresh->SetWSDLLocation(ixtest::kWsdlUrl);
+    fresh->SetPort("IXServicePortIFPort");
+    fresh->SetService("IndexServer");
+    fresh->Port().checkoutDoc(c.info, c.objId, c.docId, c.editInfoZ, lock);
+    EXPECT_EQ(sent, shared_.requests.back().body);
+  }
+  // A control character in the id is refused as in any other text.
+  const size_t before = shared_.requests.size();
+  EXPECT_NE(ixtest::IxErrorOf([&] { client_->Port().checkoutDoc(info_, "1\x01", "", all, lock); }).find("U+0001"),
+            std::string::npos);
+  EXPECT_EQ(shared_.requests.size(), before);
+}
+
 }  // namespace

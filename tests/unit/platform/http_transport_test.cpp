@@ -61,6 +61,37 @@ TEST(HttpTransport, SendsTheCallersHeadersAndBodyExactly) {
   EXPECT_EQ(requests[1].substr(0, 23), "GET /ix?WSDL HTTP/1.1\r\n");
 }
 
+// One transport, one request after another: each goes out with its own headers, none with those of the one
+// before, whether they stay the same or change.
+TEST(HttpTransport, EachRequestCarriesItsOwnHeaders) {
+  LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{LoopbackServer::Ok("<a/>")}; });
+  auto transport = platform::MakeHttpTransport();
+  platform::HttpRequest check = Soap(server.Url("/ix"), "<b/>");
+  check.headers[1].second = "\"urn:x#alive\"";
+  platform::HttpRequest accepting = Soap(server.Url("/ix"), "<c/>");
+  accepting.headers.emplace_back("Accept", "text/xml");
+  const std::vector<platform::HttpRequest> requests = {Soap(server.Url("/ix"), "<a/>"),
+                                                       Soap(server.Url("/ix"), "<a/>"),
+                                                       check,
+                                                       platform::HttpRequest{"GET", server.Url("/ix?WSDL"), {}, {}},
+                                                       accepting,
+                                                       Soap(server.Url("/ix"), "<a/>")};
+  for (const platform::HttpRequest& request : requests) transport->Send(request);
+
+  const std::vector<std::string> received = server.Requests();
+  ASSERT_EQ(received.size(), requests.size());
+  for (size_t i = 0; i < requests.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string& got = received[i];
+    const std::string head = got.substr(0, got.find("\r\n\r\n") + 2);
+    for (const auto& [name, value] : requests[i].headers)
+      EXPECT_TRUE(Contains(head, "\r\n" + name + ": " + value + "\r\n")) << head;
+    EXPECT_EQ(Contains(head, "SOAPAction"), !requests[i].headers.empty()) << head;
+    EXPECT_EQ(Contains(head, "alive"), i == 2) << head;
+    EXPECT_EQ(Contains(head, "Accept:"), requests[i].headers.size() == 3) << head;
+  }
+}
+
 TEST(HttpTransport, ARedirectComesBackWithItsLocationAndIsNotFollowed) {
   LoopbackServer server([](const std::string& request) {
     if (request.rfind("GET /neu", 0) == 0) return LoopbackServer::Reply{LoopbackServer::Ok("<neu/>")};
