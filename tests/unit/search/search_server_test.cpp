@@ -69,6 +69,25 @@ TEST_F(SearchServerTest, LookUpsOnFurtherConnectionsWriteThePageTheyWriteOneByOn
   EXPECT_EQ(control.Progress().total, 11u);
 }
 
+// The server holds the first four document look-ups until the stop: all four reach it, so the look-ups
+// run side by side over the transport, not one after the other.
+TEST_F(SearchServerTest, FourLookUpsAreAtTheServerAtOnce) {
+  ASSERT_TRUE(
+      server_.Control("{\"action\": \"fault\", \"kind\": \"delay\", \"operation\": \"checkoutDoc\", \"count\": 4, "
+                      "\"seconds\": 3600}"));
+  search::RunControl control;
+  search::SearchRunResult result;
+  std::thread run([&] { result = Run(&control, true); });
+  const auto giveUp = std::chrono::steady_clock::now() + 20s;
+  while (server_.Count("checkoutDoc") < 4 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(10ms);
+  const int held = server_.Count("checkoutDoc");
+  control.Cancel();
+  run.join();
+  EXPECT_EQ(held, 4) << "look-ups the server held at once";
+  EXPECT_EQ(result.outcome, SearchOutcome::Cancelled);
+}
+
 // The server holds the first document look-up; the stop cuts it, the run ends without a word, and the
 // next run logs in anew and gets its page.
 TEST_F(SearchServerTest, AStopCutsTheLookUpTheServerHolds) {
