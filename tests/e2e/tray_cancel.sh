@@ -13,18 +13,8 @@ e2e_name=tray_cancel
 . "$root/scripts/lib/tray-desktop.sh"
 # shellcheck source=lib/e2e.sh
 . "$root/tests/e2e/lib/e2e.sh"
-e2e_need_wine_desktop
-e2e_with_demo_server "$0"
 
-work="$VISTREL_E2E_WORK"
-prog="$work/prog"
-conf="$work/conf"
-trap e2e_cleanup EXIT
-install_recorder "$work"
-
-e2e_demo_config "$conf"
-set_hotkeys "$conf/lumivoGlobal.xml" yes
-install_program "$wbuild/src/app/win32/vistrel.exe" "$prog" "$conf"
+e2e_tray_scenario "$0"
 
 server_control() {  # server_control JSON: a request to the demo server's control
   python3 - "${DEMO_IX_BASE}control" "$1" <<'PY'

@@ -12,20 +12,8 @@ e2e_name=tray_hotkey
 . "$root/scripts/lib/tray-desktop.sh"
 # shellcheck source=lib/e2e.sh
 . "$root/tests/e2e/lib/e2e.sh"
-e2e_need_wine_desktop
-e2e_with_demo_server "$0"
 
-work="$VISTREL_E2E_WORK"
-prog="$work/prog"
-conf="$work/conf"
-trap e2e_cleanup EXIT
-install_recorder "$work"
-
-# --- the configuration: the demo one, with both hotkeys active --------------------------------------
-e2e_demo_config "$conf"
-set_hotkeys "$conf/lumivoGlobal.xml" yes
-
-install_program "$wbuild/src/app/win32/vistrel.exe" "$prog" "$conf"
+e2e_tray_scenario "$0"
 
 # The results page goes to the Wine user's own folder, %LOCALAPPDATA%\Vistrel\.
 local_app_data="$("$wine_run" cmd /c echo %LOCALAPPDATA% | tr -d '\r')"

@@ -11,19 +11,9 @@ e2e_name=tray_program_template
 . "$root/scripts/lib/tray-desktop.sh"
 # shellcheck source=lib/e2e.sh
 . "$root/tests/e2e/lib/e2e.sh"
-e2e_need_wine_desktop
-e2e_with_demo_server "$0"
-
-work="$VISTREL_E2E_WORK"
-prog="$work/prog"
-conf="$work/conf"
-trap e2e_cleanup EXIT
-install_recorder "$work"
 
 # The demo configuration: "Rechnungen" (mask 11) is the default template, "Lieferscheine" has mask 12.
-e2e_demo_config "$conf"
-set_hotkeys "$conf/lumivoGlobal.xml" yes
-install_program "$wbuild/src/app/win32/vistrel.exe" "$prog" "$conf"
+e2e_tray_scenario "$0"
 
 # set_options PROGRAMS-OF-LIEFERSCHEINE yes|no: the template's program list and the clipboard setting.
 set_options() {

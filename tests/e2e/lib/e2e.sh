@@ -73,6 +73,22 @@ e2e_need_wine_desktop() {
     test -x "$root/build/linux/src/cli/vistrel-demo-config" -o -f "$wbuild/src/cli/vistrel-demo-config.exe" || exit 0
 }
 
+# The start of each scenario with the tray program: a Wine desktop, the demo Index server, the work
+# folders ($work; $prog with the program installed; $conf with the demo configuration, both hotkeys
+# active) and the browser recorder. The script goes on where $conf may still be changed before the start.
+e2e_tray_scenario() {  # e2e_tray_scenario SCRIPT
+  e2e_need_wine_desktop
+  e2e_with_demo_server "$1"
+  work="$VISTREL_E2E_WORK"
+  prog="$work/prog"
+  conf="$work/conf"
+  trap e2e_cleanup EXIT
+  install_recorder "$work"
+  e2e_demo_config "$conf"
+  set_hotkeys "$conf/lumivoGlobal.xml" yes
+  install_program "$wbuild/src/app/win32/vistrel.exe" "$prog" "$conf"
+}
+
 # The demo configuration for the demo Index server, written by the native helper or else the Windows one.
 e2e_demo_config() {  # e2e_demo_config CONFIG-DIR
   local native="$root/build/linux/src/cli/vistrel-demo-config"
