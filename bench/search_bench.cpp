@@ -2,10 +2,12 @@
 // the hit list page for them (one checkoutDoc per hit), a find with a maximum of 10 over 10,000 matches,
 // and a whole one-hit search next to a bare replay of its requests over one socket. The Delayed benchmarks
 // build the hit list page against a server that takes 10 ms over each checkoutDoc, with the look-ups one
-// after another and side by side. Run through bench/run-search-bench, which makes the archive and starts
-// the servers (DEMO_IX_BASE, DEMO_IX_LOG); VISTREL_BENCH_SHORT=1 builds the delayed page of 50 hits only.
+// after another and side by side, and show what a look-up costs the client in each layer. Run through
+// bench/run-search-bench, which makes the archive and starts the servers (DEMO_IX_BASE, DEMO_IX_LOG);
+// VISTREL_BENCH_SHORT=1 builds the delayed page of 50 hits only and makes as many look-ups per layer.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -24,8 +27,10 @@
 #include <unistd.h>
 
 #include "config/classification.h"
+#include "ix/decode.h"
 #include "ix/elo.h"
 #include "ix/soap_client.h"
+#include "ix/soap_reader.h"
 #include "platform/account.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -230,13 +235,13 @@ struct OneHitSearch {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
+  std::string ConfigDir() const { return platform::WithTrailingDelimiter(platform::PathToUtf8(dir)); }
   search::SearchRunResult Run() {
     const search::FindOptions find{[] { return 10000; }, [] { return platform::CurrentAccountName(); }};
     search::SearchRunHooks hooks;
     hooks.openInBrowser = [](const std::string&) {};
-    const std::string folder = platform::WithTrailingDelimiter(platform::PathToUtf8(dir));
-    return search::RunSearch(*session, *searchTemplate, {{0, "Belegnummer", "MB-00001"}}, find, {folder, folder},
-                             hooks);
+    return search::RunSearch(*session, *searchTemplate, {{0, "Belegnummer", "MB-00001"}}, find,
+                             {ConfigDir(), ConfigDir()}, hooks);
   }
 };
 
@@ -333,6 +338,71 @@ void BM_OneHitSearchVersusReplay(benchmark::State& state) {
   state.counters["search_per_replay"] = searching.count() / replaying.count();
 }
 
+// The page's checkoutDoc request for one hit as the recorded search sends it, its bytes ready for the socket.
+struct LookupRequest {
+  platform::HttpRequest request;
+  std::string bytes;
+  int port = 0;
+};
+
+LookupRequest RecordLookupRequest() {
+  OneHitSearch recorded;
+  recorded.Run();  // logged in
+  DemoSearch demo;
+  std::vector<ix::Sord> hits = demo.Find();
+  hits.resize(1);
+  recorded.transport->recording = true;
+  search::WriteHitListPage({recorded.ConfigDir(), recorded.ConfigDir()}, hits, "Massendaten", {{"Kunde", kMassValue}},
+                           *recorded.session);
+  if (recorded.transport->requests.size() != 1) throw std::runtime_error("expected one look-up");
+  const std::string base = Env("DEMO_IX_BASE");
+  const std::string hostAndPort = base.substr(7, base.size() - 8);
+  LookupRequest lookup;
+  lookup.request = recorded.transport->requests.front();
+  lookup.bytes = RequestBytes(lookup.request, hostAndPort);
+  lookup.port = std::stoi(hostAndPort.substr(hostAndPort.find(':') + 1));
+  return lookup;
+}
+
+// What one look-up of the delayed page costs the client, layer by layer: the page's checkoutDoc request
+// sent 1,000 times (50 in a short run) by four threads at once, each over a connection of its own, as bare
+// bytes over a socket (arg 0), through the HTTP transport (arg 1), and through the transport with each
+// answer read into its EditInfo (arg 2). The hit list page adds the SOAP client and the page to arg 2.
+void BM_DelayedLookupLayers(benchmark::State& state) {
+  const LookupRequest lookup = RecordLookupRequest();
+  const int perThread = ShortRun() ? 13 : 250;
+  std::atomic<int> failures{0};
+  const auto lane = [&] {
+    try {
+      if (state.range(0) == 0) {
+        RawConnection connection(lookup.port);
+        for (int i = 0; i < perThread; ++i) failures += connection.Exchange(lookup.bytes) != 200;
+        return;
+      }
+      const std::unique_ptr<platform::HttpTransport> transport = platform::MakeHttpTransport();
+      for (int i = 0; i < perThread; ++i) {
+        const platform::HttpResponse response = transport->Send(lookup.request);
+        failures += response.status != 200;
+        if (state.range(0) == 2)
+          benchmark::DoNotOptimize(
+              ix::DecodeEditInfo(ix::ReadSoapResponse(response.body, "checkoutDoc", ix::EditInfoShape())));
+      }
+    } catch (const std::exception&) {
+      ++failures;
+    }
+  };
+  const double cpuBefore = ProcessCpuMs();
+  for (auto _ : state) {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) threads.emplace_back(lane);
+    for (std::thread& thread : threads) thread.join();
+  }
+  if (failures) state.SkipWithError("a look-up failed");
+  const double lookups = 4.0 * perThread * static_cast<double>(state.iterations());
+  state.counters["lookups"] = lookups / static_cast<double>(state.iterations());
+  state.counters["cpu_ms_per_lookup"] = (ProcessCpuMs() - cpuBefore) / lookups;
+}
+
 }  // namespace
 
 BENCHMARK(BM_FindMaximumTenOfTenThousandMatches)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -340,4 +410,5 @@ BENCHMARK(BM_FindThousandVisibleHits)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_HitListPageForThousandHits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_OneHitSearchVersusReplay)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DelayedHitListPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DelayedLookupLayers)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_MAIN();
