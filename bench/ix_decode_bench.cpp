@@ -1,6 +1,7 @@
 // Decoding one findFirstSords answer: a page of 50 hits of a mask with 50 index lines, every line with a
 // value, each hit with its access entries, laid out as the server sends it (every object a multi-reference
-// element under the Body, members the program does not read included). And one checkoutDoc answer of the
+// element under the Body, members the program does not read included), read whole and with only the
+// members the FindResult needs. And one checkoutDoc answer of the
 // hit list page (its document, mask, every mask name and the hit itself), read whole and with only the
 // members the EditInfo needs.
 #include <benchmark/benchmark.h>
@@ -81,11 +82,15 @@ std::string Page() {
          std::to_string(kHits) + "]\">" + sords + "</sords></multiRef>" + refs + "</soapenv:Body></soapenv:Envelope>";
 }
 
+// arg 0 reads the page whole, arg 1 only the members the FindResult needs.
 void BM_DecodeFindResultPage(benchmark::State& state) {
   const std::string body = Page();
+  const bool shaped = state.range(0) == 1;
   size_t hits = 0;
   for (auto _ : state) {
-    const ix::FindResult result = ix::DecodeFindResult(ix::ReadSoapResponse(body, "findFirstSords"));
+    const ix::FindResult result =
+        ix::DecodeFindResult(shaped ? ix::ReadSoapResponse(body, "findFirstSords", ix::FindResultShape())
+                                    : ix::ReadSoapResponse(body, "findFirstSords"));
     hits = result.sords.size();
     benchmark::DoNotOptimize(result);
   }
@@ -94,7 +99,7 @@ void BM_DecodeFindResultPage(benchmark::State& state) {
   state.counters["page_bytes"] = static_cast<double>(body.size());
   state.counters["hits"] = static_cast<double>(hits);
 }
-BENCHMARK(BM_DecodeFindResultPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFindResultPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kMaskNames = 11;
 constexpr int kMaskLines = 4;

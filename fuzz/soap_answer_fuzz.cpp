@@ -1,6 +1,6 @@
 // An Index server answer of any shape: the SOAP reader and the decoding of every answer type either give
-// a value or fail with IxError; nothing else may escape, crash, leak or hang. An EditInfo read with only
-// the members it needs is the one read whole, and fails with the same error.
+// a value or fail with IxError; nothing else may escape, crash, leak or hang. An EditInfo or a FindResult
+// read with only the members it needs is the one read whole, and fails with the same error.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,17 +13,19 @@
 
 namespace {
 
-// The EditInfo of the answer, or the error that reading it gives.
-struct EditInfoRead {
-  ix::EditInfo value;
+// The decoded answer, or the error that reading it gives.
+template <typename Value>
+struct Decoded {
+  Value value;
   std::string error;
 };
 
-template <typename Read>
-EditInfoRead ReadEditInfo(Read read) {
-  EditInfoRead result;
+template <typename Value, typename Decode>
+Decoded<Value> ReadAs(std::string_view body, Decode decode, const ix::WireShape* shape) {
+  Decoded<Value> result;
   try {
-    result.value = ix::DecodeEditInfo(read());
+    result.value = decode(shape ? ix::ReadSoapResponse(body, "findFirstSords", *shape)
+                                : ix::ReadSoapResponse(body, "findFirstSords"));
   } catch (const ix::IxError& e) {
     result.error = e.what();
   }
@@ -46,11 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string fault;
   ix::ReadSoapFault(body, fault);
 
-  const EditInfoRead whole = ReadEditInfo([&] { return ix::ReadSoapResponse(body, "findFirstSords"); });
-  const EditInfoRead kept =
-      ReadEditInfo([&] { return ix::ReadSoapResponse(body, "findFirstSords", ix::EditInfoShape()); });
-  FUZZ_CHECK(kept.error == whole.error, "the EditInfo's members alone fail as the whole answer does");
-  FUZZ_CHECK(kept.value == whole.value, "the EditInfo's members alone read as the whole answer does");
+  const auto wholeEditInfo = ReadAs<ix::EditInfo>(body, ix::DecodeEditInfo, nullptr);
+  const auto keptEditInfo = ReadAs<ix::EditInfo>(body, ix::DecodeEditInfo, &ix::EditInfoShape());
+  FUZZ_CHECK(keptEditInfo.error == wholeEditInfo.error, "the EditInfo's members alone fail as the whole answer does");
+  FUZZ_CHECK(keptEditInfo.value == wholeEditInfo.value, "the EditInfo's members alone read as the whole answer does");
+  const auto wholeFindResult = ReadAs<ix::FindResult>(body, ix::DecodeFindResult, nullptr);
+  const auto keptFindResult = ReadAs<ix::FindResult>(body, ix::DecodeFindResult, &ix::FindResultShape());
+  FUZZ_CHECK(keptFindResult.error == wholeFindResult.error,
+             "the FindResult's members alone fail as the whole answer does");
+  FUZZ_CHECK(keptFindResult.value == wholeFindResult.value,
+             "the FindResult's members alone read as the whole answer does");
 
   std::optional<ix::WireValue> result;
   try {

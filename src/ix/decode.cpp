@@ -155,6 +155,18 @@ FindResult DecodeFindResult(const std::optional<WireValue>& result) {
   return r;
 }
 
+const WireShape& FindResultShape() {
+  static const WireShape aclItem{{{"access"}, {"id"}, {"type"}}};
+  static const WireShape aclItems{{}, &aclItem};
+  static const WireShape objKey{{{"data"}}};
+  static const WireShape objKeys{{}, &objKey};
+  static const WireShape sord{
+      {{"id"}, {"name"}, {"IDateIso"}, {"XDateIso"}, {"objKeys", &objKeys}, {"aclItems", &aclItems}}};
+  static const WireShape sords{{}, &sord};
+  static const WireShape findResult{{{"searchId"}, {"moreResults"}, {"sords", &sords}}};
+  return findResult;
+}
+
 std::vector<UserInfo> DecodeUserInfos(const std::optional<WireValue>& result) {
   std::vector<UserInfo> users;
   for (const WireValue* item : Items(Root(result))) {

@@ -16,6 +16,8 @@ EditInfo DecodeEditInfo(const std::optional<WireValue>& result);
 const WireShape& EditInfoShape();
 DocMask DecodeDocMask(const std::optional<WireValue>& result);
 FindResult DecodeFindResult(const std::optional<WireValue>& result);
+// The members DecodeFindResult looks at: reading only these gives the same FindResult.
+const WireShape& FindResultShape();
 std::vector<UserInfo> DecodeUserInfos(const std::optional<WireValue>& result);
 IXServicePortC DecodeConstants(const std::optional<WireValue>& result);
 

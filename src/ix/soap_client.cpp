@@ -107,17 +107,19 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   FindResult findFirstSords(const ClientInfo& clientInfo, const FindInfo& findInfo, int max,
                             const Selector& sordZ) override {
     const Encoder e = Types();
-    return DecodeFindResult(
-        Call("findFirstSords", {e.Encode("ClientInfo_1", clientInfo), e.Encode("FindInfo_2", findInfo),
-                                e.Int("int_3", max), e.Selector("SordZ_4", sordZ, "SordZ")}));
+    return DecodeFindResult(Call("findFirstSords",
+                                 {e.Encode("ClientInfo_1", clientInfo), e.Encode("FindInfo_2", findInfo),
+                                  e.Int("int_3", max), e.Selector("SordZ_4", sordZ, "SordZ")},
+                                 &FindResultShape()));
   }
 
   FindResult findNextSords(const ClientInfo& clientInfo, const std::string& searchId, int idx, int max,
                            const Selector& sordZ) override {
     const Encoder e = Types();
-    return DecodeFindResult(
-        Call("findNextSords", {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", searchId),
-                               e.Int("int_3", idx), e.Int("int_4", max), e.Selector("SordZ_5", sordZ, "SordZ")}));
+    return DecodeFindResult(Call("findNextSords",
+                                 {e.Encode("ClientInfo_1", clientInfo), e.String("String_2", searchId),
+                                  e.Int("int_3", idx), e.Int("int_4", max), e.Selector("SordZ_5", sordZ, "SordZ")},
+                                 &FindResultShape()));
   }
 
   // The look-ups of a page differ only in the object id: the rest of the request is written once.

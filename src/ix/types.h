@@ -65,6 +65,8 @@ struct ObjKey {
   int id = 0;
   std::string name_;
   int objId = 0;
+
+  bool operator==(const ObjKey&) const = default;
 };
 
 struct FindByIndex {
@@ -100,6 +102,8 @@ struct AclItem {
   int access = 0;
   int id = 0;
   int type_ = 0;
+
+  bool operator==(const AclItem&) const = default;
 };
 
 struct Sord {
@@ -109,12 +113,16 @@ struct Sord {
   std::string XDateIso;
   std::vector<ObjKey> objKeys;  // a nil item reads as an ObjKey without data
   std::vector<AclItem> aclItems;
+
+  bool operator==(const Sord&) const = default;
 };
 
 struct FindResult {
   std::string searchId;
   std::vector<std::optional<Sord>> sords;  // a nil item keeps its place: the server delivered it all the same
   bool moreResults = false;
+
+  bool operator==(const FindResult&) const = default;
 };
 
 struct MaskName {

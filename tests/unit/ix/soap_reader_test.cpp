@@ -262,6 +262,73 @@ TEST(SoapReader, AnEditInfoReadWithItsShapeIsTheOneReadWhole) {
   EXPECT_EQ(e.mask->lines[2]->key, "DAT");
 }
 
+// A page of hits read with only the members the FindResult needs is the page read whole; an answer that
+// fails whole fails kept alike, also where the fault lies in members nobody reads.
+TEST(SoapReader, AFindResultReadWithItsShapeIsTheOneReadWhole) {
+  const std::string sord =
+      "<multiRef id=\"s\"><IDateIso>20080115120000</IDateIso><guid>(E1)</guid><id>42</id><name>Rechnung</name>"
+      "<objKeys><item href=\"#k\"/><item xsi:nil=\"true\"/></objKeys><aclItems><item><access>4097</access>"
+      "<id>7</id><name>Gruppe</name><type>47</type></item></aclItems><ownerName>Administrator</ownerName>"
+      "<XDateIso>20080118093000</XDateIso></multiRef>"
+      "<multiRef id=\"k\"><data><item>Wert 1</item><item xsi:nil=\"true\"/><item>Wert <![CDATA[2]]></item></data>"
+      "<id>3</id><name>KUNDE</name><objId>42</objId></multiRef>";
+  auto page = [&](const std::string& unread, const std::string& extra = "") {
+    return Response("findFirstSords", "<result href=\"#r\"/>",
+                    "<multiRef id=\"r\"><changedMembers>0</changedMembers><moreResults>true</moreResults>"
+                    "<searchId>(S-1)</searchId><sords><item href=\"#s\"/><item xsi:nil=\"true\"/></sords>" +
+                        unread + "</multiRef>" + sord + extra);
+  };
+  struct Case {
+    const char* what;
+    std::string body;
+    bool fails;
+  };
+  const std::vector<Case> cases = {
+      {"members nobody reads", page("<path><item><a>1</a></item></path>"), false},
+      {"an empty result", Response("findFirstSords", "<result/>"), false},
+      {"missing target in an unread member", page("<path href=\"#nowhere\"/>"), true},
+      {"cycle in an unread member", page("<path href=\"#c\"/>", "<multiRef id=\"c\"><me href=\"#c\"/></multiRef>"),
+       true},
+      {"a wrong number in a read member",
+       Response("findFirstSords", "<result><sords><item><id>x</id></item></sords></result>"), true},
+      {"a wrong truth value", Response("findFirstSords", "<result><moreResults>ja</moreResults></result>"), true},
+  };
+  auto read = [](const std::string& body, const ix::WireShape* shape, ix::FindResult& r) {
+    return ErrorOf([&] {
+      r = ix::DecodeFindResult(shape ? ix::ReadSoapResponse(body, "findFirstSords", *shape)
+                                     : ix::ReadSoapResponse(body, "findFirstSords"));
+    });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ix::FindResult whole, kept;
+    const std::string wholeError = read(c.body, nullptr, whole);
+    EXPECT_EQ(read(c.body, &ix::FindResultShape(), kept), wholeError);
+    EXPECT_EQ(wholeError != "<no error>", c.fails) << wholeError;
+    EXPECT_EQ(kept, whole);
+  }
+  // What the shape keeps is what is read.
+  ix::FindResult r;
+  ASSERT_EQ(read(page(""), &ix::FindResultShape(), r), "<no error>");
+  EXPECT_EQ(r.searchId, "(S-1)");
+  EXPECT_TRUE(r.moreResults);
+  ASSERT_EQ(r.sords.size(), 2u);
+  EXPECT_FALSE(r.sords[1]);
+  ASSERT_TRUE(r.sords[0]);
+  const ix::Sord& s = *r.sords[0];
+  EXPECT_EQ(s.id, 42);
+  EXPECT_EQ(s.name_, "Rechnung");
+  EXPECT_EQ(s.IDateIso, "20080115120000");
+  EXPECT_EQ(s.XDateIso, "20080118093000");
+  ASSERT_EQ(s.objKeys.size(), 2u);
+  EXPECT_EQ(s.objKeys[0].data, (std::vector<std::string>{"Wert 1", "", "Wert 2"}));
+  EXPECT_TRUE(s.objKeys[1].data.empty());
+  ASSERT_EQ(s.aclItems.size(), 1u);
+  EXPECT_EQ(s.aclItems[0].access, 4097);
+  EXPECT_EQ(s.aclItems[0].id, 7);
+  EXPECT_EQ(s.aclItems[0].type_, 47);
+}
+
 TEST(SoapReader, ConstantsAreKeptWhole) {
   const ix::IXServicePortC c = ix::DecodeConstants(ix::ReadSoapResponse(ixtest::ConstantsResponse(), "getConstants"));
   EXPECT_EQ(c.Int("ACCESS", "LUR_READ"), 4097);
