@@ -14,6 +14,38 @@ std::string ErrorOf(const std::function<void()>& f) { return ixtest::IxErrorOf(f
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// An answer of a table that compares a read with only a shape's members against the whole read.
+struct ShapeCase {
+  const char* what;
+  std::string body;
+  bool fails;
+};
+
+// Reads `body` as the answer to `operation` (with `shape`: only its members) and decodes it into `value`;
+// gives the error, or "<no error>".
+template <typename Value>
+std::string ReadDecoded(const std::string& body, const char* operation,
+                        Value (*decode)(const std::optional<ix::WireValue>&), const ix::WireShape* shape,
+                        Value& value) {
+  return ErrorOf([&] {
+    value = decode(shape ? ix::ReadSoapResponse(body, operation, *shape) : ix::ReadSoapResponse(body, operation));
+  });
+}
+
+// Each case read with the shape gives the value and the error of the whole read, and fails as it says.
+template <typename Value>
+void ExpectShapeReadsAsWhole(const std::vector<ShapeCase>& cases, const char* operation,
+                             Value (*decode)(const std::optional<ix::WireValue>&), const ix::WireShape& shape) {
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Value whole, kept;
+    const std::string wholeError = ReadDecoded(c.body, operation, decode, nullptr, whole);
+    EXPECT_EQ(ReadDecoded(c.body, operation, decode, &shape, kept), wholeError);
+    EXPECT_EQ(wholeError != "<no error>", c.fails) << wholeError;
+    EXPECT_EQ(kept, whole);
+  }
+}
+
 TEST(SoapReader, LoginResultMultiRefAndInlineReadTheSame) {
   const std::string clientInfo =
       "<changedMembers xsi:type=\"xsd:long\">0</changedMembers><callId xsi:type=\"xsd:string\"></callId>"
@@ -215,12 +247,7 @@ TEST(SoapReader, AnEditInfoReadWithItsShapeIsTheOneReadWhole) {
               std::to_string(i + 1) + "\"/></multiRef>";
   fanOut += "<multiRef id=\"f40\"><x>1</x></multiRef>";
 
-  struct Case {
-    const char* what;
-    std::string body;
-    bool fails;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ShapeCase> cases = {
       {"members nobody reads",
        answer("<sord><id>5</id><objKeys><item><data><item>x</item></data></item></objKeys></sord>"), false},
       {"a nil document and mask",
@@ -233,23 +260,10 @@ TEST(SoapReader, AnEditInfoReadWithItsShapeIsTheOneReadWhole) {
       {"a wrong number in a read member",
        Response("checkoutDoc", "<result><maskNames><item><id>x</id></item></maskNames></result>"), true},
   };
-  auto read = [](const std::string& body, const ix::WireShape* shape, ix::EditInfo& e) {
-    return ErrorOf([&] {
-      e = ix::DecodeEditInfo(shape ? ix::ReadSoapResponse(body, "checkoutDoc", *shape)
-                                   : ix::ReadSoapResponse(body, "checkoutDoc"));
-    });
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ix::EditInfo whole, kept;
-    const std::string wholeError = read(c.body, nullptr, whole);
-    EXPECT_EQ(read(c.body, &ix::EditInfoShape(), kept), wholeError);
-    EXPECT_EQ(wholeError != "<no error>", c.fails) << wholeError;
-    EXPECT_EQ(kept, whole);
-  }
+  ExpectShapeReadsAsWhole(cases, "checkoutDoc", &ix::DecodeEditInfo, ix::EditInfoShape());
   // What the shape keeps is what is read: every member of every kept kind, in order.
   ix::EditInfo e;
-  ASSERT_EQ(read(answer(""), &ix::EditInfoShape(), e), "<no error>");
+  ASSERT_EQ(ReadDecoded(answer(""), "checkoutDoc", &ix::DecodeEditInfo, &ix::EditInfoShape(), e), "<no error>");
   ASSERT_EQ(e.maskNames.size(), 2u);
   EXPECT_EQ(e.maskNames[1].name_, "Lieferschein");
   ASSERT_TRUE(e.document);
@@ -278,12 +292,7 @@ TEST(SoapReader, AFindResultReadWithItsShapeIsTheOneReadWhole) {
                     "<searchId>(S-1)</searchId><sords><item href=\"#s\"/><item xsi:nil=\"true\"/></sords>" +
                         unread + "</multiRef>" + sord + extra);
   };
-  struct Case {
-    const char* what;
-    std::string body;
-    bool fails;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ShapeCase> cases = {
       {"members nobody reads", page("<path><item><a>1</a></item></path>"), false},
       {"an empty result", Response("findFirstSords", "<result/>"), false},
       {"missing target in an unread member", page("<path href=\"#nowhere\"/>"), true},
@@ -293,23 +302,10 @@ TEST(SoapReader, AFindResultReadWithItsShapeIsTheOneReadWhole) {
        Response("findFirstSords", "<result><sords><item><id>x</id></item></sords></result>"), true},
       {"a wrong truth value", Response("findFirstSords", "<result><moreResults>ja</moreResults></result>"), true},
   };
-  auto read = [](const std::string& body, const ix::WireShape* shape, ix::FindResult& r) {
-    return ErrorOf([&] {
-      r = ix::DecodeFindResult(shape ? ix::ReadSoapResponse(body, "findFirstSords", *shape)
-                                     : ix::ReadSoapResponse(body, "findFirstSords"));
-    });
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ix::FindResult whole, kept;
-    const std::string wholeError = read(c.body, nullptr, whole);
-    EXPECT_EQ(read(c.body, &ix::FindResultShape(), kept), wholeError);
-    EXPECT_EQ(wholeError != "<no error>", c.fails) << wholeError;
-    EXPECT_EQ(kept, whole);
-  }
+  ExpectShapeReadsAsWhole(cases, "findFirstSords", &ix::DecodeFindResult, ix::FindResultShape());
   // What the shape keeps is what is read.
   ix::FindResult r;
-  ASSERT_EQ(read(page(""), &ix::FindResultShape(), r), "<no error>");
+  ASSERT_EQ(ReadDecoded(page(""), "findFirstSords", &ix::DecodeFindResult, &ix::FindResultShape(), r), "<no error>");
   EXPECT_EQ(r.searchId, "(S-1)");
   EXPECT_TRUE(r.moreResults);
   ASSERT_EQ(r.sords.size(), 2u);
