@@ -20,6 +20,7 @@ bool SearchDialogCore::SearchMarkedText(std::shared_ptr<config::TClassification>
 bool SearchDialogCore::Open(std::shared_ptr<config::TClassification> searchTemplate, const std::string& text,
                             State state) {
   // A new opening starts from scratch; the flags belong to the opener that has just cleared them.
+  ++openings_;
   fields_.clear();
   state_ = State::Closed;
   template_ = std::move(searchTemplate);
@@ -54,8 +55,9 @@ void SearchDialogCore::B_SuchenClick(const std::vector<std::string>& texts) {
   } catch (const std::exception& e) {
     searching_ = false;
     services_.showBusy(false);
+    const unsigned opening = openings_;
     ShowFailure(e.what());
-    if (hidden) services_.closeWindow();
+    if (hidden && openings_ == opening) services_.closeWindow();
     return;
   }
   if (!started) {
@@ -71,6 +73,9 @@ void SearchDialogCore::SearchEnded(const SearchRunResult& run, std::exception_pt
   services_.showBusy(false);
   // Closed during its search: the user asked for nothing more of it.
   if (state_ == State::Closed) return;
+  // The box's message loop hands out hotkeys and clicks: an opening made meanwhile owns the dialog, and
+  // closing it would cancel that opening's search.
+  const unsigned opening = openings_;
   if (error) {
     std::string failure;
     try {
@@ -85,6 +90,7 @@ void SearchDialogCore::SearchEnded(const SearchRunResult& run, std::exception_pt
     lastRun_ = run;
     if (run.outcome != SearchOutcome::Cancelled) services_.showRunMessage(lastRun_);
   }
+  if (openings_ != opening) return;
   // A hidden dialog cannot be corrected by the user: it closes whatever the run said.
   if (lastRun_.closeDialog || hidden) services_.closeWindow();
 }

@@ -74,7 +74,8 @@ class SearchDialogCore {
 
   // B_SuchenClick: `texts` are the fields' texts in field order. Starts the search under the hourglass;
   // at its end the default cursor comes back, its message shows and the window is closed when the run
-  // says so (a hidden dialog always is). A click while the dialog's search runs does nothing.
+  // says so (a hidden dialog always is), unless the dialog was opened again while the message showed.
+  // A click while the dialog's search runs does nothing.
   void B_SuchenClick(const std::vector<std::string>& texts);
   bool Searching() const { return searching_; }
   const SearchRunResult& LastRun() const { return lastRun_; }
@@ -99,6 +100,7 @@ class SearchDialogCore {
   std::vector<SearchField> fields_;
   SearchRunResult lastRun_;
   bool searching_ = false;
+  unsigned openings_ = 0;  // counts the openings: a box of one run may outlast its opening
 };
 
 }  // namespace search

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -53,6 +55,7 @@ class SearchDialogCoreTest : public ::testing::Test {
             [this](const search::SearchRunResult& run) {
               if (run.messageKind != MessageKind::None)
                 log_.push_back(std::string(run.messageKind == MessageKind::Plain ? "plain: " : "info: ") + run.message);
+              WhileBoxOpen();
             },
         .reportNoFields = [this] { log_.push_back("info: no fields"); },
         .dialogClosed =
@@ -60,7 +63,11 @@ class SearchDialogCoreTest : public ::testing::Test {
               searchDialogFree_ = true;
               markedSearchFree_ = true;
             },
-        .showMessage = [this](const std::string& text) { log_.push_back("plain: " + text); },
+        .showMessage =
+            [this](const std::string& text) {
+              log_.push_back("plain: " + text);
+              WhileBoxOpen();
+            },
         .showBusy = [this](bool busy) { log_.push_back(busy ? "busy" : "idle"); },
         .closeWindow =
             [this] {
@@ -89,6 +96,14 @@ class SearchDialogCoreTest : public ::testing::Test {
     markedSearchFree_ = false;
     return core_->SearchMarkedText(template_, text);
   }
+  // What the message loop of the next box hands out while the box is open.
+  void WhileBoxOpen() {
+    if (!whileBoxOpen_) return;
+    const std::function<void()> act = std::move(whileBoxOpen_);
+    whileBoxOpen_ = nullptr;
+    act();
+  }
+
   // The window's part: a click, and the close when the core says so. True when the window closed.
   bool Click(const std::vector<std::string>& texts) {
     closed_ = false;
@@ -106,6 +121,7 @@ class SearchDialogCoreTest : public ::testing::Test {
   bool failRun_ = false;
   bool holdRun_ = false;  // the run goes on until the test ends it through held_
   search::SearchDialogServices::SearchEnded held_;
+  std::function<void()> whileBoxOpen_;
   bool closed_ = false;
   std::vector<std::string> log_;
 };
@@ -339,6 +355,60 @@ TEST_F(SearchDialogCoreTest, ACancelledOrClosedSearchShowsNothingAndSetsTheFlags
     EXPECT_EQ(log_, c.log);
     EXPECT_EQ(closed_, !c.closeDuringSearch) << "a dialog that is still open closes";
     EXPECT_EQ(core_->GetState(), SearchDialogCore::State::Closed);
+    EXPECT_TRUE(searchDialogFree_);
+    EXPECT_TRUE(markedSearchFree_);
+  }
+}
+
+// A hotkey pressed while the box of the last search shows opens the dialog again and starts its search:
+// the box's end leaves that opening alone, and the new search ends as usual.
+TEST_F(SearchDialogCoreTest, AnOpeningWhileTheLastSearchsBoxShowsKeepsItsSearch) {
+  const struct {
+    const char* name;
+    bool startFails;  // the search cannot start: its failure shows at the click
+    bool escapes;     // something escaped the run: the failure shows at its end
+    const char* firstBox;
+  } cases[] = {
+      {"the run's message", false, false, "info: erste Suche"},
+      {"what escaped the run", false, true, "plain: Es ist ein Fehler aufgetreten. -> B_SuchenClick \r\nkaputt"},
+      {"the search could not start", true, false,
+       "plain: Es ist ein Fehler aufgetreten. -> B_SuchenClick \r\nkein Speicher"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    holdRun_ = !c.startFails;
+    failRun_ = c.startFails;
+    ASSERT_TRUE(OpenMarked("4711"));
+    whileBoxOpen_ = [this] {
+      holdRun_ = true;
+      failRun_ = false;
+      ASSERT_TRUE(OpenMarked("0815"));
+      core_->B_SuchenClick({"0815", "0815"});  // the hidden dialog presses its button at once
+    };
+    log_.clear();
+    closed_ = false;
+    core_->B_SuchenClick({"4711", "4711"});
+    if (!c.startFails) {
+      search::SearchRunResult first;
+      first.messageKind = MessageKind::Information;
+      first.message = "erste Suche";
+      const auto ended = std::move(held_);
+      ended(first, c.escapes ? std::make_exception_ptr(std::runtime_error("kaputt")) : nullptr);
+    }
+    EXPECT_EQ(log_, (std::vector<std::string>{"busy", "idle", c.firstBox, "busy"}));
+    EXPECT_FALSE(closed_);
+    EXPECT_TRUE(core_->Searching()) << "the second search goes on";
+    EXPECT_EQ(core_->GetState(), SearchDialogCore::State::SearchingHidden);
+    EXPECT_FALSE(searchDialogFree_);
+    EXPECT_FALSE(markedSearchFree_);
+
+    search::SearchRunResult second;
+    second.messageKind = MessageKind::Information;
+    second.message = "zweite Suche";
+    const auto ended = std::move(held_);
+    ended(second, nullptr);
+    EXPECT_EQ(log_, (std::vector<std::string>{"busy", "idle", c.firstBox, "busy", "idle", "info: zweite Suche"}));
+    EXPECT_TRUE(closed_);
     EXPECT_TRUE(searchDialogFree_);
     EXPECT_TRUE(markedSearchFree_);
   }
