@@ -46,7 +46,7 @@ void SettingsPage::ShowRegistration() {
 }
 
 void SettingsPage::B_ConfigDirClick() {
-  if (!core_.WindowShownOnce) return;
+  if (!core_.WindowShownOnce || core_.SearchRunning()) return;
   const std::string previous = core_.ConfigDir();
   if (!core_.ResolveConfigDir(true)) {
     // Without a usable directory the one in use stays: new templates and the results page need one.
@@ -83,7 +83,7 @@ void SettingsPage::B_IXConnectionClick() {
 
 void SettingsPage::B_PasswortAendernClick() {
   config::TGlobalSettings* settings = core_.Settings();
-  if (!settings) return;
+  if (!settings || core_.SearchRunning()) return;
   if (view.newPassword != view.repeatPassword) {
     dialogs_.MessageDlg(kPasswordMismatchMessage, BoxType::Error, BoxButtons::Ok);
     return;
@@ -97,11 +97,13 @@ void SettingsPage::B_PasswortAendernClick() {
 }
 
 void SettingsPage::SEdit_MaxDocChange(const std::string& text) {
+  if (core_.SearchRunning()) return;
   view.maxDoc = SpinEditValue(text);
   if (config::TGlobalSettings* settings = core_.Settings()) settings->SetMaxFindDoc(view.maxDoc);
 }
 
 void SettingsPage::MI_SaveClick() {
+  if (core_.SearchRunning()) return;
   bool reported = false;
   std::string error;
   if (config::TGlobalSettings* settings = core_.Settings(); settings && !settings->Save(error)) {
@@ -120,45 +122,52 @@ void SettingsPage::MI_SaveClick() {
 }
 
 void SettingsPage::CB_HKActiveClick(bool checked) {
+  if (core_.SearchRunning()) return;
   view.hotKeyActive = checked;
   core_.CB_HKActiveClick(checked);
   ShowRegistration();
 }
 
 void SettingsPage::CB_HKActiveWildClick(bool checked) {
+  if (core_.SearchRunning()) return;
   view.hotKeyWildActive = checked;
   core_.CB_HKActiveWildClick(checked);
   ShowRegistration();
 }
 
 void SettingsPage::CB_HK_ABCChange(int index) {
-  if (index < 0 || index >= 26) return;
+  if (index < 0 || index >= 26 || core_.SearchRunning()) return;
   view.hotKeyLetter = index;
   core_.CB_HK_ABCChange(static_cast<char>('A' + index));
   ShowRegistration();
 }
 
 void SettingsPage::CB_HK_ABCWildChange(const std::string& text) {
+  if (core_.SearchRunning()) return;
   view.hotKeyWildLetter = LetterIndex(core_.CB_HK_ABCWildChange(text));
   ShowRegistration();
 }
 
 void SettingsPage::CB_HK_SMMTClick(bool checked) {
+  if (core_.SearchRunning()) return;
   view.markedText = checked;
   if (config::TGlobalSettings* settings = core_.Settings()) settings->SetHotKeySMMT(checked);
 }
 
 void SettingsPage::CB_RestoreClipboardClick(bool checked) {
+  if (core_.SearchRunning()) return;
   view.restoreClipboard = checked;
   if (config::TGlobalSettings* settings = core_.Settings()) settings->SetRestoreClipboard(checked);
 }
 
 void SettingsPage::LEdit_HotKeyWildZeichenChange(const std::string& text) {
+  if (core_.SearchRunning()) return;
   view.wildcard = text;
   if (config::TGlobalSettings* settings = core_.Settings()) settings->SetHotKeyWildcard(text);
 }
 
 void SettingsPage::RGroup_HotKeyWildClick(int index) {
+  if (core_.SearchRunning()) return;
   view.insertPosition = index;
   if (config::TGlobalSettings* settings = core_.Settings()) settings->SetHotKeySetWild(index);
 }

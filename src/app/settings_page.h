@@ -2,7 +2,9 @@
 // The settings page of the configuration window ("Einstellungen") and the main menu's "Einstellungen
 // speichern": the configuration directory, the Index server connection, the configuration password, the
 // maximum number of hits and the two hotkeys. Changes go to the settings in memory; only "Einstellungen
-// speichern" writes the files. The page keeps what its controls show (SettingsView).
+// speichern" writes the files. The page keeps what its controls show (SettingsView). While a search runs it
+// holds the settings and the session: every handler then refuses, changes nothing and leaves the view as
+// it was, so the controls show it again.
 #include <string>
 
 #include "app/dialogs.h"

@@ -33,6 +33,7 @@ void TemplateEditor::AppendMaskNames() {
 }
 
 void TemplateEditor::TV_DocsChange(TemplateNode* node, bool maskTabActive) {
+  if (core_.SearchRunning()) return;
   core_.SelectNode(node);
   if (maskTabActive) view.focus = TemplatePagesView::Focus::MaskBox;
   ShowSelectedTemplate(maskTabActive);
@@ -56,6 +57,8 @@ void TemplateEditor::ShowSelectedTemplate(bool focusMaskBox) {
 }
 
 void TemplateEditor::ShowMaskLines(config::TClassification& searchTemplate) {
+  // The lines come from the session, which a running search holds: the list stays as it is.
+  if (core_.SearchRunning()) return;
   view.fields.clear();
   ix::TElo& session = core_.Session();
   std::string error;
@@ -97,6 +100,7 @@ std::string TemplateEditor::FileForName(const std::string& parentPath, const cha
 }
 
 void TemplateEditor::NewTemplate() {
+  if (core_.SearchRunning()) return;
   const std::string name = view.name;
   TemplateNode* selected = core_.SelectedNode();
   TemplateNode* parent = selected ? selected->Parent() : nullptr;
@@ -114,7 +118,7 @@ void TemplateEditor::NewTemplate() {
 
 void TemplateEditor::B_RenameClick() {
   TemplateNode* node = core_.SelectedNode();
-  if (!node) return;
+  if (!node || core_.SearchRunning()) return;
   const std::string name = view.name;
   const std::string prefix = NodePath(node->Parent());
   if (FileForName(prefix, kRenameNoNameMessage).empty()) return;
@@ -131,7 +135,7 @@ void TemplateEditor::B_RenameClick() {
 
 void TemplateEditor::B_DeleteClick() {
   TemplateNode* node = core_.SelectedNode();
-  if (!node) return;
+  if (!node || core_.SearchRunning()) return;
   const std::string question = "Der Eintrag " + node->Caption() + " wird gelöscht!\r\nSind Sie sicher?";
   if (dialogs_.MessageDlg(question, BoxType::Confirmation, BoxButtons::YesNo) != BoxAnswer::Yes) return;
   std::string error;
@@ -159,7 +163,7 @@ void TemplateEditor::B_DeleteClick() {
 
 void TemplateEditor::B_SetDefaultClick() {
   TemplateNode* selected = core_.SelectedNode();
-  if (!selected) return;
+  if (!selected || core_.SearchRunning()) return;
   const bool makeDefault = !selected->Template().IsDefault();
   for (TemplateNode* node : core_.Templates().InTreeOrder()) {
     const bool isDefault = node == selected && makeDefault;
@@ -171,7 +175,7 @@ void TemplateEditor::B_SetDefaultClick() {
 
 void TemplateEditor::CB_MaskeChange(int index) {
   config::TClassification* searchTemplate = SelectedTemplate();
-  if (!searchTemplate) return;
+  if (!searchTemplate || core_.SearchRunning()) return;
   view.maskIndex = index;
   ShowMaskLines(*searchTemplate);
   const ix::TarrMaskEntry& masks = core_.Session().MaskNames;
@@ -192,6 +196,7 @@ void TemplateEditor::CB_MaskeChange(int index) {
 }
 
 void TemplateEditor::CListBox_MaskeClickCheck(int position, bool checked) {
+  if (core_.SearchRunning()) return;
   if (position >= 0 && position < static_cast<int>(view.fields.size()))
     view.fields[static_cast<size_t>(position)].checked = checked;
   config::TClassification* searchTemplate = SelectedTemplate();
@@ -202,6 +207,10 @@ void TemplateEditor::CListBox_MaskeClickCheck(int position, bool checked) {
 }
 
 void TemplateEditor::E_ProgramsChange(const std::string& text) {
+  if (core_.SearchRunning()) {
+    view.showName = true;  // the edit shows the template's programs again
+    return;
+  }
   view.programs = text;
   config::TClassification* searchTemplate = SelectedTemplate();
   if (!searchTemplate) return;

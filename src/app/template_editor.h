@@ -3,7 +3,8 @@
 // "Suchvorlage" and "Suchmaske". Every change goes to the template objects in memory, except that a
 // rename writes the template's new file at once and a delete removes its file at once. The editor keeps
 // what the controls show (TemplatePagesView); the window copies the user's input in before a handler
-// and the view out afterwards.
+// and the view out afterwards. While a search runs it holds the session and the templates: every
+// handler then refuses, changes nothing and leaves the view as it was, so the controls show it again.
 #include <string>
 #include <vector>
 

@@ -16,7 +16,11 @@ std::vector<screens::TemplateTreeItem> CoreTemplateTree::Items() const {
   return items;
 }
 
-void CoreTemplateTree::Select(void* id) { core_.SelectNode(static_cast<TemplateNode*>(id)); }
+bool CoreTemplateTree::MaySelect() const { return !core_.SearchRunning(); }
+
+void CoreTemplateTree::Select(void* id) {
+  if (MaySelect()) core_.SelectNode(static_cast<TemplateNode*>(id));
+}
 
 void CoreTemplateTree::SetExpanded(void* id, bool expanded) { static_cast<TemplateNode*>(id)->Expanded = expanded; }
 

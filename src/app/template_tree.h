@@ -14,6 +14,8 @@ class CoreTemplateTree final : public screens::TemplateTree {
 
   // Each item's id is its TemplateNode.
   std::vector<screens::TemplateTreeItem> Items() const override;
+  // A running search holds the templates: the selection stays until it is over.
+  bool MaySelect() const override;
   void Select(void* id) override;
   void SetExpanded(void* id, bool expanded) override;
 

@@ -24,6 +24,8 @@ class TemplateTree {
   virtual ~TemplateTree() = default;
   // Every template in tree order: each parent before its children.
   virtual std::vector<TemplateTreeItem> Items() const = 0;
+  // Whether the user may select another template now; false: the tree keeps its selection.
+  virtual bool MaySelect() const = 0;
   // The user selected `id` (nullptr: nothing).
   virtual void Select(void* id) = 0;
   // `id`'s node is open or closed on screen; a refill shows it so.
