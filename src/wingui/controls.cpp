@@ -349,6 +349,7 @@ void Label::OnCommand(int notifyCode) {
 
 bool TreeView::Create(Window& parent, TreeViewArgs args) {
   onSelectionChanged = std::move(args.onSelectionChanged);
+  maySelect = std::move(args.maySelect);
   const DWORD style = WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
   return CreateControl(parent, WC_TREEVIEWW, style, WS_EX_CLIENTEDGE, {args.name, args.rect, args.anchors, args.id},
                        "");
@@ -392,6 +393,7 @@ void TreeView::SetRedraw(bool on) {
 }
 
 LRESULT TreeView::OnNotify(NMHDR* header) {
+  if (header->code == TVN_SELCHANGINGW) return maySelect && !maySelect() ? TRUE : FALSE;
   if (header->code == TVN_SELCHANGEDW && onSelectionChanged) onSelectionChanged();
   return 0;
 }

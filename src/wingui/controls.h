@@ -257,6 +257,8 @@ struct TreeViewArgs {
   unsigned anchors = AnchorTopLeft;
   int id = 0;
   std::function<void()> onSelectionChanged{};
+  // Asked before the selection moves, by the user or in code; false keeps it where it is.
+  std::function<bool()> maySelect{};
 };
 
 // An item as it is added to a tree: its text, an integer of the caller's, its picture (an index into the
@@ -280,6 +282,7 @@ class TreeView : public Control {
   // Off while many items change, so that the tree is not drawn for each; on again draws it once.
   void SetRedraw(bool on);
   std::function<void()> onSelectionChanged;
+  std::function<bool()> maySelect;
 
  protected:
   LRESULT OnNotify(NMHDR* header) override;

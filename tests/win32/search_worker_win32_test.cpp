@@ -1,12 +1,16 @@
 // The tray program searching on its worker thread under Wine, with its real search dialog and a server
 // that holds its answer until the test lets it go: the windows go on answering, the progress window
-// comes after a second, and its button stops the search.
+// comes after a second, and its button stops the search. The configuration window waits for the search
+// also when a modal window open at its start ends.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,16 +40,21 @@ class SearchWorkerWin32Test : public ::testing::Test {
     auto t = searchtest::MakeTemplate(conf_.Dir(), "Rechnungen", 3, {{0, true}});
     t->SetDefault(true);
     ASSERT_TRUE(t->Save(error)) << error;
+    ASSERT_TRUE(searchtest::MakeTemplate(conf_.Dir(), "Akten", 7, {{0, true}})->Save(error)) << error;
     ASSERT_TRUE(config::saveConfigPath(program_.Dir(), conf_.Dir()));
-    port_.maskNames = {{3, "Rechnungen"}};
-    port_.masks["Rechnungen"] = {{"Kunde", "KD"}};
+    port_.maskNames = {{3, "Rechnungen"}, {7, "Akten"}};
+    port_.masks["Rechnungen"] = {{"Kunde", "KD"}, {"Nummer", "NR"}};
+    port_.masks["Akten"] = {{"Partner", "PA"}};
     port_.users["tester"] = ix::UserInfo{0, {}};
     for (int id = 1; id <= 3; ++id) {
       port_.objects.push_back(searchtest::Object(id, {}));
       port_.documentUrls[id] = "https://archiv/doc/" + std::to_string(id);
     }
     port_.onFindFirstSords = [this] { server_->Pass(); };
+    MakeProgram();
+  }
 
+  void MakeProgram() {
     app::ProgramSetup setup;
     setup.dialogs = &dialogs_;
     setup.shell = &shell_;
@@ -62,6 +71,15 @@ class SearchWorkerWin32Test : public ::testing::Test {
   }
 
   app::TrayProgram& Program() { return *program_object_; }
+
+  // A marked-text search with the default template, as the hotkey starts it.
+  void StartSearch() {
+    app::AppCore& core = Program().Core();
+    core.MarkedSearchFree = false;
+    core.SearchDialogFree = false;
+    ASSERT_TRUE(Program().SearchMarkedText(core.Templates().DefaultTemplate()->SharedTemplate(), "R-2008-0815"));
+    ASSERT_TRUE(core.SearchRunning());
+  }
 
   testing_support::TempFolder program_;
   testing_support::TempFolder conf_;
@@ -137,6 +155,83 @@ TEST_F(SearchWorkerWin32Test, TheCloseBoxAndEscOfTheProgressWindowCancelToo) {
     EXPECT_TRUE(shell_.opened.empty());
     EXPECT_TRUE(dialogs_.shown.empty());
     EXPECT_TRUE(core.MarkedSearchFree);
+  }
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// A modal window that was open as the search started (it had disabled the configuration window then)
+// ends during the search: the window stays disabled, and its handlers refuse what they are sent anyway.
+TEST_F(SearchWorkerWin32Test, TheConfigurationWindowWaitsForTheSearchWhenAModalWindowEndsMeanwhile) {
+  Program().ShowConfigurationWindow();
+  const HWND main = Program().Main().Hwnd();
+  std::unique_ptr<app::PasswordPromptWindow> prompt = app::MakePasswordPrompt(main);
+  const struct {
+    const char* name;
+    const wchar_t* windowClass;
+    std::function<void()> showModal;
+  } modals[] = {
+      {"About box", L"TF_Info", [&] { Program().ShowAboutBox(); }},
+      {"password prompt", L"Tfrm_Password", [&] { prompt->Ask(); }},
+      {"message box", L"#32770", [&] { MessageBoxW(main, L"offen", L"Vistrel", MB_OK); }},
+  };
+  app::AppCore& core = Program().Core();
+  app::ConfigPages& pages = Program().Pages();
+  const std::string settingsFile = conf_.Path(config::kGlobalSettingsFileName);
+  for (const auto& modal : modals) {
+    SCOPED_TRACE(modal.name);
+    server_ = std::make_unique<testing_support::Gate>();
+    bool disabledByModal = false;
+    win32test::PostAction([&] {
+      disabledByModal = !IsWindowEnabled(main);
+      StartSearch();
+      const std::vector<HWND> open = win32test::ThreadWindows(modal.windowClass);
+      ASSERT_EQ(open.size(), 1u);
+      PostMessageW(open[0], WM_COMMAND, IDCANCEL, 0);
+    });
+    modal.showModal();
+    ASSERT_TRUE(disabledByModal) << "the modal window disabled its owner";
+    ASSERT_TRUE(core.SearchRunning());
+    EXPECT_FALSE(IsWindowEnabled(main)) << "the modal window's end leaves it disabled";
+
+    // What a click would do, sent to the controls directly.
+    const app::TemplateNode* selected = core.SelectedNode();
+    const std::string settingsBefore = FileText(settingsFile);
+    const int maxDoc = core.Settings()->GetMaxFindDoc();
+    const size_t requests = port_.calls.size();
+    const HTREEITEM shownItem = Program().Main().TV_Docs.Selected();
+    HTREEITEM other = TreeView_GetRoot(Program().Main().TV_Docs.Hwnd());
+    if (other == shownItem) other = TreeView_GetNextSibling(Program().Main().TV_Docs.Hwnd(), other);
+    TreeView_SelectItem(Program().Main().TV_Docs.Hwnd(), other);
+    ASSERT_GT(pages.CListBox_Maske.Count(), 0);
+    const bool lineShown = pages.CListBox_Maske.Checked(0);
+    pages.CListBox_Maske.SetChecked(0, !lineShown);
+    const int mask = pages.CB_Maske.Selected();
+    pages.CB_Maske.Select(1 - mask);
+    SendMessageW(main, WM_COMMAND, MAKEWPARAM(pages.CB_Maske.Id(), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(pages.CB_Maske.Hwnd()));
+    pages.SEdit_MaxDoc.SetText("77");
+    SendMessageW(main, WM_COMMAND, app::MainWindow::MI_Save, 0);
+    wingui::PumpPendingMessages();
+
+    EXPECT_EQ(core.SelectedNode(), selected);
+    EXPECT_EQ(Program().Main().TV_Docs.Selected(), shownItem) << "the tree keeps its selection";
+    EXPECT_EQ(port_.calls.size(), requests) << "no request beside the search's";
+    EXPECT_EQ(selected->Template().GetMask()->GetLine(0)->GetShowInMask(), lineShown);
+    EXPECT_EQ(pages.CListBox_Maske.Checked(0), lineShown) << "the list shows the template's line again";
+    EXPECT_EQ(pages.CB_Maske.Selected(), mask) << "the mask box shows the template's mask again";
+    EXPECT_EQ(core.Settings()->GetMaxFindDoc(), maxDoc);
+    EXPECT_EQ(pages.SEdit_MaxDoc.Text(), std::to_string(maxDoc));
+    EXPECT_EQ(FileText(settingsFile), settingsBefore) << "nothing saved";
+
+    server_->Open();
+    ASSERT_TRUE(win32test::PumpUntil([&] { return !core.SearchRunning(); }));
+    EXPECT_TRUE(IsWindowEnabled(main)) << "enabled once the search is over";
   }
 }
 

@@ -107,13 +107,9 @@ void TrayProgram::SearchRunningChanged(bool running) {
     KillTimer(main_->Hwnd(), ProgramMessages::kProgressTimer);
     if (progress_) progress_->Close();
   }
-  // The configuration window waits for the session while the run holds it. A window a box has disabled
-  // is left to the box.
-  if (running)
-    disabledForSearch_ = !EnableWindow(main_->Hwnd(), FALSE);
-  else if (disabledForSearch_)
-    EnableWindow(main_->Hwnd(), TRUE);
-  if (!running) disabledForSearch_ = false;
+  // The configuration window waits for the session while the run holds it, also when a box that was open
+  // as the search began ends meanwhile (its handlers refuse as well).
+  main_->HoldDisabled(running);
 }
 
 void TrayProgram::ProgressTick() {

@@ -101,7 +101,6 @@ class TrayProgram final : public Screens {
   std::unique_ptr<AboutBoxWindow> aboutBox_;
   std::unique_ptr<ProgressWindow> progress_;
   HICON icon_ = nullptr;
-  bool disabledForSearch_ = false;
 };
 
 // The program icon from the resources (nullptr when the program has none).

@@ -228,7 +228,7 @@ void ConfigPages::CreateSettingsPage() {
                                 .value = 1,
                                 .onTextChanged = [this] {
                                   if (pushing_) return;
-                                  settings_.SEdit_MaxDocChange(SEdit_MaxDoc.Text());
+                                  Setting([this] { settings_.SEdit_MaxDocChange(SEdit_MaxDoc.Text()); });
                                 }});
   p.insert(p.end(), {&GBox_DocMax, &L_max, &SEdit_MaxDoc, &SEdit_MaxDoc.Arrows()});
 
@@ -312,7 +312,7 @@ void ConfigPages::CreateSettingsPage() {
       window_,
       {.name = "LEdit_HotKeyWildZeichen", .rect = wildcard, .maxLength = kWildcardMaxLength, .onTextChanged = [this] {
          if (pushing_) return;
-         settings_.LEdit_HotKeyWildZeichenChange(LEdit_HotKeyWildZeichen.Text());
+         Setting([this] { settings_.LEdit_HotKeyWildZeichenChange(LEdit_HotKeyWildZeichen.Text()); });
        }});
   RGroup_HotKeyWild.Create(
       window_, {.name = "RGroup_HotKeyWild", .text = "Einfügen", .rect = In(GBox_HotKeyWild, {16, 147, 137, 94})});

@@ -46,8 +46,8 @@ void ConfigPages::MI_SaveClick() {
 }
 
 void ConfigPages::PullTemplate() {
+  // The mask box's choice reaches the view only through CB_MaskeChange, which may refuse it.
   editor_.view.name = E_Name.Text();
-  editor_.view.maskIndex = CB_Maske.Selected();
 }
 
 void ConfigPages::PushTemplate() {

@@ -33,14 +33,16 @@ bool MainWindow::Create(HICON icon) {
   TV_Docs.Create(*this, {.name = "TV_Docs",
                          .rect = {0, 0, kTreeWidth, kClientSize.h},
                          .anchors = wingui::AnchorLeft | wingui::AnchorTop | wingui::AnchorBottom,
-                         .onSelectionChanged = [this] {
-                           // Windows reports the selection moving off each item it deletes while the
-                           // tree is refilled; those items may show templates that are gone.
-                           if (fillingTree_) return;
-                           const HTREEITEM item = TV_Docs.Selected();
-                           templates_.Select(item ? reinterpret_cast<void*>(TV_Docs.DataOf(item)) : nullptr);
-                           if (onTemplateSelected) onTemplateSelected();
-                         }});
+                         .onSelectionChanged =
+                             [this] {
+                               // Windows reports the selection moving off each item it deletes while the
+                               // tree is refilled; those items may show templates that are gone.
+                               if (fillingTree_) return;
+                               const HTREEITEM item = TV_Docs.Selected();
+                               templates_.Select(item ? reinterpret_cast<void*>(TV_Docs.DataOf(item)) : nullptr);
+                               if (onTemplateSelected) onTemplateSelected();
+                             },
+                         .maySelect = [this] { return fillingTree_ || templates_.MaySelect(); }});
   // The tree is followed by a 2-pixel splitter, the tabs fill the rest. Dragging the splitter widens
   // or narrows the tree; the tabs with their pages move along.
   Splitter.Create(
@@ -104,6 +106,18 @@ MainWindow::~MainWindow() {
 
 void MainWindow::End() { DestroyWindow(Hwnd()); }
 
+void MainWindow::HoldDisabled(bool hold) {
+  if (hold == held_) return;
+  held_ = hold;
+  if (hold) {
+    // A window already disabled belongs to a modal window, which enables it at its end.
+    enableAtRelease_ = IsWindowEnabled(Hwnd()) != FALSE;
+    EnableWindow(Hwnd(), FALSE);
+  } else if (enableAtRelease_) {
+    EnableWindow(Hwnd(), TRUE);
+  }
+}
+
 void MainWindow::OnCommand(int id, int) {
   switch (id) {
     case MI_End:
@@ -144,6 +158,13 @@ LRESULT MainWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (onDpiChanged) onDpiChanged(HIWORD(wParam));
       return result;
     }
+    case WM_ENABLE:
+      // A modal window ended during the hold and enabled its owner: the hold's end enables it instead.
+      if (wParam && held_) {
+        enableAtRelease_ = true;
+        EnableWindow(Hwnd(), FALSE);
+      }
+      break;
     case WM_DESTROY:
       if (endsMessageLoop) PostQuitMessage(0);
       return 0;

@@ -41,6 +41,10 @@ class MainWindow final : public wingui::Window {
   void ShowConfiguration();
   // Ends the program: the window is destroyed and the message loop ends.
   void End();
+  // While held, the window stays disabled: a modal window that was open when the hold began enables its
+  // owner when it ends, and the window disables itself again. Let go, the window is enabled unless such a
+  // modal window is still open (that one enables it at its end).
+  void HoldDisabled(bool hold);
 
   // The program's messages (hotkeys, tray icon, its menu's commands, the window's end) come here first;
   // a value means handled with that result.
@@ -69,6 +73,8 @@ class MainWindow final : public wingui::Window {
  private:
   TemplateTree& templates_;
   bool fillingTree_ = false;
+  bool held_ = false;             // HoldDisabled
+  bool enableAtRelease_ = false;  // no modal window enables it again once the hold ends
 };
 
 }  // namespace screens::win32
