@@ -132,6 +132,9 @@ class AppCore {
   void SearchHandBack() { worker_.HandBack(); }
   // The progress window's "Abbrechen", and the search dialog closed during its search.
   void CancelSearch() { worker_.Cancel(); }
+  // The program ends: a search under way is cancelled and waited for, and its end is dropped. Afterwards
+  // no thread of the search uses anything of the program's.
+  void StopSearch() { worker_.Stop(); }
   bool ProgressWindowDue() const { return worker_.ProgressWindowDue(); }
   search::RunProgress SearchProgress() const { return worker_.Progress(); }
   // Whether the session is logged in, as far as the window thread may know while a run holds it.

@@ -7,11 +7,16 @@ namespace app {
 SearchWorker::SearchWorker(const platform::Clock& clock, std::function<void()> wake)
     : clock_(clock), wake_(std::move(wake)) {}
 
-SearchWorker::~SearchWorker() {
+SearchWorker::~SearchWorker() { Stop(); }
+
+void SearchWorker::Stop() {
   if (thread_.joinable()) {
     Cancel();
     thread_.join();
   }
+  ended_ = nullptr;
+  std::lock_guard<std::mutex> lock(mutex_);
+  end_.reset();
 }
 
 bool SearchWorker::Start(Run run, Ended ended) {

@@ -49,6 +49,9 @@ class SearchWorker {
 
   // Window thread: the run stops at its next request boundary and its end counts as cancelled.
   void Cancel();
+  // Window thread: a run under way is cancelled and waited for (its `wake` has been called when this
+  // returns); its end is dropped, `ended` is never called.
+  void Stop();
   // How far the run got (zero without a run).
   search::RunProgress Progress() const;
   // Whether the progress window is to show now: a run under way for kProgressWindowDelay or longer and

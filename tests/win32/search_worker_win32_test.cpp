@@ -1,7 +1,7 @@
 // The tray program searching on its worker thread under Wine, with its real search dialog and a server
 // that holds its answer until the test lets it go: the windows go on answering, the progress window
 // comes after a second, and its button stops the search. The configuration window waits for the search
-// also when a modal window open at its start ends.
+// also when a modal window open at its start ends, and the program ends only after the search.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -232,6 +232,56 @@ TEST_F(SearchWorkerWin32Test, TheConfigurationWindowWaitsForTheSearchWhenAModalW
     server_->Open();
     ASSERT_TRUE(win32test::PumpUntil([&] { return !core.SearchRunning(); }));
     EXPECT_TRUE(IsWindowEnabled(main)) << "enabled once the search is over";
+  }
+}
+
+// The thread's windows that were destroyed while the search worker was still running.
+struct DestroyWatch {
+  HANDLE worker = nullptr;
+  int destroyed = 0;
+  int whileRunning = 0;
+};
+DestroyWatch* watch = nullptr;
+
+LRESULT CALLBACK WatchDestroy(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && watch && message->message == WM_DESTROY) {
+    ++watch->destroyed;
+    if (WaitForSingleObject(watch->worker, 0) != WAIT_OBJECT_0) ++watch->whileRunning;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// "Ende" (as the tray menu, the main menu or the end of the session give it) and the program going away
+// during a search: the search is stopped and its thread has ended before any window is destroyed, so its
+// last act (waking the main window) finds everything there.
+TEST_F(SearchWorkerWin32Test, EndingDuringASearchStopsItBeforeAnyWindowGoes) {
+  for (const bool ende : {true, false}) {
+    SCOPED_TRACE(ende ? "Ende" : "the program object goes");
+    DestroyWatch seen;
+    std::atomic<bool> arrived{false}, cut{false};
+    port_.onFindFirstSords = [&] {
+      DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &seen.worker, SYNCHRONIZE, FALSE,
+                      0);
+      arrived = true;
+      cut = port_.WaitForAbort(testing_support::kThreadDeadline);  // a slow server: only the cut ends the call
+    };
+    StartSearch();
+    ASSERT_TRUE(win32test::PumpUntil([&] { return arrived.load(); }));
+    watch = &seen;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WatchDestroy, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    if (ende) SendMessageW(Program().Main().Hwnd(), WM_COMMAND, MAKEWPARAM(app::ProgramMessages::Ende1, 0), 0);
+    program_object_.reset();
+    UnhookWindowsHookEx(hook);
+    watch = nullptr;
+    EXPECT_GE(seen.destroyed, 3) << "the main window, the search dialog and the progress window";
+    EXPECT_EQ(seen.whileRunning, 0) << "windows destroyed while the search still ran";
+    EXPECT_TRUE(cut) << "the search was cut, not left to its deadline";
+    CloseHandle(seen.worker);
+    port_.onFindFirstSords = nullptr;
+    port_.Resume();
+    MakeProgram();
   }
 }
 

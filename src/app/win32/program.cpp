@@ -38,8 +38,9 @@ TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryR
       .accountName = [] { return platform::CurrentAccountName(); },
       .programDir = setup.programDir.empty() ? platform::ProgramDirectory() : setup.programDir,
       .resultsFolder = [] { return platform::UserResultsFolder(); },
-      // From the worker: the window exists before any search can start.
-      .wakeWindowThread = [this] { PostMessageW(main_->Hwnd(), ProgramMessages::kSearchEndedMessage, 0, 0); },
+      // From the worker: the main window's handle as it was made (before any search can start); the worker
+      // is stopped before the window goes.
+      .wakeWindowThread = [this] { PostMessageW(mainWindow_, ProgramMessages::kSearchEndedMessage, 0, 0); },
       .searchRunningChanged = [this](bool running) { SearchRunningChanged(running); },
   });
   messages_ = std::make_unique<ProgramMessages>(*core_, hotkeys_);
@@ -55,6 +56,8 @@ TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryR
     core_->FormShow();
   };
   main_->onShowAboutBox = [this] { ShowAboutBox(); };
+  // A search under way uses what the windows hand it and wakes the main window: it ends first.
+  main_->onEnding = [this] { core_->StopSearch(); };
   messages_->end = [this] { main_->End(); };
   messages_->progressTick = [this] { ProgressTick(); };
   setup_ = std::move(setup);
@@ -65,6 +68,7 @@ TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryR
 }
 
 TrayProgram::~TrayProgram() {
+  core_->StopSearch();  // before any window goes
   progress_.reset();
   aboutBox_.reset();
   passwordPrompt_.reset();
@@ -75,6 +79,7 @@ TrayProgram::~TrayProgram() {
 bool TrayProgram::Start() {
   icon_ = LoadProgramIcon();
   if (!main_->Create(icon_)) return false;
+  mainWindow_ = main_->Hwnd();
   messages_->Attach(main_->Hwnd(), icon_);
   win32Dialogs_.SetOwner(main_->Hwnd());
   win32Capture_.SetClipboardOwner(main_->Hwnd());

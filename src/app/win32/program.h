@@ -101,6 +101,7 @@ class TrayProgram final : public Screens {
   std::unique_ptr<AboutBoxWindow> aboutBox_;
   std::unique_ptr<ProgressWindow> progress_;
   HICON icon_ = nullptr;
+  HWND mainWindow_ = nullptr;  // the main window's handle, for the search worker
 };
 
 // The program icon from the resources (nullptr when the program has none).

@@ -104,7 +104,10 @@ MainWindow::~MainWindow() {
   if (Hwnd() && onProgramMessage) onProgramMessage(WM_DESTROY, 0, 0);
 }
 
-void MainWindow::End() { DestroyWindow(Hwnd()); }
+void MainWindow::End() {
+  if (onEnding) onEnding();
+  DestroyWindow(Hwnd());
+}
 
 void MainWindow::HoldDisabled(bool hold) {
   if (hold == held_) return;

@@ -39,7 +39,8 @@ class MainWindow final : public wingui::Window {
   void FillTemplateTree();
   // Shows the configuration window, centred on its monitor's work area; then onShown.
   void ShowConfiguration();
-  // Ends the program: the window is destroyed and the message loop ends.
+  // Ends the program: onEnding, then the window (with the windows it owns) is destroyed and the message
+  // loop ends.
   void End();
   // While held, the window stays disabled: a modal window that was open when the hold began enables its
   // owner when it ends, and the window disables itself again. Let go, the window is enabled unless such a
@@ -52,6 +53,8 @@ class MainWindow final : public wingui::Window {
   // The configuration window is showing (the program brings it to the front and tells its core).
   std::function<void()> onShown;
   std::function<void()> onShowAboutBox;
+  // The program is about to end: nothing is destroyed yet.
+  std::function<void()> onEnding;
   // The configuration window's pages: the tree's selection changed (the core knows the new node), and
   // "Einstellungen speichern".
   std::function<void()> onTemplateSelected;

@@ -125,4 +125,26 @@ TEST_F(SearchWorkerTest, ARunStillGoingWhenTheWorkerGoesIsCancelledAndWaitedFor)
   EXPECT_TRUE(passed) << "the run was cut, not left to its deadline";
 }
 
+// The program ends during a run: the run is cut and waited for, it has woken the window thread by then,
+// and its end is dropped.
+TEST_F(SearchWorkerTest, StopCutsTheRunWaitsForItAndDropsItsEnd) {
+  ASSERT_TRUE(worker_.Start(
+      [this](RunControl& control) {
+        control.SetCutter([this] { gate_.Open(); });
+        gate_.Pass();
+        return SearchRunResult{};
+      },
+      Record()));
+  ASSERT_TRUE(gate_.WaitUntilReached());
+  worker_.Stop();
+  EXPECT_FALSE(worker_.Running());
+  ASSERT_TRUE(wakeUps_.WaitForNext());
+  worker_.HandBack();
+  EXPECT_TRUE(ends_.empty()) << "nothing of the run shows";
+  ASSERT_TRUE(worker_.Start(HeldRun(), Record()));
+  gate_.Open();
+  HandBackWhenWoken();
+  EXPECT_EQ(ends_.size(), 1u);
+}
+
 }  // namespace
