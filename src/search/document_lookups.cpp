@@ -89,6 +89,12 @@ class LookupQueue {
     if (cut) cutFurther_();
   }
 
+  // Before any lane starts: the look-ups go one by one from the start (no further lane runs).
+  void OneByOne() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    oneByOne_ = true;
+  }
+
   // A lane broke down outside its look-ups: the look-ups end with what broke it.
   void BrokeDown(std::exception_ptr failure) noexcept {
     try {
@@ -203,6 +209,7 @@ class Lanes {
     for (std::thread& thread : threads_) thread.join();
   }
   void Start(std::function<void()> lane) { threads_.emplace_back(std::move(lane)); }
+  std::size_t Count() const { return threads_.size(); }
 
  private:
   std::vector<std::thread> threads_;
@@ -228,6 +235,7 @@ std::vector<ix::EditInfo> CheckoutDocuments(ix::TElo& session, const std::vector
     } catch (const std::system_error&) {
       // No further thread: the lanes that started and the session's own do the look-ups.
     }
+    if (lanes.Count() == 0) queue.OneByOne();  // nothing overlaps: a failure is the page's at once
     Lane(parts.port, true, call, hits, links.control, queue);
   }
   return queue.Result();

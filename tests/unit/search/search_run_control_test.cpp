@@ -293,6 +293,16 @@ TEST_F(SearchRunControlTest, OverlappedLookUpsEndWithTheRunsTimeLimit) {
   EXPECT_LT(fake_.port.CountOf("checkoutDoc"), 40);
 }
 
+// Over the session's connection alone nothing overlaps: a failed look-up fails the page at once.
+TEST_F(SearchRunControlTest, OverOneConnectionAFailedLookUpIsNotRepeated) {
+  AddObjects(3);
+  fake_.port.failCheckoutOf = 2;
+  const auto result = Run(nullptr, false);
+  EXPECT_EQ(result.outcome, SearchOutcome::BrowserError);
+  EXPECT_EQ(result.message, "Es ist ein Fehler beim Browser aufruf aufgetreten.\r\nObjekt gesperrt");
+  EXPECT_EQ(fake_.port.CountOf("checkoutDoc"), 2);
+}
+
 // A constant the server does not send fails the page as it does with one connection, before any look-up,
 // on the run's own thread.
 TEST_F(SearchRunControlTest, AMissingConstantOfTheLookUpsFailsThePageOnEveryNumberOfConnections) {
