@@ -19,8 +19,9 @@ endfunction()
 
 # vistrel_test(<name> SOURCES ... LIBS ... [LABELS ...] [EXCLUDE pattern]): one test program, registered with
 # CTest. Natively every test case becomes its own CTest test; under Wine the program runs once, which is much
-# faster. EXCLUDE leaves out the cases (a Google Test filter pattern) that need a peer the program's own entry
-# does not start; an entry of their own runs them.
+# faster. Natively LABELS take the place of the label "native" (joined by "-"), under Wine they join "wine".
+# EXCLUDE leaves out the cases (a Google Test filter pattern) that need a peer the program's own entry does
+# not start; an entry of their own runs them.
 function(vistrel_test name)
   cmake_parse_arguments(T "" "EXCLUDE" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -41,6 +42,11 @@ function(vistrel_test name)
     set_tests_properties(${name} PROPERTIES LABELS "wine;${T_LABELS}")
     vistrel_gtest_entries(${name})
   else()
-    gtest_discover_tests(${name} PROPERTIES LABELS "native;${T_LABELS}" DISCOVERY_TIMEOUT 60 TEST_FILTER "${_filter}")
+    # The discovered tests carry one label: CMake 3.25 writes a list-valued property as separate arguments.
+    set(_label native)
+    if(T_LABELS)
+      list(JOIN T_LABELS "-" _label)
+    endif()
+    gtest_discover_tests(${name} PROPERTIES LABELS "${_label}" DISCOVERY_TIMEOUT 60 TEST_FILTER "${_filter}")
   endif()
 endfunction()

@@ -43,6 +43,12 @@ std::vector<search::SearchField> SearchCore::BuildSearchFields(config::TClassifi
 search::SearchRunResult SearchCore::Run(config::TClassification& searchTemplate,
                                         const std::vector<search::SearchField>& fields, const BrowserHandOff& browser,
                                         search::RunControl* control) {
+  return Run(
+      searchTemplate, [&fields](ix::TElo&) { return fields; }, browser, control);
+}
+
+search::SearchRunResult SearchCore::Run(config::TClassification& searchTemplate, const search::FieldSource& makeFields,
+                                        const BrowserHandOff& browser, search::RunControl* control) {
   search::SearchRunHooks hooks;
   hooks.control = control;
   hooks.makeSoapClient = seams_.makeSoapClient;
@@ -53,7 +59,7 @@ search::SearchRunResult SearchCore::Run(config::TClassification& searchTemplate,
   const search::FindOptions find{[settings] { return settings ? settings->GetMaxFindDoc() : 0; }, seams_.accountName};
   const search::PageFolders pages{seams_.resultsFolder ? seams_.resultsFolder() : std::string(),
                                   configuration_.ConfigDir};
-  return search::RunSearch(*session_, searchTemplate, fields, find, pages, hooks);
+  return search::RunSearch(*session_, searchTemplate, makeFields, find, pages, hooks);
 }
 
 void SearchCore::OpenInBrowser(const std::string& address, platform::WindowHandle owner) {
@@ -62,16 +68,20 @@ void SearchCore::OpenInBrowser(const std::string& address, platform::WindowHandl
 
 search::SearchRunResult SearchCore::SearchText(config::TClassification& searchTemplate, const std::string& text,
                                                const BrowserHandOff& browser, search::RunControl* control) {
-  std::vector<search::SearchField> fields = BuildSearchFields(searchTemplate);
-  if (fields.empty()) {
-    search::SearchRunResult result;
-    result.outcome = search::SearchOutcome::NoFields;
+  // The fields load the mask's lines from the server: under the run's stop request and time bound.
+  search::SearchRunResult result = Run(
+      searchTemplate,
+      [&searchTemplate, &text](ix::TElo& session) {
+        std::vector<search::SearchField> fields = search::BuildSearchFields(session, searchTemplate);
+        for (search::SearchField& field : fields) field.text = text;
+        return fields;
+      },
+      browser, control);
+  if (result.outcome == search::SearchOutcome::NoFields) {
     result.messageKind = search::MessageKind::Information;
     result.message = kNoFieldBuiltMessage;
-    return result;
   }
-  for (search::SearchField& field : fields) field.text = text;
-  return Run(searchTemplate, fields, browser, control);
+  return result;
 }
 
 }  // namespace app

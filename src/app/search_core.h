@@ -66,6 +66,9 @@ class SearchCore {
   // result's message is the caller's to show.
   search::SearchRunResult Run(config::TClassification& searchTemplate, const std::vector<search::SearchField>& fields,
                               const BrowserHandOff& browser, search::RunControl* control = nullptr);
+  // Run with the fields that `makeFields` makes under the run's stop request and time bound.
+  search::SearchRunResult Run(config::TClassification& searchTemplate, const search::FieldSource& makeFields,
+                              const BrowserHandOff& browser, search::RunControl* control = nullptr);
   // A marked-text search: `text` in every field the dialog would show, then Run. Without a field the
   // result is NoFields with kNoFieldBuiltMessage (an information) and nothing is searched.
   search::SearchRunResult SearchText(config::TClassification& searchTemplate, const std::string& text,

@@ -29,8 +29,11 @@ struct LookupLinks {
 
 // Calls checkoutDoc(hit id, "", EDIT_INFO.mbAll, LOCK.NO) for every hit with the session's ticket, on up to
 // kDocumentLookups connections at once, and returns the answers in hit order. Reports {answered, hits}
-// after each answer. After a failure or a stop request no further look-up starts; the first failure in
-// hit order is thrown (RunCancelled for a stop before it), once every look-up under way has ended.
+// after each answer. A look-up that fails beside others is looked up again on the session's connection,
+// and from then on the rest go one by one there, in hit order (the further connections' calls are cut at
+// once): only a failure one by one fails the page, and it is thrown once every lane has ended. A stop
+// request or the end of the run's time ends the look-ups at once (RunCancelled or the cut call's failure for
+// a stop, ix::DeadlineExceeded for the time). A constant the server did not send throws before any look-up.
 std::vector<ix::EditInfo> CheckoutDocuments(ix::TElo& session, const std::vector<ix::Sord>& hits,
                                             const LookupLinks& links);
 

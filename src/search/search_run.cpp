@@ -72,15 +72,13 @@ SearchRunResult Cancelled() {
 }
 
 // The find and what follows from it, within the run's time bound; a stop request cuts the session's
-// requests (and the look-ups') while it runs. The cut is lifted before the run reports its end.
+// requests (and the look-ups') while it runs.
 SearchRunResult FindAndShow(ix::TElo& session, const config::TClassification& searchTemplate,
                             const std::string& templateName, const std::vector<SearchField>& fields,
-                            const FindOptions& findOptions, const PageFolders& pageFolders,
-                            const SearchRunHooks& hooks) {
+                            const FindOptions& findOptions, const PageFolders& pageFolders, const SearchRunHooks& hooks,
+                            const SearchDeadline& deadline, RunCutter& cutter) {
   const auto stopped = [&hooks] { return hooks.control && hooks.control->Cancelled(); };
   if (stopped()) return Cancelled();
-  const SearchDeadline deadline(session);
-  RunCutter cutter(hooks.control, *session.SoapClient);
   FindOptions find = findOptions;
   find.control = hooks.control;
   std::vector<ix::Sord> hits;
@@ -128,6 +126,49 @@ SearchRunResult FindAndShow(ix::TElo& session, const config::TClassification& se
   return result;
 }
 
+SearchRunResult NoFields() {
+  SearchRunResult result;
+  result.outcome = SearchOutcome::NoFields;
+  result.messageKind = MessageKind::Plain;
+  result.message = kDialogWithoutFieldsMessage;
+  return result;
+}
+
+// The run from its start: the time bound and the cut hold from before the fields are made (which may ask
+// the server) until the run's end, and are lifted before the run reports it.
+SearchRunResult StartAndShow(ix::TElo& session, config::TClassification& searchTemplate, const FieldSource& makeFields,
+                             const FindOptions& findOptions, const PageFolders& pageFolders,
+                             const SearchRunHooks& hooks) {
+  const auto stopped = [&hooks] { return hooks.control && hooks.control->Cancelled(); };
+  if (stopped()) return Cancelled();
+  const SearchDeadline deadline(session);
+  RunCutter cutter(hooks.control, *session.SoapClient);
+  std::vector<SearchField> fields;
+  try {
+    fields = makeFields(session);
+  } catch (const std::exception&) {
+    if (stopped()) return Cancelled();
+    throw;
+  }
+  // A request that the stop or the time bound cut off leaves fields missing: that is not the template's fault.
+  if (stopped()) return Cancelled();
+  if (deadline.Passed()) return Failed(kSearchTimedOutText);
+  if (fields.empty()) return NoFields();
+
+  std::string templateName;
+  try {
+    templateName = PutFieldsIntoTemplate(searchTemplate, fields);
+  } catch (const std::exception& e) {
+    SearchRunResult result;
+    result.outcome = SearchOutcome::TemplateError;
+    result.messageKind = MessageKind::Plain;
+    result.message = SearchClickErrorText(e.what());
+    result.closeDialog = false;
+    return result;
+  }
+  return FindAndShow(session, searchTemplate, templateName, fields, findOptions, pageFolders, hooks, deadline, cutter);
+}
+
 }  // namespace
 
 std::string SearchClickErrorText(const std::string& failure) {
@@ -137,33 +178,29 @@ std::string SearchClickErrorText(const std::string& failure) {
 SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemplate,
                           const std::vector<SearchField>& fields, const FindOptions& findOptions,
                           const PageFolders& pageFolders, const SearchRunHooks& hooks) {
-  SearchRunResult result;
-  const auto finish = [&hooks, &result]() {
-    if (hooks.releaseMarkedSearch) hooks.releaseMarkedSearch();
-    return result;
-  };
-
   if (fields.empty()) {
-    result.outcome = SearchOutcome::NoFields;
-    result.messageKind = MessageKind::Plain;
-    result.message = kDialogWithoutFieldsMessage;
-    return finish();
+    if (hooks.releaseMarkedSearch) hooks.releaseMarkedSearch();
+    return NoFields();
   }
+  return RunSearch(
+      session, searchTemplate, [&fields](ix::TElo&) { return fields; }, findOptions, pageFolders, hooks);
+}
 
-  std::string templateName;
+SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemplate, const FieldSource& makeFields,
+                          const FindOptions& findOptions, const PageFolders& pageFolders, const SearchRunHooks& hooks) {
+  const auto release = [&hooks] {
+    if (hooks.releaseMarkedSearch) hooks.releaseMarkedSearch();
+  };
+  SearchRunResult result;
   try {
-    templateName = PutFieldsIntoTemplate(searchTemplate, fields);
-  } catch (const std::exception& e) {
-    result.outcome = SearchOutcome::TemplateError;
-    result.messageKind = MessageKind::Plain;
-    result.message = SearchClickErrorText(e.what());
-    result.closeDialog = false;
-    return finish();
+    result = StartAndShow(session, searchTemplate, makeFields, findOptions, pageFolders, hooks);
+  } catch (...) {
+    release();  // however the run ends, the next marked-text search may start
+    throw;
   }
-
-  result = FindAndShow(session, searchTemplate, templateName, fields, findOptions, pageFolders, hooks);
   if (result.outcome == SearchOutcome::Cancelled) session.Abandon();
-  return finish();
+  release();
+  return result;
 }
 
 void SetBrowserError(SearchRunResult& result, const std::string& reason) {

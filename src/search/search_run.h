@@ -61,6 +61,10 @@ struct SearchRunHooks {
 // Turns `result` into the failed browser hand-off with the failure's text: nothing opened, the message box.
 void SetBrowserError(SearchRunResult& result, const std::string& reason);
 
+// Makes a search's fields once the run's stop request and time bound hold: making them may ask the server
+// (BuildSearchFields loads the mask's lines).
+using FieldSource = std::function<std::vector<SearchField>(ix::TElo& session)>;
+
 // Sets every line of the template to the empty value and then each field's line to the field's text,
 // finds the documents and hands the result on: no hit -> the no-hit page, one hit -> its document,
 // several -> the hit list page (pages are written into the user's folder of `pageFolders`).
@@ -70,5 +74,10 @@ void SetBrowserError(SearchRunResult& result, const std::string& reason);
 SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemplate,
                           const std::vector<SearchField>& fields, const FindOptions& findOptions,
                           const PageFolders& pageFolders, const SearchRunHooks& hooks);
+// The same with the fields that `makeFields` makes at the run's start, under its stop request and time
+// bound: a stop while they are made ends the run Cancelled, the end of its time SearchFailed; without a
+// field the run ends in NoFields. What escapes `makeFields` escapes the run.
+SearchRunResult RunSearch(ix::TElo& session, config::TClassification& searchTemplate, const FieldSource& makeFields,
+                          const FindOptions& findOptions, const PageFolders& pageFolders, const SearchRunHooks& hooks);
 
 }  // namespace search

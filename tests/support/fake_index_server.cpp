@@ -260,7 +260,13 @@ ix::FindResult FakePort::findNextSords(const ix::ClientInfo& clientInfo, const s
 
 ix::EditInfo FakePort::checkoutDoc(const ix::ClientInfo& clientInfo, const std::string& objId, const std::string& docId,
                                    const ix::Selector& editInfoZ, const ix::Selector& lockZ) {
+  struct UnderWay {
+    std::atomic<int>& count;
+    explicit UnderWay(std::atomic<int>& c) : count(c) { ++count; }
+    ~UnderWay() { --count; }
+  } underWay(docsUnderWay_.value);
   const auto lock = Enter("checkoutDoc", objId);
+  Expect(!refuseSideBySide || docsUnderWay_.value == 1, kSideBySideFault);
   Call& call = Answering("checkoutDoc", clientInfo, BsetOf(editInfoZ),
                          clientInfo.ticket + "," + objId + "," + docId + "," + Shown(editInfoZ) + "," + Shown(lockZ));
   call.objId = objId;

@@ -36,6 +36,8 @@ inline constexpr const char* kEditInfoAll = "7006";
 inline constexpr const char* kLockNo = "7007";
 inline constexpr const char* kSordAllIndex = "7008";
 
+inline constexpr const char* kSideBySideFault = "HTTP 500: java.util.ConcurrentModificationException";
+
 // The answer of getConstants.
 ix::IXServicePortC Constants();
 
@@ -71,6 +73,9 @@ class FakePort : public ix::IXServicePortIF {
   std::optional<platform::Deadline> deadline;
   int failFindNextAt = -1;  // findNextSords from this position fails
   int failCheckoutOf = 0;   // checkoutDoc of this object id fails
+  // An engine that cannot take calls side by side (seen: Apache Axis): a checkoutDoc that finds another one
+  // under way when it is answered fails with HTTP 500 and kSideBySideFault.
+  bool refuseSideBySide = false;
 
   // --- a test's own answers: when set, they answer instead of the archive (and may throw); every call but
   // login and logout still has to carry the ticket of the last login answer ---
@@ -153,6 +158,13 @@ class FakePort : public ix::IXServicePortIF {
     std::atomic<bool> value{false};
   };
   Flag aborted_;
+  struct Counter {
+    Counter() = default;
+    Counter(const Counter&) {}
+    Counter& operator=(const Counter&) { return *this; }
+    std::atomic<int> value{0};
+  };
+  Counter docsUnderWay_;  // checkoutDoc calls that arrived and have not returned
 };
 
 class FakeSoapClient : public ix::SoapClient {

@@ -942,4 +942,45 @@ TEST_F(AppCoreTest, WhileASearchRunsNoOtherOpeningStartsAndTheSessionIsLeftAlone
   EXPECT_EQ(screens_.openings.size(), 1u) << "after the hand-back the next search starts";
 }
 
+// The fields of a marked-text search load the mask's lines from the server within the run: a cancel, or the
+// program's end, cuts that request instead of waiting for it.
+TEST_F(AppCoreTest, ACancelOrTheProgramsEndCutsTheLoadingOfTheMaskLines) {
+  for (const bool programEnds : {false, true}) {
+    SCOPED_TRACE(programEnds ? "the program ends" : "cancel");
+    core_.reset();
+    port_ = searchtest::FakePort();
+    SetUp();
+    StartConfigured();
+    AddHit(1, "https://archiv/doc/1");
+    testing_support::Gate server;
+    bool cut = false;
+    port_.onArrival = [&](const std::string& operation, const std::string&) {
+      if (operation != "checkoutDocMask") return;
+      server.Pass();  // the gate is open at once: the test only waits until the request is there
+      cut = port_.WaitForAbort(testing_support::kThreadDeadline);
+    };
+    server.Open();
+    std::optional<search::SearchRunResult> result;
+    ASSERT_TRUE(Core().SearchText(DefaultTemplate(), "R-2008-0815", nullptr,
+                                  [&result](const search::SearchRunResult& run, std::exception_ptr error) {
+                                    EXPECT_FALSE(error);
+                                    result = run;
+                                  }));
+    ASSERT_TRUE(server.WaitUntilReached());
+    if (programEnds) {
+      core_.reset();  // cancels the run and waits for it
+    } else {
+      Core().CancelSearch();
+      HandBack();
+      ASSERT_TRUE(result.has_value());
+      EXPECT_EQ(result->outcome, search::SearchOutcome::Cancelled);
+    }
+    port_.onArrival = nullptr;
+    EXPECT_TRUE(cut) << "the request was cut, not waited for";
+    EXPECT_EQ(port_.CountOf("findFirstSords"), 0);
+    EXPECT_TRUE(shell_.opened.empty());
+    EXPECT_TRUE(dialogs_.shown.empty());
+  }
+}
+
 }  // namespace

@@ -8,10 +8,13 @@
 #include <future>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "fake_index_server.h"
+#include "search/document_lookups.h"
+#include "search/run_cutter.h"
 #include "search/search_run.h"
 #include "search_template.h"
 #include "temp_folder.h"
@@ -27,10 +30,23 @@ using namespace std::chrono_literals;
 // How long a test waits for something that should happen at once before it calls it a failure.
 constexpr auto kPatience = 10s;
 
-// A SOAP client of the run's further connections: the fake's, remembering the bound it was given.
+// What the further connections' cuts reached: a cut of one connection leaves the session's alone.
+struct LaneCuts {
+  bool WaitForOne(std::chrono::seconds limit) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, limit, [this] { return count > 0; });
+  }
+  std::mutex mutex;
+  std::condition_variable changed;
+  int count = 0;
+};
+
+// A SOAP client of the run's further connections: the fake's, remembering the bound it was given; its
+// cut is its own (a call already under way at the fake goes on; the test decides what the cut does to it).
 class LaneClient final : public ix::SoapClient {
  public:
-  LaneClient(searchtest::FakePort& port, std::atomic<int>& bounded) : inner_(port), bounded_(bounded) {}
+  LaneClient(searchtest::FakePort& port, std::atomic<int>& bounded, LaneCuts& cuts)
+      : inner_(port), bounded_(bounded), cuts_(cuts) {}
   void SetWSDLLocation(const std::string& address) override { inner_.SetWSDLLocation(address); }
   void SetPort(const std::string& portName) override { inner_.SetPort(portName); }
   void SetService(const std::string& serviceName) override { inner_.SetService(serviceName); }
@@ -39,12 +55,17 @@ class LaneClient final : public ix::SoapClient {
     if (deadline) ++bounded_;
     inner_.SetDeadline(deadline);
   }
-  void Abort() override { inner_.Abort(); }
-  void Resume() override { inner_.Resume(); }
+  void Abort() override {
+    std::lock_guard<std::mutex> lock(cuts_.mutex);
+    ++cuts_.count;
+    cuts_.changed.notify_all();
+  }
+  void Resume() override {}
 
  private:
   searchtest::FakeSoapClient inner_;
   std::atomic<int>& bounded_;
+  LaneCuts& cuts_;
 };
 
 class SearchRunControlTest : public ::testing::Test {
@@ -71,7 +92,7 @@ class SearchRunControlTest : public ::testing::Test {
     if (furtherConnections)
       hooks.makeSoapClient = [this]() -> std::unique_ptr<ix::SoapClient> {
         ++clientsMade_;
-        return std::make_unique<LaneClient>(fake_.port, bounded_);
+        return std::make_unique<LaneClient>(fake_.port, bounded_, laneCuts_);
       };
     return search::RunSearch(*fake_.session, *template_, {{0, "Kunde", "Müller"}}, find, {userDir_, folder_.Dir()},
                              hooks);
@@ -88,6 +109,7 @@ class SearchRunControlTest : public ::testing::Test {
   int released_ = 0;
   std::atomic<int> clientsMade_{0};
   std::atomic<int> bounded_{0};
+  LaneCuts laneCuts_;
 };
 
 // A stop request at any request of the run: the request it meets fails as a cut one would, and the run
@@ -269,6 +291,157 @@ TEST_F(SearchRunControlTest, OverlappedLookUpsEndWithTheRunsTimeLimit) {
   EXPECT_TRUE(opened_.empty());
   EXPECT_EQ(bounded_, 3);
   EXPECT_LT(fake_.port.CountOf("checkoutDoc"), 40);
+}
+
+// Over the session's connection alone nothing overlaps: a failed look-up fails the page at once.
+TEST_F(SearchRunControlTest, OverOneConnectionAFailedLookUpIsNotRepeated) {
+  AddObjects(3);
+  fake_.port.failCheckoutOf = 2;
+  const auto result = Run(nullptr, false);
+  EXPECT_EQ(result.outcome, SearchOutcome::BrowserError);
+  EXPECT_EQ(result.message, "Es ist ein Fehler beim Browser aufruf aufgetreten.\r\nObjekt gesperrt");
+  EXPECT_EQ(fake_.port.CountOf("checkoutDoc"), 2);
+}
+
+// A constant the server does not send fails the page as it does with one connection, before any look-up,
+// on the run's own thread.
+TEST_F(SearchRunControlTest, AMissingConstantOfTheLookUpsFailsThePageOnEveryNumberOfConnections) {
+  fake_.port.onGetConstants = [] {
+    ix::IXServicePortC constants = searchtest::Constants();
+    for (ix::WireValue& holder : constants.raw.members)
+      if (holder.name == "EDIT_INFO")
+        std::erase_if(holder.members, [](const ix::WireValue& member) { return member.name == "mbAll"; });
+    return constants;
+  };
+  AddObjects(5);
+  for (const bool furtherConnections : {false, true}) {
+    SCOPED_TRACE(furtherConnections ? "further connections" : "the session's connection");
+    const auto result = Run(nullptr, furtherConnections);
+    EXPECT_EQ(result.outcome, SearchOutcome::BrowserError);
+    EXPECT_EQ(result.message,
+              "Es ist ein Fehler beim Browser aufruf aufgetreten.\r\nDie Konstante EDIT_INFO.mbAll fehlt");
+    EXPECT_EQ(fake_.port.CountOf("checkoutDoc"), 0);
+    EXPECT_EQ(clientsMade_, 0) << "no further connection for look-ups that cannot start";
+  }
+}
+
+// A further client that cannot be made leaves the look-ups to the clients made before it, and a stop
+// afterwards reaches only clients that still exist.
+TEST_F(SearchRunControlTest, AFurtherClientThatCannotBeMadeLeavesTheLookUpsToTheOthers) {
+  AddObjects(6);
+  std::string error;
+  ASSERT_TRUE(fake_.session->Login(error)) << error;
+  search::RunControl control;
+  search::RunCutter cutter(&control, *fake_.session->SoapClient);
+  int made = 0;
+  const search::LookupLinks links{[&]() -> std::unique_ptr<ix::SoapClient> {
+                                    if (++made == 2) throw std::runtime_error("Keine Verbindung mehr frei");
+                                    return std::make_unique<LaneClient>(fake_.port, bounded_, laneCuts_);
+                                  },
+                                  &control, &cutter, std::nullopt};
+  std::vector<ix::EditInfo> answers;
+  try {
+    answers = search::CheckoutDocuments(*fake_.session, fake_.port.objects, links);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  control.Cancel();  // reaches the cutter's clients: the session's, and no freed one
+  EXPECT_TRUE(fake_.port.Aborted());
+  EXPECT_EQ(laneCuts_.count, 0);
+  EXPECT_EQ(made, 2);
+  ASSERT_EQ(answers.size(), 6u);
+  EXPECT_EQ(answers[5].document->docs.front().url, "http://archiv/6");
+}
+
+// An engine that cannot take calls side by side: the first four look-ups meet and are all refused. Each
+// is looked up again on the session's connection, in hit order, and the rest of the page follows one by
+// one there (the engine refuses every look-up that meets another): the page is the one-by-one page.
+TEST_F(SearchRunControlTest, LookUpsRefusedSideBySideAreLookedUpAgainOneByOne) {
+  AddObjects(10);
+  ASSERT_EQ(Run(nullptr, false).outcome, SearchOutcome::HitList);
+  const std::string oneByOne = Page();
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  int met = 0;
+  std::vector<std::string> alone;  // the look-ups after the four met, in the order they arrived
+  bool allOnTheSessionsConnection = true;
+  const std::thread::id sessionLane = std::this_thread::get_id();  // the run's own thread
+  search::RunControl control;
+  fake_.port.refuseSideBySide = true;
+  fake_.port.onArrival = [&](const std::string& operation, const std::string& objId) {
+    if (operation != "checkoutDoc") return;
+    std::unique_lock<std::mutex> lock(mutex);
+    if (met < 4) {
+      ++met;
+      changed.notify_all();
+      changed.wait_for(lock, kPatience, [&] { return met == 4; });
+      throw ix::IxError(searchtest::kSideBySideFault);
+    }
+    alone.push_back(objId);
+    if (std::this_thread::get_id() != sessionLane) allOnTheSessionsConnection = false;
+  };
+  const auto result = Run(&control, true);
+  fake_.port.onArrival = nullptr;
+
+  EXPECT_EQ(result.outcome, SearchOutcome::HitList) << result.message;
+  EXPECT_EQ(met, 4);
+  EXPECT_EQ(alone, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  EXPECT_TRUE(allOnTheSessionsConnection);
+  EXPECT_GE(laneCuts_.count, 3) << "the further connections' calls were cut";
+  EXPECT_EQ(Page(), oneByOne);
+  EXPECT_EQ(control.Progress().checked, 10u);
+  EXPECT_EQ(control.Progress().total, 10u);
+}
+
+// A look-up that fails again one by one fails the page with its text; the further connections' look-ups
+// are cut at once instead of being waited for (here one that would hang until cut), and a stop during
+// the look-ups one by one still ends the run with nothing shown.
+TEST_F(SearchRunControlTest, ALookUpThatFailsAgainOneByOneFailsThePageAndCutsTheOthersAtOnce) {
+  for (const bool stopAlone : {false, true}) {
+    SCOPED_TRACE(stopAlone ? "a stop one by one" : "a failure one by one");
+    userDir_ = user_.Dir() + (stopAlone ? "stop" : "fehler") + platform::kPathDelimiter;
+    fake_.port.objects.clear();
+    fake_.port.documentUrls.clear();
+    AddObjects(8);
+    laneCuts_.count = 0;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int met = 0, lookUpsOfTwo = 0, afterTheFailureAlone = 0;
+    bool hungCallCut = false;
+    search::RunControl control;
+    fake_.port.onArrival = [&](const std::string& operation, const std::string& objId) {
+      if (operation != "checkoutDoc") return;
+      std::unique_lock<std::mutex> lock(mutex);
+      if (lookUpsOfTwo == 2) ++afterTheFailureAlone;
+      if (met < 4) {  // hits 1 to 4 under way together
+        ++met;
+        changed.notify_all();
+        changed.wait_for(lock, kPatience, [&] { return met == 4; });
+        if (objId == "3") {  // a slow answer: only a cut ends it early
+          lock.unlock();
+          hungCallCut = laneCuts_.WaitForOne(kPatience);
+          if (hungCallCut) throw ix::IxError("Die Anfrage wurde abgebrochen");
+          return;
+        }
+      }
+      if (objId == "2") {
+        if (++lookUpsOfTwo == 2 && stopAlone) control.Cancel();
+        throw ix::IxError("Objekt 2 gesperrt");
+      }
+    };
+    const auto result = Run(&control, true);
+    fake_.port.onArrival = nullptr;
+
+    EXPECT_TRUE(hungCallCut);
+    EXPECT_EQ(lookUpsOfTwo, 2) << "beside the others, then alone";
+    EXPECT_EQ(result.outcome, stopAlone ? SearchOutcome::Cancelled : SearchOutcome::BrowserError);
+    EXPECT_EQ(result.message,
+              stopAlone ? "" : "Es ist ein Fehler beim Browser aufruf aufgetreten.\r\nObjekt 2 gesperrt");
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ(afterTheFailureAlone, 0) << "no look-up after the failure one by one";
+    EXPECT_FALSE(platform::FileExists(userDir_ + "VistrelIndex.html"));
+  }
 }
 
 }  // namespace

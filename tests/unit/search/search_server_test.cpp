@@ -69,6 +69,23 @@ TEST_F(SearchServerTest, LookUpsOnFurtherConnectionsWriteThePageTheyWriteOneByOn
   EXPECT_EQ(control.Progress().total, 11u);
 }
 
+// A server that refuses a look-up beside others (as a SOAP engine that cannot take calls side by side
+// answers now and then): the look-up is made again on the session's connection and the page is whole.
+TEST_F(SearchServerTest, ALookUpRefusedBesideOthersIsMadeAgainAndThePageIsWhole) {
+  ASSERT_EQ(Run(nullptr, false).outcome, SearchOutcome::HitList);
+  const std::string oneByOne = Page();
+  ASSERT_TRUE(server_.Control("{\"action\": \"reset\"}"));
+  ASSERT_TRUE(
+      server_.Control("{\"action\": \"fault\", \"kind\": \"soapfault\", \"operation\": \"checkoutDoc\", "
+                      "\"text\": \"java.util.ConcurrentModificationException\"}"));
+  const auto result = Run(nullptr, true);
+  EXPECT_EQ(result.outcome, SearchOutcome::HitList) << result.message;
+  EXPECT_EQ(Page(), oneByOne);
+  // The refused one again, and the look-ups the refusal cut on the further connections (up to three).
+  EXPECT_GE(server_.Count("checkoutDoc"), 12);
+  EXPECT_LE(server_.Count("checkoutDoc"), 15);
+}
+
 // The server holds the first four document look-ups until the stop: all four reach it, so the look-ups
 // run side by side over the transport, not one after the other.
 TEST_F(SearchServerTest, FourLookUpsAreAtTheServerAtOnce) {
