@@ -1,7 +1,9 @@
 // Reading the Index server's WSDL, which every login fetches anew: the demo server's document (written by
 // bench/write-demo-wsdl at build time) and a generated one of about 1.4 MB shaped like a production
-// server's (many operations and types, the service at the end). Figures in MB/s and time per read.
+// server's (many operations and types, the service at the end). Figures in MB/s and time per read; the large
+// one also end to end, fetched from a peer on 127.0.0.1 through the platform's HTTP transport and read.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <sstream>
@@ -9,6 +11,8 @@
 
 #include "ix/types.h"
 #include "ix/wsdl.h"
+#include "loopback_server.h"
+#include "platform/http.h"
 
 namespace {
 
@@ -26,6 +30,12 @@ std::string DemoWsdl() {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
 }
 
 std::string TypeName(int i) { return "BenchType" + std::to_string(i); }
@@ -142,6 +152,30 @@ BENCHMARK(BM_ReadDemoWsdl)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadLargeWsdl(benchmark::State& state) { Read(state, LargeWsdl(), kOperations, kTypesNs); }
 BENCHMARK(BM_ReadLargeWsdl)->Unit(benchmark::kMillisecond);
+
+// What a login costs for the WSDL: the GET through the transport (the answer's Content-Length given, as
+// servers give it), the body handed on and parsed where it lies, and the endpoint read from it.
+void BM_FetchAndReadLargeWsdl(benchmark::State& state) {
+  const std::string document = LargeWsdl();
+  const std::string reply = ixtest::LoopbackServer::Ok(document);
+  ixtest::LoopbackServer server([&](const std::string&) { return ixtest::LoopbackServer::Reply{reply}; });
+  auto transport = platform::MakeHttpTransport();
+  const platform::HttpRequest request{"GET", server.Url("/ix?WSDL")};
+  ix::WsdlEndpoint endpoint;
+  const long faultsBefore = MinorFaults();
+  for (auto _ : state) {
+    platform::HttpResponse response = transport->Send(request);
+    const ix::WsdlDocument wsdl(std::move(response.body));
+    endpoint = wsdl.Endpoint(kService, kPort);
+    benchmark::DoNotOptimize(endpoint);
+  }
+  const long faults = MinorFaults() - faultsBefore;
+  if (endpoint.soapActions.size() != kOperations) state.SkipWithError("the fetched WSDL did not give all operations");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
+  // Fresh memory touched per read (the process's page faults): what copies of the body cost beyond their bytes.
+  state.counters["page_faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FetchAndReadLargeWsdl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

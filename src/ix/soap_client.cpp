@@ -1,5 +1,6 @@
 #include "ix/soap_client.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -195,15 +196,24 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   }
 
   const WsdlEndpoint& Endpoint() {
-    if (!wsdl_) wsdl_ = FetchWsdl();
-    if (!endpoint_) {
-      try {
-        endpoint_ = ReadWsdl(*wsdl_, serviceName_, portName_);
-      } catch (const IxError& e) {
-        throw IxError("Die WSDL unter " + wsdlLocation_ + " ist nicht verwendbar: " + e.what());
-      }
+    if (endpoint_) return *endpoint_;
+    // Parsed once and kept for other ports; a document that is no XML is fetched again next time.
+    if (!wsdl_) {
+      std::string text = FetchWsdl();
+      wsdl_ = Usable([&] { return std::make_shared<const WsdlDocument>(std::move(text)); });
     }
+    endpoint_ = Usable([&] { return wsdl_->Endpoint(serviceName_, portName_); });
     return *endpoint_;
+  }
+
+  // What `read` makes of the WSDL, its failure said as the WSDL's.
+  template <typename Read>
+  auto Usable(Read read) -> decltype(read()) {
+    try {
+      return read();
+    } catch (const IxError& e) {
+      throw IxError("Die WSDL unter " + wsdlLocation_ + " ist nicht verwendbar: " + e.what());
+    }
   }
 
   // The answer's result; with `kept`, only the members of that shape.
@@ -250,7 +260,7 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   std::string wsdlLocation_;
   std::string portName_;
   std::string serviceName_;
-  std::optional<std::string> wsdl_;
+  std::shared_ptr<const WsdlDocument> wsdl_;  // shared with the further clients of a session
   std::optional<WsdlEndpoint> endpoint_;
   std::optional<platform::Deadline> deadline_;
 

@@ -70,15 +70,32 @@ std::string WsdlEndpoint::NamespaceOf(std::string_view operation) const {
   return it == operationNamespaces.end() || it->second.empty() ? serviceNs : it->second;
 }
 
-WsdlEndpoint ReadWsdl(std::string_view document, std::string_view serviceName, std::string_view portName) {
+// The text and the document whose names and values point into it: they live and go together.
+struct WsdlDocument::Parsed {
+  std::string text;
   pugi::xml_document doc;
+};
+
+WsdlDocument::WsdlDocument(std::string text) : parsed_(std::make_unique<Parsed>()) {
+  parsed_->text = std::move(text);
+  std::string& buffer = parsed_->text;
   // Without parse_doctype a document type declaration is skipped, never read.
-  const pugi::xml_parse_result parsed = doc.load_buffer(document.data(), document.size(), pugi::parse_default);
+  const pugi::xml_parse_result parsed =
+      parsed_->doc.load_buffer_inplace(buffer.data(), buffer.size(), pugi::parse_default);
   if (!parsed) throw IxError(std::string("Die WSDL ist kein gültiges XML: ") + parsed.description());
   // Bounds far above what the service's WSDL needs keep the lookups below short.
-  const std::string problem = xml::ExceedsBounds(doc, 128, 1'000'000, 100);
+  const std::string problem = xml::ExceedsBounds(parsed_->doc, 128, 1'000'000, 100);
   if (!problem.empty()) throw IxError("Die WSDL " + problem);
-  const pugi::xml_node definitions = doc.document_element();
+}
+
+WsdlDocument::~WsdlDocument() = default;
+
+WsdlEndpoint ReadWsdl(std::string_view document, std::string_view serviceName, std::string_view portName) {
+  return WsdlDocument(std::string(document)).Endpoint(serviceName, portName);
+}
+
+WsdlEndpoint WsdlDocument::Endpoint(std::string_view serviceName, std::string_view portName) const {
+  const pugi::xml_node definitions = parsed_->doc.document_element();
   if (!xml::Is(definitions, kWsdlNs, "definitions")) throw IxError("Das Dokument ist keine WSDL");
   const xml::Scope top(definitions);
   const std::string targetNs = definitions.attribute("targetNamespace").value();

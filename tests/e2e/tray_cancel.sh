@@ -24,12 +24,6 @@ print(urllib.request.urlopen(request, timeout=10).read().decode())
 PY
 }
 
-# The middle of the visible control of CLASS with TEXT in the window TITLE, as "x y" in screen pixels.
-middle_of() {  # middle_of TITLE CLASS TEXT
-  "$wine_run" "$probe" controls "$1" 2>/dev/null | tr -d '\r' | awk -F'|' -v cls="$2" -v text="$3" '
-    $1 == cls && $2 == text { split($3, r, " "); print int((r[1] + r[3]) / 2), int((r[2] + r[4]) / 2); exit }'
-}
-
 start_tray "$prog"
 
 # --- a search that takes long: the progress window, and "Abbrechen" ----------------------------------

@@ -72,7 +72,8 @@ struct Connection {
 
 }  // namespace
 
-LoopbackServer::LoopbackServer(Handler handler) : handler_(std::move(handler)) {
+LoopbackServer::LoopbackServer(Handler handler, std::function<void()> replySent)
+    : handler_(std::move(handler)), replySent_(std::move(replySent)) {
   listener_ = static_cast<std::intptr_t>(Listen(port_));
   thread_ = std::thread([this] { Run(); });
 }
@@ -148,6 +149,7 @@ void LoopbackServer::Run() {
               if (n <= 0) break;
               sent += static_cast<size_t>(n);
             }
+            if (replySent_) replySent_();
             if (reply.closeAfter) open = false;
           }
         }

@@ -20,7 +20,8 @@ class LoopbackServer {
   };
   using Handler = std::function<Reply(const std::string& request)>;
 
-  explicit LoopbackServer(Handler handler);
+  // `replySent`, when given, is called on the server's thread each time a reply's bytes are out.
+  explicit LoopbackServer(Handler handler, std::function<void()> replySent = {});
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -40,6 +41,7 @@ class LoopbackServer {
   void Run();
 
   Handler handler_;
+  std::function<void()> replySent_;
   int port_ = 0;
   std::intptr_t listener_ = -1;
   std::atomic<bool> stop_{false};

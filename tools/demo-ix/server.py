@@ -40,6 +40,10 @@ class BadRequest(Exception):
         self.status = status
 
 
+class ClientGone(Exception):
+    """The connection ended before the request's announced body was all there."""
+
+
 class FaultPlan:
     """Faults to inject into the next matching requests."""
 
@@ -150,7 +154,10 @@ class Handler(BaseHTTPRequestHandler):
             raise BadRequest(400, "bad Content-Length")
         if int(length) > MAX_BODY:
             raise BadRequest(413, "request too large")
-        return self.rfile.read(int(length))
+        body = self.rfile.read(int(length))
+        if len(body) < int(length):
+            raise ClientGone()
+        return body
 
     def _read_chunked(self):
         parts, total = [], 0
@@ -246,6 +253,10 @@ class Handler(BaseHTTPRequestHandler):
     def do_POST(self):
         try:
             body = self._read_body()
+        except ClientGone:
+            # A request the client cut off while sending it: nothing to read, nobody to answer.
+            self.close_connection = True
+            return
         except BadRequest as e:
             self._send(e.status, "text/plain; charset=utf-8", (str(e) + "\n").encode(), close=True)
             return
@@ -268,7 +279,10 @@ class Handler(BaseHTTPRequestHandler):
         except Exception as e:            # a request must never take the server down
             problem = soap.SoapFault("Anfrage nicht lesbar: %s" % e)
         rule = self.server.faults.take(operation or "")
-        self._log(operation, params, body, **({"injected": rule["kind"]} if rule else {}))
+        extra = {"injected": rule["kind"]} if rule else {}
+        if problem:
+            extra["unreadable"] = problem.message   # a whole request the server could not read
+        self._log(operation, params, body, **extra)
         if rule and self._inject(rule):
             return
         # Outside the archive's lock: delayed calls on other connections wait side by side.

@@ -169,6 +169,16 @@ class CurlTransport final : public HttpTransport {
       if (line == "\r\n" || line == "\n") r->headersComplete = true;
       constexpr std::string_view kLocation = "location:";
       if (StartsWithIgnoreAsciiCase(line, kLocation)) r->location = Trim(line.substr(kLocation.size()));
+      // The body's room in one piece where the server announces it, never beyond the limit.
+      constexpr std::string_view kLength = "content-length:";
+      if (StartsWithIgnoreAsciiCase(line, kLength)) {
+        std::size_t length = 0;
+        for (char c : Trim(line.substr(kLength.size()))) {
+          if (c < '0' || c > '9' || length > r->limit) break;
+          length = length * 10 + static_cast<std::size_t>(c - '0');
+        }
+        if (length <= r->limit) r->body.reserve(length);
+      }
       return size * count;
     }
 

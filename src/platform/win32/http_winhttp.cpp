@@ -45,9 +45,11 @@ std::string SystemText(DWORD code) {
   return text.empty() ? "Fehler " + std::to_string(code) : text + ", Fehler " + std::to_string(code);
 }
 
-// What the status callback tells the request's Send: the step that ended, bytes read, the failure, and
-// what WinHTTP reported about the server's certificate (WINHTTP_CALLBACK_STATUS_FLAG_*). The callback holds
-// it until the request handle is gone, so a step that ends after Send gave up touches nothing freed.
+// One request as WinHTTP works on it: the memory it reads from and writes into (the request body, the
+// response body being read), and what the status callback tells Send: the step that ended, bytes available
+// or read, the failure, and what WinHTTP reported about the server's certificate
+// (WINHTTP_CALLBACK_STATUS_FLAG_*). The callback holds it until the request handle is gone
+// (WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING), so a step that ends after Send gave up touches nothing freed.
 struct RequestEvents {
   RequestEvents() : stepEnded(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
   ~RequestEvents() {
@@ -57,8 +59,11 @@ struct RequestEvents {
   RequestEvents& operator=(const RequestEvents&) = delete;
 
   HANDLE stepEnded;
+  std::string requestBody;   // what WinHttpSendRequest sends
+  std::string responseBody;  // what WinHttpReadData reads into; Send takes it once no step is pending
   std::mutex mutex;
   DWORD status = 0;
+  DWORD bytesAvailable = 0;
   DWORD bytesRead = 0;
   DWORD error = 0;
   DWORD certificateFlags = 0;
@@ -80,6 +85,9 @@ void CALLBACK OnStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID inform
       return;
     case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
       events.error = static_cast<WINHTTP_ASYNC_RESULT*>(information)->dwError;
+      break;
+    case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
+      events.bytesAvailable = information ? *static_cast<DWORD*>(information) : 0;
       break;
     case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
       events.bytesRead = length;
@@ -167,11 +175,13 @@ class WinHttpTransport final : public HttpTransport {
 
     std::wstring headers;
     for (const auto& [name, value] : request.headers) headers += Utf8ToWide(name + ": " + value + "\r\n");
-    const DWORD bodySize = static_cast<DWORD>(request.body.size());
+    events_->requestBody = request.body;
+    std::string& requestBody = events_->requestBody;
+    const DWORD bodySize = static_cast<DWORD>(requestBody.size());
+    StopIfAborted();
     if (!WinHttpSendRequest(req.get(), headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
                             headers.empty() ? 0 : static_cast<DWORD>(-1L),
-                            bodySize ? const_cast<char*>(request.body.data()) : WINHTTP_NO_REQUEST_DATA, bodySize,
-                            bodySize, context))
+                            bodySize ? requestBody.data() : WINHTTP_NO_REQUEST_DATA, bodySize, bodySize, context))
       Fail(GetLastError(), Phase::Connect);
     Await(deadline, Phase::Connect);
 
@@ -197,17 +207,25 @@ class WinHttpTransport final : public HttpTransport {
     }
     if (length > active_.maxResponseBytes) throw TransportError(HttpFailureText(HttpFailure::TooLarge, url_, active_));
 
-    char buffer[16384];
+    // Read straight into the body, sized once when the server announced it. Each read takes only what has
+    // arrived: a read that waits for more can block inside the call (Wine's WinHTTP does), out of Abort's reach.
+    std::string& body = events_->responseBody;
+    if (!announced.empty()) body.reserve(static_cast<std::size_t>(length));
     for (;;) {
       SetTimeouts(req.get(), Remaining(deadline));
-      if (!WinHttpReadData(req.get(), buffer, sizeof buffer, nullptr)) Fail(GetLastError(), Phase::Receive);
+      if (!WinHttpQueryDataAvailable(req.get(), nullptr)) Fail(GetLastError(), Phase::Receive);
       Await(deadline, Phase::Receive);
-      const DWORD read = events_->bytesRead;
-      if (read == 0) break;
-      if (read > active_.maxResponseBytes - response.body.size())
+      const DWORD available = events_->bytesAvailable;
+      if (available == 0) break;
+      const std::size_t at = body.size();
+      if (available > active_.maxResponseBytes - at)
         throw TransportError(HttpFailureText(HttpFailure::TooLarge, url_, active_));
-      response.body.append(buffer, read);
+      body.resize(at + available);
+      if (!WinHttpReadData(req.get(), body.data() + at, available, nullptr)) Fail(GetLastError(), Phase::Receive);
+      Await(deadline, Phase::Receive);
+      body.resize(at + std::min<std::size_t>(events_->bytesRead, available));
     }
+    response.body = std::move(body);
     // Some WinHTTP versions end a body that the server cut off without an error.
     if (!announced.empty() && response.body.size() < length) {
       connection_.Reset();
@@ -222,17 +240,22 @@ class WinHttpTransport final : public HttpTransport {
 
   bool Aborted() const { return WaitForSingleObject(aborted_, 0) == WAIT_OBJECT_0; }
 
-  // Waits until the request's step ends, and fails as the step did. Abort ends the wait at once; the
-  // request handle, closed by the caller, then cancels the step. The transport's own bound is the last
-  // resort should WinHTTP not report its time-out.
+  void StopIfAborted() {
+    if (Aborted()) Fail(ERROR_WINHTTP_OPERATION_CANCELLED, Phase::Receive);
+  }
+
+  // Waits until the request's step ends, and fails as the step did. Abort ends the wait at once and wins
+  // over a step that ended meanwhile, so no further step starts; the request handle, closed by the
+  // caller, then cancels a step still pending. The transport's own bound is the last resort should
+  // WinHTTP not report its time-out.
   void Await(std::chrono::steady_clock::time_point deadline, Phase phase) {
-    const HANDLE waitFor[] = {events_->stepEnded, aborted_};
+    const HANDLE waitFor[] = {aborted_, events_->stepEnded};
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     const DWORD wait =
         WaitForMultipleObjects(2, waitFor, FALSE, static_cast<DWORD>(std::max<long long>(0, left.count()) + 1000));
-    if (wait == WAIT_OBJECT_0 + 1) Fail(ERROR_WINHTTP_OPERATION_CANCELLED, phase);
-    if (wait != WAIT_OBJECT_0) Fail(ERROR_WINHTTP_TIMEOUT, Phase::Receive);
+    StopIfAborted();
+    if (wait != WAIT_OBJECT_0 + 1) Fail(ERROR_WINHTTP_TIMEOUT, Phase::Receive);
     DWORD status = 0, error = 0;
     {
       std::lock_guard<std::mutex> lock(events_->mutex);

@@ -153,6 +153,16 @@ TEST_F(SoapClientTest, SettingTheWsdlClearsPortAndServiceNames) {
   EXPECT_EQ(shared_.requests.size(), 2u);  // one WSDL fetch, one call
 }
 
+// A usable WSDL is kept for the session's life (see above); one that is no XML is not.
+TEST_F(SoapClientTest, WsdlThatIsNoXmlFailsTheCallAndIsFetchedAgainNextTime) {
+  Answer(200, ixtest::Response("alive", ""));
+  shared_.getAnswers[ixtest::kWsdlUrl] = "kaputt <";
+  EXPECT_NE(AliveError().find("ist nicht verwendbar: Die WSDL ist kein gültiges XML"), std::string::npos);
+  shared_.getAnswers[ixtest::kWsdlUrl] = ixtest::FixtureWsdl();
+  EXPECT_EQ(AliveError(), "<no error>");
+  EXPECT_EQ(shared_.requests.size(), 3u);  // two fetches, one call
+}
+
 TEST_F(SoapClientTest, WsdlThatCannotBeFetchedFailsTheCallAndIsFetchedAgainNextTime) {
   Point("http://127.0.0.1:3/missing?WSDL");
   EXPECT_EQ(AliveError(),

@@ -7,9 +7,12 @@
 #include <wincrypt.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <future>
+#include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -314,6 +317,73 @@ TEST(HttpTransport, AbortCutsTheRequestInFlightFromAnotherThread) {
   EXPECT_EQ(requests, 1);
   transport->Resume();
   EXPECT_EQ(transport->Send(Soap(server.Url("/ix"), "<x/>")).body, "<ok/>");
+}
+
+// A server that sends its headers and the start of the body, then stalls for longer than the test waits:
+// Abort cuts the request while its body is read, and Send returns the abort at once, not at the stall's end.
+// The abort comes right after the server's bytes went out (racing the reads, several rounds) and a moment
+// later, when the reader surely waits on the stalled body.
+TEST(HttpTransport, AbortCutsTheRequestWhileItsBodyIsRead) {
+  for (const std::chrono::milliseconds abortAfter : {0ms, 0ms, 0ms, 0ms, 300ms}) {
+    SCOPED_TRACE(abortAfter.count());
+    std::promise<void> answered;
+    auto server = std::make_unique<LoopbackServer>(
+        [](const std::string&) {
+          return LoopbackServer::Reply{"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 1000\r\n\r\n" +
+                                       std::string(100, 'x')};
+        },
+        [&] { answered.set_value(); });
+    platform::HttpLimits limits;
+    limits.totalTimeout = 120s;  // the stall outlasts the test's wait below; only the server's end cuts it
+    auto transport = platform::MakeHttpTransport(limits);
+    std::promise<std::string> error;
+    std::thread sender([&] { error.set_value(ErrorOf(*transport, Soap(server->Url("/ix"), "<x/>"))); });
+    const bool underWay = answered.get_future().wait_for(10s) == std::future_status::ready;
+    std::this_thread::sleep_for(abortAfter);
+    transport->Abort();
+    std::future<std::string> result = error.get_future();
+    const bool returned = result.wait_for(20s) == std::future_status::ready;
+    server.reset();  // ends the stall: a Send still waiting returns now
+    sender.join();
+    ASSERT_TRUE(underWay) << "the request never reached the server";
+    ASSERT_TRUE(returned) << "Send still waited for the stalled body after Abort";
+    EXPECT_EQ(result.get(), "Die Anfrage wurde abgebrochen");
+  }
+}
+
+// Request after request cut at a random moment while it goes out: the caller overwrites its request as soon
+// as Send returns, and whatever reaches the server is still the body the caller gave, never memory reused
+// since (what WinHTTP still sends or reads after Send gave up is the transport's own).
+TEST(HttpTransport, ARequestCutWhileItGoesOutSendsOnlyItsOwnBody) {
+  LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{LoopbackServer::Ok("<ok/>")}; });
+  auto transport = platform::MakeHttpTransport();
+  const std::string body = "<find>" + std::string(8000, 'a') + "</find>";
+  std::minstd_rand random(20261215);
+  int aborted = 0;
+  for (int round = 0; round < 150; ++round) {
+    transport->Resume();
+    auto request = std::make_unique<platform::HttpRequest>(Soap(server.Url("/ix"), body));
+    std::thread sender([&] {
+      const std::string error = ErrorOf(*transport, *request);
+      if (error == "Die Anfrage wurde abgebrochen") ++aborted;
+      std::fill(request->body.begin(), request->body.end(), '\xff');
+      request.reset();
+    });
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    transport->Abort();
+    sender.join();
+  }
+  transport->Resume();
+  EXPECT_EQ(transport->Send(Soap(server.Url("/ix"), body)).body, "<ok/>");
+  EXPECT_GT(aborted, 0);
+  const std::vector<std::string> received = server.Requests();
+  for (const std::string& request : received) {
+    const std::string got = request.substr(request.find("\r\n\r\n") + 4);
+    ASSERT_EQ(got.size(), body.size());
+    const auto differs = std::mismatch(got.begin(), got.end(), body.begin()).first;
+    ASSERT_TRUE(differs == got.end()) << "a request went out with another body from byte " << (differs - got.begin())
+                                      << " of " << received.size() << " requests";
+  }
 }
 
 // Needs a TLS peer with a self-signed certificate (run-with-tls-server).

@@ -240,6 +240,23 @@ class RequestLogTest(ServerTestCase):
         self.assertEqual(list(mask), ["ClientInfo_1", "String_2", "DocMaskZ_3", "LockZ_4"])
         self.assertEqual(mask["DocMaskZ_3"], {"@type": "DocMaskZ", "changedMembers": "0", "bset": str(2 ** 53 + 15)})
 
+    def test_a_request_that_cannot_be_read_is_marked_and_one_cut_off_is_not_logged(self):
+        # Not UTF-8 from its first byte, and a whole request whose XML ends too early: both unreadable. A
+        # request whose client went away before its body was all there is no request.
+        good = ixclient.envelope("login", {})
+        for body in [b"\xff\xfe" + good[2:], good[:-20]]:
+            status, _, _ = self.client.post("login", {}, body=body)
+            self.assertEqual(status, 500)
+        self.client.login()
+        with socket.create_connection(("127.0.0.1", self.server.port), timeout=20) as sock:
+            sock.sendall(b"POST /ix HTTP/1.1\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: %d\r\n"
+                         b"\r\n%s" % (len(good), good[:100]))
+        self.client.call("alive")
+        log = self.server.log()
+        self.assertEqual([(e["operation"], "unreadable" in e) for e in log[1:]],
+                         [(None, True), (None, True), ("login", False), ("getConstants", False), ("alive", False)])
+        self.assertIn("kein gültiges XML", log[1]["unreadable"])
+
     def test_counts_per_operation(self):
         self.client.login()
         self.client.call("alive")
