@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ix/types.h"
-#include "ix/wsdl.h"
+#include "ix/soap/wsdl.h"
 
 namespace {
 

@@ -79,10 +79,10 @@ class FurtherClients {
  public:
   FurtherClients(const ix::TElo& session, const LookupLinks& links, std::size_t count) : links_(links) {
     for (std::size_t i = 0; i < count; ++i) {
-      clients_.push_back(links.makeSoapClient());
-      ix::SoapClient& client = *clients_.back();
+      clients_.push_back(links.makePortClient());
+      ix::PortClient& client = *clients_.back();
       session.PrepareClient(client);
-      client.ShareWsdlOf(*session.SoapClient);  // fetched by this run's login
+      client.ShareWsdlOf(*session.PortClient);  // fetched by this run's login
       client.SetDeadline(links.deadline);
       if (links.cutter) links.cutter->Add(client);
     }
@@ -94,11 +94,11 @@ class FurtherClients {
   FurtherClients(const FurtherClients&) = delete;
   FurtherClients& operator=(const FurtherClients&) = delete;
 
-  const std::vector<std::unique_ptr<ix::SoapClient>>& All() const { return clients_; }
+  const std::vector<std::unique_ptr<ix::PortClient>>& All() const { return clients_; }
 
  private:
   const LookupLinks& links_;
-  std::vector<std::unique_ptr<ix::SoapClient>> clients_;
+  std::vector<std::unique_ptr<ix::PortClient>> clients_;
 };
 
 // Joins the lanes' threads however the look-ups end.
@@ -118,7 +118,7 @@ class Lanes {
 std::vector<ix::EditInfo> CheckoutDocuments(ix::TElo& session, const std::vector<ix::Sord>& hits,
                                             const LookupLinks& links) {
   const ix::SessionParts parts = session.Parts();
-  const std::size_t further = links.makeSoapClient && !hits.empty() ? std::min(kDocumentLookups, hits.size()) - 1 : 0;
+  const std::size_t further = links.makePortClient && !hits.empty() ? std::min(kDocumentLookups, hits.size()) - 1 : 0;
   const FurtherClients clients(session, links, further);
   LookupQueue queue(hits.size(), links.control);
   {

@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 constexpr auto kPatience = 10s;
 
 // A SOAP client of the run's further connections: the fake's, remembering the bound it was given.
-class LaneClient final : public ix::SoapClient {
+class LaneClient final : public ix::PortClient {
  public:
   LaneClient(searchtest::FakePort& port, std::atomic<int>& bounded) : inner_(port), bounded_(bounded) {}
   void SetWSDLLocation(const std::string& address) override { inner_.SetWSDLLocation(address); }
@@ -43,7 +43,7 @@ class LaneClient final : public ix::SoapClient {
   void Resume() override { inner_.Resume(); }
 
  private:
-  searchtest::FakeSoapClient inner_;
+  searchtest::FakePortClient inner_;
   std::atomic<int>& bounded_;
 };
 
@@ -69,7 +69,7 @@ class SearchRunControlTest : public ::testing::Test {
     hooks.releaseMarkedSearch = [this] { ++released_; };
     hooks.control = control;
     if (furtherConnections)
-      hooks.makeSoapClient = [this]() -> std::unique_ptr<ix::SoapClient> {
+      hooks.makePortClient = [this]() -> std::unique_ptr<ix::PortClient> {
         ++clientsMade_;
         return std::make_unique<LaneClient>(fake_.port, bounded_);
       };
