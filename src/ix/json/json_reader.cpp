@@ -188,7 +188,10 @@ std::optional<WireValue> ReadJsonResponse(std::string_view body, std::string_vie
                                           const JsonReadOptions& options) {
   if (body.size() > options.limits.maxAnswerBytes) throw IxError(UnreadableText(operation, "sie ist zu groß"));
   // The stream reads up to a terminating zero; a zero inside the body ends it early and fails the parse there.
-  const std::string text(body);
+  // The library's UTF-8 check takes the up to three bytes a lead byte announces before it looks at them, also
+  // past the terminating zero: the zeros behind the body keep that inside the buffer.
+  std::string text(body);
+  text.append(4, '\0');
   rapidjson::StringStream stream(text.c_str());
   Builder builder(stream, options);
   rapidjson::Reader reader;
@@ -196,7 +199,7 @@ std::optional<WireValue> ReadJsonResponse(std::string_view body, std::string_vie
       rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
   const rapidjson::ParseResult parsed = reader.Parse<kFlags>(stream, builder);
   if (!builder.problem.empty()) throw IxError(UnreadableText(operation, builder.problem));
-  if (parsed.IsError() || stream.Tell() != text.size())
+  if (parsed.IsError() || stream.Tell() != body.size())
     throw IxError(UnreadableText(operation, "sie ist kein gültiges JSON (Stelle " +
                                                 std::to_string(parsed.IsError() ? parsed.Offset() : stream.Tell()) +
                                                 ")"));

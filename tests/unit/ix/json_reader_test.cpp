@@ -118,6 +118,7 @@ TEST(JsonReader, ExceptionsAndUnreadableAnswersGiveClearErrors) {
       {"array", "[1]", unreadable + "sie ist kein JSON-Objekt"},
       {"scalar", "\"text\"", unreadable + "sie ist kein JSON-Objekt"},
       {"neither", R"({"resultat":{}})", unreadable + "sie enthält weder ein Ergebnis noch einen Fehler"},
+      {"cut in a character", "{\"result\":{\"a\":\"\xf0", unreadable + "sie ist kein gültiges JSON (Stelle 16)"},
       {"bad UTF-8", "{\"result\":{\"clientInfo\":{\"ticket\":\"\xff\"}}}",
        unreadable + "sie ist kein gültiges JSON (Stelle 35)"},
       {"not a number", R"({"result":{"ticketLifetime":"zehn"}})",
