@@ -149,21 +149,22 @@ TEST_F(JsonClientTest, TheLoginsCookiesAndHeaderGoWithEveryLaterRequestOfItsSess
   // A further connection of the session, as a hit list page's look-ups make it.
   auto further = ix::MakePortClient(std::make_unique<ixtest::RecordingTransport>(shared_));
   elo_->PrepareClient(*further);
-  const ix::SessionParts session = elo_->Parts();
-  further->Port().alive(session.clientInfo);
+  // A copy: the session lets go of its own at the logout and the login.
+  const ix::ClientInfo clientInfo = elo_->Parts().clientInfo;
+  further->Port().alive(clientInfo);
   // A session with another server gets nothing of it.
   auto other = MakeSession("http://127.0.0.1:2/ix-A/rest");
   auto otherLookup = ix::MakePortClient(std::make_unique<ixtest::RecordingTransport>(shared_));
   other->PrepareClient(*otherLookup);
   otherLookup->ShareSessionOf(*elo_->PortClient);
-  otherLookup->Port().alive(session.clientInfo);
+  otherLookup->Port().alive(clientInfo);
   // A new login replaces them, for the further connection too.
   elo_->Abandon();
   Login(*elo_);
-  further->Port().alive(session.clientInfo);
+  further->Port().alive(clientInfo);
   // Logout drops them.
   elo_->Logout();
-  further->Port().alive(session.clientInfo);
+  further->Port().alive(clientInfo);
 
   std::vector<std::string> seen;
   for (const platform::HttpRequest& r : shared_.requests)

@@ -74,8 +74,9 @@ TEST_F(JsonDemoServerTest, EveryCallAfterTheLoginGoesInItsSessionAlsoFromAFurthe
   EXPECT_GT(userId, -1);
   auto further = ix::MakePortClient(platform::MakeHttpTransport());
   elo_->PrepareClient(*further);
-  const ix::SessionParts session = elo_->Parts();
-  further->Port().alive(session.clientInfo);
+  // A copy: the session lets go of its own at the logout.
+  const ix::ClientInfo clientInfo = elo_->Parts().clientInfo;
+  further->Port().alive(clientInfo);
   elo_->Logout();
 
   const std::vector<std::string> calls = JsonCalls();
@@ -93,7 +94,7 @@ TEST_F(JsonDemoServerTest, EveryCallAfterTheLoginGoesInItsSessionAlsoFromAFurthe
   }
   EXPECT_EQ(ValueIn(calls.back(), "operation"), "logout");
   // After the logout the session is gone, for the further connection too.
-  EXPECT_THROW(further->Port().alive(session.clientInfo), ix::IxError);
+  EXPECT_THROW(further->Port().alive(clientInfo), ix::IxError);
 }
 
 TEST_F(JsonDemoServerTest, AWrongPasswordShowsTheServersText) {
