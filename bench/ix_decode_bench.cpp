@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ix/decode.h"
-#include "ix/soap_reader.h"
+#include "ix/soap/soap_reader.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ix/elo.h"
-#include "ix/soap_client.h"
+#include "ix/port_client.h"
 #include "platform/http.h"
 
 namespace {
@@ -32,7 +32,7 @@ void BM_FullLogin(benchmark::State& state) {
     return;
   }
   platform::SystemClock clock;
-  ix::TElo session(ix::MakeSoapClient(platform::MakeHttpTransport()), clock);
+  ix::TElo session(ix::MakePortClient(platform::MakeHttpTransport()), clock);
   session.WSDLLocation = base;
   session.UserName = "ixdemo";
   session.Password = "Demo-Kennwort-2008";

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ix/types.h"
-#include "ix/wsdl.h"
+#include "ix/soap/wsdl.h"
 #include "loopback_server.h"
 #include "platform/http.h"
 

@@ -29,8 +29,8 @@
 #include "config/classification.h"
 #include "ix/decode.h"
 #include "ix/elo.h"
-#include "ix/soap_client.h"
-#include "ix/soap_reader.h"
+#include "ix/port_client.h"
+#include "ix/soap/soap_reader.h"
 #include "platform/account.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -70,7 +70,7 @@ struct DemoSearch {
 
   explicit DemoSearch(int maskId = kMassMaskId, const char* value = kMassValue, int maximum = 10000) {
     options.maxFindDoc = [maximum] { return maximum; };
-    session = std::make_unique<ix::TElo>(ix::MakeSoapClient(platform::MakeHttpTransport()), clock);
+    session = std::make_unique<ix::TElo>(ix::MakePortClient(platform::MakeHttpTransport()), clock);
     session->WSDLLocation = Env("DEMO_IX_BASE");
     session->UserName = "ixdemo";
     session->Password = "Demo-Kennwort-2008";
@@ -174,7 +174,7 @@ void BM_DelayedHitListPage(benchmark::State& state) {
   }
   hits.resize(wanted);
   search::LookupLinks links;
-  if (state.range(0) == 1) links.makeSoapClient = [] { return ix::MakeSoapClient(platform::MakeHttpTransport()); };
+  if (state.range(0) == 1) links.makePortClient = [] { return ix::MakePortClient(platform::MakeHttpTransport()); };
   const long before = RequestsSoFar();
   const double cpuBefore = ProcessCpuMs();
   const auto start = std::chrono::steady_clock::now();
@@ -218,7 +218,7 @@ struct OneHitSearch {
   OneHitSearch() {
     auto recording = std::make_unique<RecordingTransport>();
     transport = recording.get();
-    session = std::make_unique<ix::TElo>(ix::MakeSoapClient(std::move(recording)), clock);
+    session = std::make_unique<ix::TElo>(ix::MakePortClient(std::move(recording)), clock);
     session->WSDLLocation = Env("DEMO_IX_BASE");
     session->UserName = "ixdemo";
     session->Password = "Demo-Kennwort-2008";

@@ -21,6 +21,20 @@ else()
     add_library(pugixml::pugixml ALIAS pugixml)
   endif()
 endif()
+# RapidJSON (header-only): Debian's package for both builds. The cross build cannot take the machine's
+# /usr/include as a whole, so it gets a copy of the library's own folder.
+set(_rapidjson_headers /usr/include/rapidjson)
+if(NOT EXISTS "${_rapidjson_headers}/reader.h")
+  message(FATAL_ERROR "RapidJSON headers not found under ${_rapidjson_headers}; run scripts/setup")
+endif()
+add_library(rapidjson INTERFACE)
+if(WIN32)
+  file(COPY "${_rapidjson_headers}" DESTINATION "${CMAKE_BINARY_DIR}/rapidjson-include")
+  target_include_directories(rapidjson SYSTEM INTERFACE "${CMAKE_BINARY_DIR}/rapidjson-include")
+endif()
+# With its std::string overloads; the parser's SSE paths stay off (one binary for every processor).
+target_compile_definitions(rapidjson INTERFACE RAPIDJSON_HAS_STDSTRING=1)
+
 if(NOT WIN32)
   find_package(CURL REQUIRED)
   find_package(Threads REQUIRED)

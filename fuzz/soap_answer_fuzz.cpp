@@ -9,7 +9,7 @@
 
 #include "check.h"
 #include "ix/decode.h"
-#include "ix/soap_reader.h"
+#include "ix/soap/soap_reader.h"
 
 namespace {
 

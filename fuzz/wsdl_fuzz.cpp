@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "ix/types.h"
-#include "ix/wsdl.h"
+#include "ix/soap/wsdl.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "config/classification.h"
 #include "config/config_path.h"
 #include "config/settings.h"
-#include "ix/soap_client.h"
+#include "ix/port_client.h"
 #include "platform/account.h"
 #include "platform/files.h"
 #include "platform/http.h"
@@ -202,7 +202,7 @@ std::optional<Figures> OnTheWindowThread(app::TrayProgram& program, const std::s
       .shell = shell,
       .registry = *registry,
       .clock = clock,
-      .makeSoapClient = [] { return ix::MakeSoapClient(platform::MakeHttpTransport()); },
+      .makePortClient = [] { return ix::MakePortClient(platform::MakeHttpTransport()); },
       .accountName = [] { return platform::CurrentAccountName(); },
       .resultsFolder = [] { return platform::UserResultsFolder(); },
   });

@@ -13,7 +13,7 @@ namespace app {
 
 AppCore::AppCore(AppSeams seams)
     : seams_(std::move(seams)),
-      search_(SearchSeams{seams_.shell, seams_.registry, seams_.clock, seams_.makeSoapClient, seams_.accountName,
+      search_(SearchSeams{seams_.shell, seams_.registry, seams_.clock, seams_.makePortClient, seams_.accountName,
                           seams_.resultsFolder}),
       worker_(seams_.clock, seams_.wakeWindowThread) {}
 

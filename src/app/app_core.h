@@ -43,7 +43,7 @@ struct AppSeams {
   platform::ShellOpener& shell;
   const platform::RegistryReader& registry;
   const platform::Clock& clock;
-  std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient;
+  std::function<std::unique_ptr<ix::PortClient>()> makePortClient;
   std::function<std::string()> accountName;    // the account the program runs under
   std::string programDir;                      // the folder of the pointer file, with a trailing delimiter
   std::function<std::string()> resultsFolder;  // the searching user's folder for the results page

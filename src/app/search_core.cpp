@@ -10,7 +10,7 @@
 namespace app {
 
 SearchCore::SearchCore(SearchSeams seams)
-    : seams_(std::move(seams)), session_(std::make_unique<ix::TElo>(seams_.makeSoapClient(), seams_.clock)) {}
+    : seams_(std::move(seams)), session_(std::make_unique<ix::TElo>(seams_.makePortClient(), seams_.clock)) {}
 
 SearchCore::~SearchCore() = default;
 
@@ -51,7 +51,7 @@ search::SearchRunResult SearchCore::Run(config::TClassification& searchTemplate,
                                         const BrowserHandOff& browser, search::RunControl* control) {
   search::SearchRunHooks hooks;
   hooks.control = control;
-  hooks.makeSoapClient = seams_.makeSoapClient;
+  hooks.makePortClient = seams_.makePortClient;
   hooks.openInBrowser = [this, browser](const std::string& address) {
     if (browser.open) OpenInBrowser(address, browser.owner);
   };

@@ -31,7 +31,7 @@ struct SearchSeams {
   platform::ShellOpener& shell;
   const platform::RegistryReader& registry;
   const platform::Clock& clock;
-  std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient;
+  std::function<std::unique_ptr<ix::PortClient>()> makePortClient;
   std::function<std::string()> accountName;  // the account the program runs under
   // The searching user's own folder for the results page (platform::UserResultsFolder in the program).
   std::function<std::string()> resultsFolder;

@@ -6,7 +6,7 @@
 #include "cli/commands.h"
 #include "cli/terminal_text.h"
 #include "ix/elo.h"
-#include "ix/soap_client.h"
+#include "ix/port_client.h"
 #include "platform/clock.h"
 #include "platform/http.h"
 
@@ -19,7 +19,7 @@ int RunMasks(CliContext& context, const Arguments& args) {
   }
   const auto settings = LoadSettings(context);
   platform::SystemClock clock;
-  ix::TElo session(ix::MakeSoapClient(platform::MakeHttpTransport()), clock);
+  ix::TElo session(ix::MakePortClient(platform::MakeHttpTransport()), clock);
   std::string error;
   if (!app::ConfigureSession(session, *settings, error)) {
     context.Err << Printable(error) << "\n";

@@ -9,7 +9,7 @@
 #include "app/search_core.h"
 #include "cli/commands.h"
 #include "cli/terminal_text.h"
-#include "ix/soap_client.h"
+#include "ix/port_client.h"
 #include "platform/account.h"
 #include "platform/clock.h"
 #include "platform/http.h"
@@ -80,7 +80,7 @@ int RunSearch(CliContext& context, const Arguments& args) {
       .shell = *shell,
       .registry = *registry,
       .clock = clock,
-      .makeSoapClient = [] { return ix::MakeSoapClient(platform::MakeHttpTransport()); },
+      .makePortClient = [] { return ix::MakePortClient(platform::MakeHttpTransport()); },
       .accountName = [] { return platform::CurrentAccountName(); },
       .resultsFolder = [] { return platform::UserResultsFolder(); },
   });

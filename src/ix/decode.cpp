@@ -59,6 +59,7 @@ std::vector<const WireValue*> Items(const WireValue* array) {
 
 ClientInfo DecodeClientInfo(const WireValue* v) {
   ClientInfo c;
+  if (v) c.json = v->json;
   c.changedMembers = Long(v, "changedMembers");
   c.callId = String(v, "callId");
   c.country = String(v, "country");

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "ix/soap_reader.h"
 #include "ix/types.h"
+#include "ix/wire_shape.h"
 
 namespace ix {
 

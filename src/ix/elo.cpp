@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ix/mask_order.h"
+#include "ix/wire_format.h"
 
 namespace ix {
 
@@ -14,11 +15,11 @@ constexpr const char* kClientText = "lumivo for Velbrook";
 
 }  // namespace
 
-TElo::TElo(std::unique_ptr<ix::SoapClient> soapClient, const platform::Clock& clock)
-    : SoapClient(std::move(soapClient)), clock_(clock) {
+TElo::TElo(std::unique_ptr<ix::PortClient> portClient, const platform::Clock& clock)
+    : PortClient(std::move(portClient)), clock_(clock) {
   TicketExpiry = clock_.Now();
   try {
-    IXPort = &SoapClient->Port();
+    IXPort = &PortClient->Port();
   } catch (...) {
     // Asked again at the login.
   }
@@ -39,13 +40,13 @@ bool TElo::Login(std::string& ErrorText) {
       const auto apart = std::chrono::duration_cast<std::chrono::seconds>(clock_.Now() - TicketExpiry).count();
       if (std::llabs(apart) > 1) Logout();
     }
-    PrepareClient(*SoapClient);
+    PrepareClient(*PortClient);
 
     SessionClientInfo.emplace();
     SessionClientInfo->language = "de";
     SessionClientInfo->country = "DE";
 
-    if (!IXPort) IXPort = &SoapClient->Port();
+    if (!IXPort) IXPort = &PortClient->Port();
     IXLoginResult = IXPort->login(*SessionClientInfo, UserName, Password, kClientText, "");
     TicketLifetime = IXLoginResult->ticketLifetime;
     TicketExpiry = clock_.Now() + std::chrono::seconds(TicketLifetime);
@@ -64,7 +65,13 @@ bool TElo::Login(std::string& ErrorText) {
   }
 }
 
-void TElo::PrepareClient(ix::SoapClient& client) const {
+void TElo::PrepareClient(ix::PortClient& client) const {
+  if (WireFormatOf(WSDLLocation) == WireFormat::Json) {
+    client.SetJsonBase(JsonBaseOf(WSDLLocation));
+    // A further connection of the session carries it in the session's cookies.
+    if (&client != PortClient.get()) client.ShareSessionOf(*PortClient);
+    return;
+  }
   std::string address = WSDLLocation;
   if (!address.empty() && address.back() != '/') address += '/';
   address += "ix?WSDL";

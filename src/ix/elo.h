@@ -41,7 +41,7 @@ class TElo {
  public:
   // Makes no server call and does not fail: a client that cannot give its port yet is asked again at the
   // login, where that failure is the login's.
-  TElo(std::unique_ptr<ix::SoapClient> soapClient, const platform::Clock& clock);
+  TElo(std::unique_ptr<ix::PortClient> portClient, const platform::Clock& clock);
   TElo(const TElo&) = delete;
   TElo& operator=(const TElo&) = delete;
   ~TElo();  // makes no server call
@@ -50,9 +50,9 @@ class TElo {
   void Logout();
   // Ends the session without a server call (after its requests were cut): the next Login starts anew.
   void Abandon();
-  // Points another SOAP client at the session's server as Login points the session's own, so that it can
-  // carry calls of the open session on a connection of its own.
-  void PrepareClient(ix::SoapClient& client) const;
+  // Points another port client at the session's server as Login points the session's own, so that it can
+  // carry calls of the open session on a connection of its own (over JSON, in the session's HTTP session).
+  void PrepareClient(ix::PortClient& client) const;
   void KeepAlive();
   void LoadMaskNames(std::string& ErrorText);
   void LoadMaskLines(const std::string& MaskTitle, std::string& ErrorText);
@@ -65,7 +65,7 @@ class TElo {
   SessionParts Parts() const;
 
   // Never replaced, so IXPort (which points into it) stays valid for the session's lifetime.
-  const std::unique_ptr<ix::SoapClient> SoapClient;
+  const std::unique_ptr<ix::PortClient> PortClient;
   bool Connected = false;
   int TicketLifetime = 600;
   platform::Clock::time_point TicketExpiry;
@@ -73,7 +73,7 @@ class TElo {
   std::string WSDLLocation;
   std::string UserName;
   std::string Password;
-  IXServicePortIF* IXPort = nullptr;  // SoapClient's port; nullptr until the client could give it
+  IXServicePortIF* IXPort = nullptr;  // PortClient's port; nullptr until the client could give it
   std::optional<IXServicePortC> IXConstants;
   std::optional<ClientInfo> SessionClientInfo;
   TarrMaskEntry MaskNames;

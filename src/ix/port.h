@@ -1,6 +1,6 @@
 #pragma once
-// The operations of the Index server's port IXServicePortIF that this program calls, and the SOAP client
-// object that carries them. The real client speaks SOAP over HTTP; tests put a fake behind the same interface.
+// The operations of the Index server's port IXServicePortIF that this program calls, and the client object
+// that carries them. The real clients speak SOAP or JSON over HTTP; tests put a fake behind the same interface.
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,22 +35,28 @@ class IXServicePortIF {
                                const Selector& editInfoZ, const Selector& lockZ) = 0;
 };
 
-// The SOAP client object: WSDL address, port and service names, and the port's operations.
-// Setting the WSDL address discards the WSDL loaded before and clears both names; the WSDL is fetched
-// before the next call.
-class SoapClient {
+// The client object of the port: where its calls go, and the port's operations.
+class PortClient {
  public:
-  virtual ~SoapClient() = default;
+  virtual ~PortClient() = default;
+  // A SOAP server: WSDL address, port and service names. Setting the WSDL address discards the WSDL loaded
+  // before and clears both names; the WSDL is fetched before the next call.
   virtual void SetWSDLLocation(const std::string& address) = 0;
   virtual void SetPort(const std::string& portName) = 0;
   virtual void SetService(const std::string& serviceName) = 0;
+  // A server's JSON interface: its base address (ending in "/"). The calls go there from now on, in an HTTP
+  // session of their own until ShareSessionOf joins another client's.
+  virtual void SetJsonBase(const std::string& base) { (void)base; }
   virtual IXServicePortIF& Port() = 0;
   // Bounds every request from now on, the WSDL's included: none waits beyond `deadline`, and once it has
   // passed every call fails with DeadlineExceeded (also one whose request the bound cut off). nullopt lifts it.
   virtual void SetDeadline(std::optional<platform::Deadline> deadline) = 0;
   // Takes over the WSDL that `other` has loaded for the same WSDL address, port and service, so that this
   // client sends no second request for it; otherwise (or for a client without a WSDL) nothing changes.
-  virtual void ShareWsdlOf(const SoapClient& other) { (void)other; }
+  virtual void ShareWsdlOf(const PortClient& other) { (void)other; }
+  // Joins the HTTP session (cookies and header of the login) that `other` holds for the same JSON base, so
+  // that this client's calls belong to the session `other` logged in; otherwise nothing changes.
+  virtual void ShareSessionOf(PortClient& other) { (void)other; }
   // From any thread: the call in flight fails at once with IxError, and so does every later call until Resume.
   virtual void Abort() = 0;
   virtual void Resume() = 0;

@@ -10,20 +10,21 @@
 
 namespace ix {
 
-// Any failure of an Index server call: transport, HTTP status, WSDL, SOAP Fault (its fault string), decoding.
+// Any failure of an Index server call: transport, HTTP status, WSDL, SOAP Fault (its fault string), JSON
+// exception (its text), decoding.
 class IxError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// A call that the SOAP client's deadline cut off or did not start (SoapClient::SetDeadline).
+// A call that the port client's deadline cut off or did not start (PortClient::SetDeadline).
 class DeadlineExceeded : public IxError {
  public:
   DeadlineExceeded() : IxError("Die Zeit für die Anfragen an den Indexserver ist abgelaufen") {}
 };
 
 // A value exactly as the server sent it: used for the constants object, whose selector objects go back to
-// the server with the values they came with (see Encoder::Selector).
+// the server with the values they came with (see Encoder::Selector; over JSON as their received text).
 struct WireValue {
   std::string name;      // accessor element name (member name, or "item" inside arrays)
   std::string typeNs;    // namespace of xsi:type ("" when there was none)
@@ -35,6 +36,7 @@ struct WireValue {
   bool isObject = false;    // received as an object (multi-reference or with member elements); written back as one
   std::string text;         // scalar content
   std::vector<WireValue> members;  // struct members or array items, in received order
+  std::string json;                // an object of a JSON answer as received, where the reader keeps it
 
   bool IsStruct() const { return !isArray && !members.empty(); }
   bool operator==(const WireValue&) const = default;
@@ -44,6 +46,7 @@ struct WireValue {
 using Selector = WireValue;
 
 struct ClientInfo {
+  std::string json;  // as a JSON answer gave it, sent back so unchanged ("" for one made here or read from SOAP)
   std::int64_t changedMembers = 0;
   std::string callId;
   std::string country;

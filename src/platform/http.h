@@ -34,6 +34,9 @@ struct HttpResponse {
   std::string contentType;
   std::string body;
   std::string location;  // the Location header's value without surrounding blanks ("" when none); never followed
+  // The header fields of the (final) header block in their order, values without surrounding blanks; one
+  // entry per field line, so that each Set-Cookie stays one.
+  std::vector<std::pair<std::string, std::string>> headers;
 };
 
 // Bounds of every request: a dead or hostile server costs seconds, never the program.

@@ -166,9 +166,9 @@ class FurtherClients {
   FurtherClients(const ix::TElo& session, const LookupLinks& links, std::size_t count) : links_(links) {
     try {
       for (std::size_t i = 0; i < count; ++i) {
-        std::unique_ptr<ix::SoapClient> client = links.makeSoapClient();
+        std::unique_ptr<ix::PortClient> client = links.makePortClient();
         session.PrepareClient(*client);
-        client->ShareWsdlOf(*session.SoapClient);  // fetched by this run's login
+        client->ShareWsdlOf(*session.PortClient);  // fetched by this run's login
         client->SetDeadline(links.deadline);
         clients_.push_back(std::move(client));
       }
@@ -186,7 +186,7 @@ class FurtherClients {
   FurtherClients(const FurtherClients&) = delete;
   FurtherClients& operator=(const FurtherClients&) = delete;
 
-  const std::vector<std::unique_ptr<ix::SoapClient>>& All() const { return clients_; }
+  const std::vector<std::unique_ptr<ix::PortClient>>& All() const { return clients_; }
   // Cuts their calls in flight and every later one.
   void CutAll() const {
     for (const auto& client : clients_) client->Abort();
@@ -199,7 +199,7 @@ class FurtherClients {
   }
 
   const LookupLinks& links_;
-  std::vector<std::unique_ptr<ix::SoapClient>> clients_;
+  std::vector<std::unique_ptr<ix::PortClient>> clients_;
 };
 
 // Joins the lanes' threads however the look-ups end.
@@ -222,7 +222,7 @@ std::vector<ix::EditInfo> CheckoutDocuments(ix::TElo& session, const std::vector
   const ix::SessionParts parts = session.Parts();
   const LookupCall call{parts.clientInfo, parts.constants.Select("EDIT_INFO", "mbAll"),
                         parts.constants.Select("LOCK", "NO")};
-  const std::size_t further = links.makeSoapClient && !hits.empty() ? std::min(kDocumentLookups, hits.size()) - 1 : 0;
+  const std::size_t further = links.makePortClient && !hits.empty() ? std::min(kDocumentLookups, hits.size()) - 1 : 0;
   const FurtherClients clients(session, links, further);
   std::vector<ix::IXServicePortIF*> ports;
   for (const auto& client : clients.All()) ports.push_back(&client->Port());

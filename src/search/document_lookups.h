@@ -21,7 +21,7 @@ inline constexpr std::size_t kDocumentLookups = 4;
 // What the look-ups share with the rest of the run.
 struct LookupLinks {
   // A new SOAP client for a connection of its own; without it every look-up goes over the session's.
-  std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient;
+  std::function<std::unique_ptr<ix::PortClient>()> makePortClient;
   RunControl* control = nullptr;               // stop and progress; may be nullptr
   RunCutter* cutter = nullptr;                 // cuts the further clients' calls too; may be nullptr
   std::optional<platform::Deadline> deadline;  // the run's bound, which holds the further clients as well

@@ -4,7 +4,7 @@
 
 namespace search {
 
-RunCutter::RunCutter(RunControl* control, ix::SoapClient& sessionClient)
+RunCutter::RunCutter(RunControl* control, ix::PortClient& sessionClient)
     : control_(control), sessionClient_(sessionClient), clients_{&sessionClient} {
   if (control_) control_->SetCutter([this] { Cut(); });
 }
@@ -15,13 +15,13 @@ RunCutter::~RunCutter() {
   sessionClient_.Resume();
 }
 
-void RunCutter::Add(ix::SoapClient& client) {
+void RunCutter::Add(ix::PortClient& client) {
   std::lock_guard<std::mutex> lock(mutex_);
   clients_.push_back(&client);
   if (cut_) client.Abort();
 }
 
-void RunCutter::Remove(ix::SoapClient& client) {
+void RunCutter::Remove(ix::PortClient& client) {
   std::lock_guard<std::mutex> lock(mutex_);
   clients_.erase(std::remove(clients_.begin(), clients_.end(), &client), clients_.end());
 }
@@ -29,7 +29,7 @@ void RunCutter::Remove(ix::SoapClient& client) {
 void RunCutter::Cut() {
   std::lock_guard<std::mutex> lock(mutex_);
   cut_ = true;
-  for (ix::SoapClient* client : clients_) client->Abort();
+  for (ix::PortClient* client : clients_) client->Abort();
 }
 
 }  // namespace search

@@ -13,23 +13,23 @@ namespace search {
 class RunCutter {
  public:
   // Without a control nothing is ever cut.
-  RunCutter(RunControl* control, ix::SoapClient& sessionClient);
+  RunCutter(RunControl* control, ix::PortClient& sessionClient);
   ~RunCutter();
   RunCutter(const RunCutter&) = delete;
   RunCutter& operator=(const RunCutter&) = delete;
 
-  void Add(ix::SoapClient& client);
+  void Add(ix::PortClient& client);
   // Once it returns, `client` is not touched again and may go.
-  void Remove(ix::SoapClient& client);
+  void Remove(ix::PortClient& client);
 
  private:
   void Cut();
 
   RunControl* control_;
-  ix::SoapClient& sessionClient_;
+  ix::PortClient& sessionClient_;
   std::mutex mutex_;
   bool cut_ = false;
-  std::vector<ix::SoapClient*> clients_;
+  std::vector<ix::PortClient*> clients_;
 };
 
 }  // namespace search

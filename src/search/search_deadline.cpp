@@ -4,9 +4,9 @@ namespace search {
 
 SearchDeadline::SearchDeadline(ix::TElo& session)
     : session_(session), deadline_(session.SessionClock(), session.SessionClock().Now() + kSearchTimeLimit) {
-  session_.SoapClient->SetDeadline(deadline_);
+  session_.PortClient->SetDeadline(deadline_);
 }
 
-SearchDeadline::~SearchDeadline() { session_.SoapClient->SetDeadline(std::nullopt); }
+SearchDeadline::~SearchDeadline() { session_.PortClient->SetDeadline(std::nullopt); }
 
 }  // namespace search

@@ -105,7 +105,7 @@ SearchRunResult FindAndShow(ix::TElo& session, const config::TClassification& se
       result.outcome = SearchOutcome::HitList;
       std::vector<SearchedField> searched;
       for (const SearchField& field : fields) searched.emplace_back(field.label, field.text);
-      const LookupLinks lookups{hooks.makeSoapClient, hooks.control, &cutter, deadline.Bound()};
+      const LookupLinks lookups{hooks.makePortClient, hooks.control, &cutter, deadline.Bound()};
       const std::string page = WriteHitListPage(pageFolders, hits, templateName, searched, session, lookups);
       StopIfCancelled(hooks.control);
       hooks.openInBrowser(page);
@@ -142,7 +142,7 @@ SearchRunResult StartAndShow(ix::TElo& session, config::TClassification& searchT
   const auto stopped = [&hooks] { return hooks.control && hooks.control->Cancelled(); };
   if (stopped()) return Cancelled();
   const SearchDeadline deadline(session);
-  RunCutter cutter(hooks.control, *session.SoapClient);
+  RunCutter cutter(hooks.control, *session.PortClient);
   std::vector<SearchField> fields;
   try {
     fields = makeFields(session);

@@ -55,7 +55,7 @@ struct SearchRunHooks {
   RunControl* control = nullptr;
   // A new SOAP client for a connection of its own, so that the hit list page's document look-ups run
   // side by side (kDocumentLookups); without it they run one after another over the session's connection.
-  std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient = nullptr;
+  std::function<std::unique_ptr<ix::PortClient>()> makePortClient = nullptr;
 };
 
 // Turns `result` into the failed browser hand-off with the failure's text: nothing opened, the message box.

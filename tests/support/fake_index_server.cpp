@@ -286,7 +286,7 @@ ix::EditInfo FakePort::checkoutDoc(const ix::ClientInfo& clientInfo, const std::
 
 FakeSession::FakeSession() {
   port.clock = &clock;
-  session = std::make_unique<ix::TElo>(std::make_unique<FakeSoapClient>(port), clock);
+  session = std::make_unique<ix::TElo>(std::make_unique<FakePortClient>(port), clock);
   session->WSDLLocation = "http://127.0.0.1:1/";
   session->UserName = "ixuser";
   session->Password = "geheim";

@@ -89,7 +89,7 @@ class FakePort : public ix::IXServicePortIF {
   // several connections can meet in it (`argument`: checkoutDoc's object id, else ""). May block or throw.
   std::function<void(const std::string& operation, const std::string& argument)> onArrival;
 
-  // --- a cut, as SoapClient::Abort makes it: the calls waiting in onArrival and every later one fail ---
+  // --- a cut, as PortClient::Abort makes it: the calls waiting in onArrival and every later one fail ---
   void Abort();
   void Resume();
   bool Aborted() const { return aborted_.value; }
@@ -167,9 +167,9 @@ class FakePort : public ix::IXServicePortIF {
   Counter docsUnderWay_;  // checkoutDoc calls that arrived and have not returned
 };
 
-class FakeSoapClient : public ix::SoapClient {
+class FakePortClient : public ix::PortClient {
  public:
-  explicit FakeSoapClient(FakePort& port) : port_(port) {}
+  explicit FakePortClient(FakePort& port) : port_(port) {}
   void SetWSDLLocation(const std::string& address) override { port_.log.push_back("wsdl " + address); }
   void SetPort(const std::string& portName) override { port_.log.push_back("port " + portName); }
   void SetService(const std::string& serviceName) override { port_.log.push_back("service " + serviceName); }

@@ -58,7 +58,7 @@ class SearchWorkerWin32Test : public ::testing::Test {
     app::ProgramSetup setup;
     setup.dialogs = &dialogs_;
     setup.shell = &shell_;
-    setup.makeSoapClient = [this] { return std::make_unique<searchtest::FakeSoapClient>(port_); };
+    setup.makePortClient = [this] { return std::make_unique<searchtest::FakePortClient>(port_); };
     setup.programDir = program_.Dir();
     program_object_ = std::make_unique<app::TrayProgram>(std::move(setup));
     program_object_->Main().endsMessageLoop = false;

@@ -115,7 +115,7 @@ class TrayProgramTest : public ::testing::Test {
       setup.dialogs = &boxes_;
       setup.capture = &capture_;
       setup.shell = &shell_;
-      setup.makeSoapClient = [this] { return std::make_unique<searchtest::FakeSoapClient>(port_); };
+      setup.makePortClient = [this] { return std::make_unique<searchtest::FakePortClient>(port_); };
       setup.programDir = program_.Dir();
       setup.makeSearchDialog = [this](app::AppCore&, HWND) {
         return std::make_unique<RecordingSearchDialog>(recorded_);

@@ -126,7 +126,7 @@ int wmain(int argc, wchar_t** argv) {
   port.masks["Lieferschein"] = {
       {"Kunde", "KD"}, {"Betrag", "BT"}, {"Lieferscheinnummer", "LN"}, {"Datum", "DT"}, {"Lieferdatum", "LD"}};
   app::ProgramSetup setup;
-  setup.makeSoapClient = [&port] { return std::make_unique<searchtest::FakeSoapClient>(port); };
+  setup.makePortClient = [&port] { return std::make_unique<searchtest::FakePortClient>(port); };
   setup.programDir = programDir;
   int exitCode = 0;
   {

@@ -234,7 +234,7 @@ class WindowTextsTest : public ::testing::Test {
 TEST_F(WindowTextsTest, EveryTextFitsItsBox) {
   app::ProgramSetup setup;
   setup.dialogs = &dialogs_;
-  setup.makeSoapClient = [this] { return std::make_unique<searchtest::FakeSoapClient>(port_); };
+  setup.makePortClient = [this] { return std::make_unique<searchtest::FakePortClient>(port_); };
   setup.programDir = program_.Dir();
   app::TrayProgram program(setup);
   program.Main().endsMessageLoop = false;

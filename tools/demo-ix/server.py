@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Demo Index server: a small SOAP 1.1 RPC/encoded peer that answers from a JSON archive.
+"""Demo Index server: a small SOAP 1.1 RPC/encoded and JSON peer that answers from a JSON archive.
 
     python3 server.py --port N --archive FILE [--log FILE] [--ticket-lifetime SECONDS] [--host 127.0.0.1]
                       [--delay OPERATION=MS ...]
@@ -10,6 +10,7 @@ See README.md for the addresses, the control interface and the log.
 
 import argparse
 import json
+from http import cookies
 import os
 import re
 import signal
@@ -22,6 +23,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlsplit
 
 import ixtypes
+import jsonapi
 import soap
 import wsdl
 from archive import Archive, ArchiveError
@@ -29,8 +31,10 @@ from service import IndexServer
 
 MAX_BODY = 16 * 1024 * 1024
 DEFAULT_ARCHIVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sample-archive.json")
-FAULT_KINDS = ("delay", "http500", "soapfault", "notxml", "close")
+FAULT_KINDS = ("delay", "http500", "soapfault", "notxml", "close", "noresult")
 REDIRECT_STATUSES = (301, 302, 303, 307, 308)
+_JSON_PATH = re.compile(r"^(.*)/rest/IXServicePortIF/([^/]*)$")
+JSON_CONTEXT = "/ix-Demo"        # the context path whose JSON interface pairs with the SOAP endpoint <base>ix
 _HOST_HEADER = re.compile(r"^[A-Za-z0-9.\-]+(:\d+)?$|^\[[0-9A-Fa-f:.]+\](:\d+)?$")
 
 
@@ -99,6 +103,7 @@ class DemoServer(ThreadingHTTPServer):
         self.log = log
         self.delays = dict(delays or {})   # operation -> seconds every call of it waits before its answer
         self.faults = FaultPlan()
+        self.sessions = jsonapi.Sessions()
         self.redirects = {}         # path -> (status, Location) for GET requests
         self.counts = {}
         self.counts_lock = threading.Lock()
@@ -124,9 +129,11 @@ class Handler(BaseHTTPRequestHandler):
 
     # ------------------------------------------------------------ helpers
 
-    def _send(self, status, content_type, body, close=False):
+    def _send(self, status, content_type, body, close=False, headers=()):
         self.send_response(status)
         self.send_header("Content-Type", content_type)
+        for name, value in headers:
+            self.send_header(name, value)
         self.send_header("Content-Length", str(len(body)))
         if close:
             self.send_header("Connection", "close")
@@ -185,9 +192,15 @@ class Handler(BaseHTTPRequestHandler):
         self.server.log.write(entry)
         self.server.count(operation or "")
 
-    def _inject(self, rule):
+    def _inject(self, rule, interface="soap", operation=None):
         """Carry out an injected fault; True when the request is answered by it."""
         kind = rule["kind"]
+        if interface == "json" and kind in ("soapfault", "notxml", "noresult"):
+            body = {"soapfault": lambda: jsonapi.encode({"exception": rule["text"]}),
+                    "notxml": lambda: b"Dies ist kein JSON {{{ <html>",
+                    "noresult": lambda: b"{}"}[kind]()
+            self._send(200, "application/json; charset=utf-8", body)
+            return True
         if kind == "delay":
             time.sleep(rule["seconds"])
             return False
@@ -198,6 +211,8 @@ class Handler(BaseHTTPRequestHandler):
             self._send_fault(rule["text"])
         elif kind == "notxml":
             self._send(200, "text/xml; charset=utf-8", b"Dies ist kein XML <<< & >>>")
+        elif kind == "noresult":
+            self._send(200, "text/xml; charset=utf-8", soap.response_without_result(operation or "alive"))
         elif kind == "close":
             # Headers that promise a body, cut off before the blank line that ends them.
             self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: 4096\r\n")
@@ -265,6 +280,8 @@ class Handler(BaseHTTPRequestHandler):
             self._control(body)
         elif path.endswith("/ix"):
             self._soap(body, path)
+        elif _JSON_PATH.match(path):
+            self._json(body, *_JSON_PATH.match(path).groups())
         else:
             self._send(404, "text/plain; charset=utf-8", b"Not found\n")
 
@@ -282,8 +299,8 @@ class Handler(BaseHTTPRequestHandler):
         extra = {"injected": rule["kind"]} if rule else {}
         if problem:
             extra["unreadable"] = problem.message   # a whole request the server could not read
-        self._log(operation, params, body, **extra)
-        if rule and self._inject(rule):
+        self._log(operation, params, body, interface="soap", **extra)
+        if rule and self._inject(rule, "soap", operation):
             return
         # Outside the archive's lock: delayed calls on other connections wait side by side.
         delay = self.server.delays.get(operation)
@@ -303,6 +320,96 @@ class Handler(BaseHTTPRequestHandler):
             self._send_fault("Interner Fehler des Demo-Servers: %s: %s" % (type(e).__name__, e))
             return
         self._send(200, "text/xml; charset=utf-8", answer)
+
+    # ------------------------------------------------------------ POST: the JSON interface
+
+    def _json(self, body, context, operation):
+        """One operation of the JSON interface under <context>/rest/."""
+        if operation not in jsonapi.OPERATIONS:
+            self._log(None, None, body, interface="json", refused="unknown operation")
+            self._send(404, "text/plain; charset=utf-8", b"Unknown operation\n")
+            return
+        request = None
+        try:
+            self._check_json_content_type()
+            try:
+                request = json.loads(body.decode("utf-8"))
+            except (UnicodeDecodeError, ValueError) as e:
+                raise jsonapi.Refused("the body is not JSON: %s" % e) from None
+            jsonapi.check_request(operation, request)
+        except jsonapi.Refused as e:
+            self._log(operation, request, body, interface="json", refused=str(e))
+            self._send(400, "text/plain; charset=utf-8", ("Bad request: %s\n" % e).encode("utf-8"))
+            return
+        rule = self.server.faults.take(operation)
+        self._log(operation, request, body, interface="json", **({"injected": rule["kind"]} if rule else {}))
+        if rule and self._inject(rule, "json", operation):
+            return
+        delay = self.server.delays.get(operation)
+        if delay:
+            time.sleep(delay)
+        cookie_path = context or "/"
+        documents = context[:-len(JSON_CONTEXT)] if context.endswith(JSON_CONTEXT) else context
+        base = "http://%s%s/" % (self._host(), documents)
+        headers = []
+        try:
+            params = jsonapi.to_params(operation, request)
+            if operation == "login":
+                info = params["ClientInfo_1"]
+                if not isinstance(info, dict) or info.get("ticket") != jsonapi.TICKET_FROM_COOKIE:
+                    raise soap.SoapFault("%sAnmeldung fehlgeschlagen: ci.ticket muss %s sein."
+                                         % (jsonapi.SESSION_ERROR, jsonapi.TICKET_FROM_COOKIE))
+            else:
+                self._json_session(params)
+            result = self.server.index.call(operation, params, base)
+            if operation == "login":
+                client_info = _member(result, "clientInfo")
+                session_id, approved = self.server.sessions.open(_member(client_info, "ticket"))
+                headers = [("Set-Cookie", "JSESSIONID=%s; Path=%s; HttpOnly" % (session_id, cookie_path)),
+                           ("Set-Cookie", "ELO-Approved=%s; Path=%s" % (approved, cookie_path)),
+                           ("ELO-Approved", approved)]
+            elif operation == "logout":
+                self.server.sessions.close(self._cookie("JSESSIONID"))
+            answer = jsonapi.answer(operation, result)
+        except soap.SoapFault as e:
+            answer = {"exception": self._json_exception(operation, e.message)}
+        except Exception as e:
+            answer = {"exception": "Interner Fehler des Demo-Servers: %s: %s" % (type(e).__name__, e)}
+        self._send(200, "application/json; charset=utf-8", jsonapi.encode(answer), headers=headers)
+
+    @staticmethod
+    def _json_exception(operation, message):
+        if message.startswith(("Anmeldung fehlgeschlagen", "Ticket ")):
+            message = jsonapi.SESSION_ERROR + message
+        return jsonapi.rename_in_text(operation, message)
+
+    def _json_session(self, params):
+        """The call's session from its cookie and header; its ticket must be the one of ci."""
+        ticket = self.server.sessions.find(self._cookie("JSESSIONID"), self.headers.get("ELO-Approved"))
+        if ticket is None:
+            raise soap.SoapFault("%sSitzung unbekannt oder abgelaufen (JSESSIONID und Kopfzeile ELO-Approved "
+                                 "einer Anmeldung fehlen oder passen nicht), bitte neu anmelden."
+                                 % jsonapi.SESSION_ERROR)
+        info = params.get("ClientInfo_1")
+        if isinstance(info, dict) and info.get("ticket") != ticket:
+            raise soap.SoapFault("%sci.ticket gehört nicht zur Sitzung, bitte neu anmelden." % jsonapi.SESSION_ERROR)
+
+    def _cookie(self, name):
+        jar = cookies.SimpleCookie()
+        for header in self.headers.get_all("Cookie") or []:
+            try:
+                jar.load(header)
+            except cookies.CookieError:
+                continue
+        return jar[name].value if name in jar else None
+
+    def _check_json_content_type(self):
+        media, *options = [p.strip() for p in self.headers.get("Content-Type", "").split(";")]
+        charset = next((o.split("=", 1)[1].strip().strip('"').lower() for o in options
+                        if o.lower().startswith("charset=")), "utf-8")
+        if media.lower() != "application/json" or charset != "utf-8":
+            raise jsonapi.Refused("Content-Type must be application/json (UTF-8), not %r"
+                                  % self.headers.get("Content-Type", ""))
 
     def _check_headers(self, operation):
         media, *options = [p.strip() for p in self.headers.get("Content-Type", "").split(";")]
@@ -362,9 +469,11 @@ class Handler(BaseHTTPRequestHandler):
             self.server.redirects[path] = (status, location)
         elif action == "expire-tickets":
             index.expire_tickets()
+            self.server.sessions.clear()
         elif action == "reset":
             self.server.faults.clear()
             self.server.redirects.clear()
+            self.server.sessions.clear()
             index.reset()
             with self.server.counts_lock:
                 self.server.counts.clear()
@@ -386,6 +495,10 @@ class Handler(BaseHTTPRequestHandler):
         return {"ok": True}
 
 
+def _member(obj, name):
+    return next(value for member, _, value in obj.members if member == name)
+
+
 def parse_delay(text):
     """OPERATION=MS from the command line -> (operation, seconds)."""
     operation, sep, ms = text.partition("=")
@@ -402,7 +515,7 @@ def parse_delay(text):
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description="Demo Index server (SOAP 1.1, RPC/encoded).")
+    parser = argparse.ArgumentParser(description="Demo Index server (SOAP 1.1 RPC/encoded and JSON).")
     parser.add_argument("--port", type=int, default=0, help="TCP port; 0 (the default) takes a free one")
     parser.add_argument("--archive", default=DEFAULT_ARCHIVE, help="JSON archive (default: the sample archive)")
     parser.add_argument("--log", help="append one JSON line per request to this file")

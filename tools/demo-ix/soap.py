@@ -132,6 +132,12 @@ def response(operation, result):
     return "".join(parts).encode("utf-8")
 
 
+def response_without_result(operation):
+    """An answer envelope whose response element lacks its result, as a broken server might send."""
+    return (_ENVELOPE_OPEN + '<ns1:%sResponse xmlns:ns1="%s" soapenv:encodingStyle="%s"></ns1:%sResponse>'
+            % (operation, ixtypes.SERVICE_NS, ENC_NS, operation) + _ENVELOPE_CLOSE).encode("utf-8")
+
+
 def fault(message, code="Server"):
     """A SOAP 1.1 Fault envelope as UTF-8 bytes."""
     return ('<?xml version="1.0" encoding="UTF-8"?>'

@@ -2,7 +2,7 @@
 
 #include "app/win32/resources/resource_ids.h"
 #include "app/win32/window_helpers.h"
-#include "ix/soap_client.h"
+#include "ix/port_client.h"
 #include "platform/account.h"
 #include "platform/files.h"
 #include "platform/http.h"
@@ -24,7 +24,7 @@ TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryR
   if (!setup.makeAboutBox)
     setup.makeAboutBox = [this](HWND mainWindow) { return MakeAboutBox(mainWindow, Shell(), clock_, icon_); };
   if (!setup.shell) ownShell_ = platform::MakeShellOpener();
-  if (!setup.makeSoapClient) setup.makeSoapClient = [] { return ix::MakeSoapClient(platform::MakeHttpTransport()); };
+  if (!setup.makePortClient) setup.makePortClient = [] { return ix::MakePortClient(platform::MakeHttpTransport()); };
   win32Dialogs_.SetPasswordPrompt([this]() { return passwordPrompt_ ? passwordPrompt_->Ask() : PasswordAnswer{}; });
   core_ = std::make_unique<AppCore>(AppSeams{
       .dialogs = setup.dialogs ? *setup.dialogs : win32Dialogs_,
@@ -34,7 +34,7 @@ TrayProgram::TrayProgram(ProgramSetup setup) : registry_(platform::MakeRegistryR
       .shell = setup.shell ? *setup.shell : *ownShell_,
       .registry = *registry_,
       .clock = clock_,
-      .makeSoapClient = setup.makeSoapClient,
+      .makePortClient = setup.makePortClient,
       .accountName = [] { return platform::CurrentAccountName(); },
       .programDir = setup.programDir.empty() ? platform::ProgramDirectory() : setup.programDir,
       .resultsFolder = [] { return platform::UserResultsFolder(); },

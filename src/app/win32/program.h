@@ -36,7 +36,7 @@ struct ProgramSetup {
   Dialogs* dialogs = nullptr;              // the boxes, the folder dialog and the password prompt
   MarkedTextSource* capture = nullptr;     // copying the marked text
   platform::ShellOpener* shell = nullptr;  // handing addresses to the browser
-  std::function<std::unique_ptr<ix::SoapClient>()> makeSoapClient;  // the Index server connection
+  std::function<std::unique_ptr<ix::PortClient>()> makePortClient;  // the Index server connection
   std::string programDir;  // the pointer file's folder ("" for the program's own)
   // The search dialog and the About box, made after the main window and owned by it (empty: the
   // program's own).

@@ -101,7 +101,7 @@ class CurlTransport final : public HttpTransport {
     if (!ParseHttpUrl(request.url, parts))
       throw TransportError(HttpFailureText(HttpFailure::InvalidAddress, request.url, limits));
 
-    Receiver receiver{limits.maxResponseBytes, {}, {}, false, false};
+    Receiver receiver{limits.maxResponseBytes, {}, {}, {}, false, false};
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl_, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
@@ -143,6 +143,7 @@ class CurlTransport final : public HttpTransport {
     curl_easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &contentType);
     if (contentType) response.contentType = contentType;
     response.location = std::move(receiver.location);
+    response.headers = std::move(receiver.headers);
     response.body = std::move(receiver.body);
     return response;
   }
@@ -155,7 +156,8 @@ class CurlTransport final : public HttpTransport {
   struct Receiver {
     std::size_t limit;
     std::string body;
-    std::string location;  // of the last header block
+    std::string location;                                      // of the last header block
+    std::vector<std::pair<std::string, std::string>> headers;  // of the last header block
     bool tooLarge;
     bool headersComplete;  // the blank line that ends the (last) header block arrived
 
@@ -165,7 +167,11 @@ class CurlTransport final : public HttpTransport {
       if (line.rfind("HTTP/", 0) == 0) {
         r->headersComplete = false;
         r->location.clear();
+        r->headers.clear();
       }
+      const std::size_t colon = line.find(':');
+      if (colon != std::string_view::npos && line.rfind("HTTP/", 0) != 0)
+        r->headers.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
       if (line == "\r\n" || line == "\n") r->headersComplete = true;
       constexpr std::string_view kLocation = "location:";
       if (StartsWithIgnoreAsciiCase(line, kLocation)) r->location = Trim(line.substr(kLocation.size()));

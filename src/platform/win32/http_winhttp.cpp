@@ -169,8 +169,9 @@ class WinHttpTransport final : public HttpTransport {
                                      WINHTTP_CALLBACK_FLAG_HANDLES,
                                  0) == WINHTTP_INVALID_STATUS_CALLBACK)
       Fail(GetLastError(), Phase::Connect);
-    DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
-    WinHttpSetOption(req.get(), WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects, sizeof noRedirects);
+    // No redirects followed, and no cookies kept behind the caller's back: the caller sends the ones it means.
+    DWORD disabled = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES;
+    WinHttpSetOption(req.get(), WINHTTP_OPTION_DISABLE_FEATURE, &disabled, sizeof disabled);
     SetTimeouts(req.get(), active_.totalTimeout);
 
     std::wstring headers;
@@ -199,6 +200,7 @@ class WinHttpTransport final : public HttpTransport {
     response.contentType = QueryText(req.get(), WINHTTP_QUERY_CONTENT_TYPE);
     const std::string location = QueryText(req.get(), WINHTTP_QUERY_LOCATION);
     response.location = Trim(location, " \t");
+    response.headers = HeaderFields(QueryText(req.get(), WINHTTP_QUERY_RAW_HEADERS_CRLF));
     const std::string announced = QueryText(req.get(), WINHTTP_QUERY_CONTENT_LENGTH);
     std::uint64_t length = 0;
     for (char c : announced) {
@@ -288,6 +290,21 @@ class WinHttpTransport final : public HttpTransport {
     WinHttpSetTimeouts(request, connect, connect, total, total);
     DWORD receive = static_cast<DWORD>(total);
     WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &receive, sizeof receive);
+  }
+
+  // The fields of a raw header block (status line first, lines ended by CR LF).
+  static std::vector<std::pair<std::string, std::string>> HeaderFields(std::string_view block) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (bool first = true; !block.empty(); first = false) {
+      const std::size_t end = block.find("\r\n");
+      const std::string_view line = block.substr(0, end);
+      block = end == std::string_view::npos ? std::string_view() : block.substr(end + 2);
+      const std::size_t colon = line.find(':');
+      if (first || colon == std::string_view::npos) continue;
+      fields.emplace_back(std::string(Trim(line.substr(0, colon), " \t")),
+                          std::string(Trim(line.substr(colon + 1), " \t")));
+    }
+    return fields;
   }
 
   static std::string QueryText(HINTERNET request, DWORD what) {

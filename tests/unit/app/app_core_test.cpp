@@ -53,7 +53,7 @@ class AppCoreTest : public ::testing::Test {
           .shell = shell_,
           .registry = registry_,
           .clock = clock_,
-          .makeSoapClient = [this] { return std::make_unique<searchtest::FakeSoapClient>(port_); },
+          .makePortClient = [this] { return std::make_unique<searchtest::FakePortClient>(port_); },
           .accountName = [] { return std::string("anna"); },
           .programDir = program_.Dir(),
           .resultsFolder = [this] { return user_.Dir() + "vistrel" + platform::kPathDelimiter; },
@@ -184,7 +184,7 @@ TEST_F(AppCoreTest, WithoutAUsableFolderTheProgramEndsWithoutAMessage) {
     }
     dialogs.folders.push_back(c.answer);
     app::AppCore core(app::AppSeams{dialogs, screens_, hotkeys_, capture_, shell_, registry_, clock_,
-                                    [this] { return std::make_unique<searchtest::FakeSoapClient>(port_); },
+                                    [this] { return std::make_unique<searchtest::FakePortClient>(port_); },
                                     [] { return std::string("anna"); }, program.Dir(), [this] { return user_.Dir(); },
                                     nullptr, nullptr});
     EXPECT_FALSE(core.Start()) << c.what;

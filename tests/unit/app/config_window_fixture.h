@@ -76,7 +76,7 @@ class ConfigWindowTest : public ::testing::Test {
         .shell = shell,
         .registry = registry,
         .clock = clock,
-        .makeSoapClient = [this] { return std::make_unique<searchtest::FakeSoapClient>(port); },
+        .makePortClient = [this] { return std::make_unique<searchtest::FakePortClient>(port); },
         .accountName = [] { return std::string("tester"); },
         .programDir = program.Dir(),
         .resultsFolder = [this] { return results.Dir(); },

@@ -8,7 +8,7 @@
 #include "config/classification.h"
 #include "demo_server.h"
 #include "ix/elo.h"
-#include "ix/soap_client.h"
+#include "ix/port_client.h"
 #include "loopback_server.h"
 
 namespace {
@@ -28,7 +28,7 @@ class DemoServerTest : public ::testing::Test {
   }
 
   std::unique_ptr<ix::TElo> MakeSession(platform::HttpLimits limits = {}) {
-    auto elo = std::make_unique<ix::TElo>(ix::MakeSoapClient(platform::MakeHttpTransport(limits)), clock_);
+    auto elo = std::make_unique<ix::TElo>(ix::MakePortClient(platform::MakeHttpTransport(limits)), clock_);
     elo->WSDLLocation = server_.base;
     elo->UserName = ixtest::kDemoUser;
     elo->Password = ixtest::kDemoPassword;
@@ -339,14 +339,14 @@ TEST_F(DemoServerTest, ACallIsCutOffAtTheDeadlineOverRealHttp) {
   Login(*elo_);
   ASSERT_TRUE(
       server_.Control("{\"action\": \"fault\", \"kind\": \"delay\", \"operation\": \"createSord\", \"seconds\": 5}"));
-  elo_->SoapClient->SetDeadline(platform::Deadline(clock_, clock_.Now() + 800ms));
+  elo_->PortClient->SetDeadline(platform::Deadline(clock_, clock_.Now() + 800ms));
   std::string error;
   elo_->LoadMaskNames(error);
   EXPECT_EQ(error, ix::DeadlineExceeded().what());
   EXPECT_EQ(server_.Count("createSord"), 1);
   elo_->LoadMaskNames(error);  // after the deadline nothing more is sent
   EXPECT_EQ(server_.Count("createSord"), 1);
-  elo_->SoapClient->SetDeadline(std::nullopt);
+  elo_->PortClient->SetDeadline(std::nullopt);
   elo_->LoadMaskNames(error);
   EXPECT_EQ(error, "");
 }

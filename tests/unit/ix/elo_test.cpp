@@ -9,13 +9,13 @@
 namespace {
 
 using searchtest::FakePort;
-using searchtest::FakeSoapClient;
+using searchtest::FakePortClient;
 using Calls = std::vector<std::string>;
 using namespace std::chrono_literals;
 
 class EloTest : public ::testing::Test {
  protected:
-  EloTest() : elo_(std::make_unique<FakeSoapClient>(port_), clock_) {
+  EloTest() : elo_(std::make_unique<FakePortClient>(port_), clock_) {
     elo_.WSDLLocation = "http://127.0.0.1:8080/ix-archiv";
     WithCredentials(elo_);
   }
@@ -178,7 +178,7 @@ TEST_F(EloTest, WhatRemainsAfterAFailureAtEachStep) {
                         Case{"getConstants", "T2", true, "Fehler bei getConstants"}}) {
     SCOPED_TRACE(c.step);
     FakePort port;
-    ix::TElo elo(std::make_unique<FakeSoapClient>(port), clock_);
+    ix::TElo elo(std::make_unique<FakePortClient>(port), clock_);
     WithCredentials(elo);
     std::string error;
     ASSERT_TRUE(elo.Login(error)) << error;
@@ -379,7 +379,7 @@ TEST_F(EloTest, LoadUserGroupsForAnUnknownNameOrAFailure) {
   EXPECT_EQ(keys, ix::KeyIdList{"7"});
 
   // Without a session there are no constants: nothing is sent, nothing escapes.
-  ix::TElo fresh(std::make_unique<FakeSoapClient>(port_), clock_);
+  ix::TElo fresh(std::make_unique<FakePortClient>(port_), clock_);
   port_.log.clear();
   fresh.LoadUserGroups("anna", groups, userId, keys);
   EXPECT_EQ(userId, -1);
@@ -388,7 +388,7 @@ TEST_F(EloTest, LoadUserGroupsForAnUnknownNameOrAFailure) {
 
 TEST_F(EloTest, DestructionMakesNoCall) {
   {
-    ix::TElo other(std::make_unique<FakeSoapClient>(port_), clock_);
+    ix::TElo other(std::make_unique<FakePortClient>(port_), clock_);
     WithCredentials(other);
     std::string error;
     ASSERT_TRUE(other.Login(error)) << error;
@@ -417,7 +417,7 @@ TEST_F(EloTest, PartsAreThereOnlyWhileASessionIsOpen) {
 }
 
 // A client whose port is not there until `ready` (one that has to load something first).
-class LatePortClient final : public ix::SoapClient {
+class LatePortClient final : public ix::PortClient {
  public:
   explicit LatePortClient(FakePort& port) : inner_(port) {}
   bool ready = false;
@@ -433,7 +433,7 @@ class LatePortClient final : public ix::SoapClient {
   void Resume() override { inner_.Resume(); }
 
  private:
-  FakeSoapClient inner_;
+  FakePortClient inner_;
 };
 
 TEST_F(EloTest, AClientWithoutItsPortFailsTheLoginNotTheConstruction) {
@@ -455,6 +455,6 @@ TEST_F(EloTest, AClientWithoutItsPortFailsTheLoginNotTheConstruction) {
 }
 
 // IXPort points into the SOAP client: the session's client can never be swapped for another.
-static_assert(!std::is_assignable_v<decltype((std::declval<ix::TElo&>().SoapClient)), std::unique_ptr<ix::SoapClient>>);
+static_assert(!std::is_assignable_v<decltype((std::declval<ix::TElo&>().PortClient)), std::unique_ptr<ix::PortClient>>);
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 class FindInfoTest : public ::testing::Test {
  protected:
-  FindInfoTest() : elo_(std::make_unique<searchtest::FakeSoapClient>(port_), clock_), template_("") {}
+  FindInfoTest() : elo_(std::make_unique<searchtest::FakePortClient>(port_), clock_), template_("") {}
 
   config::TMaskLine* Line(int number, const std::string& value, const std::string& key) {
     template_.GetMask()->AddLine(number);

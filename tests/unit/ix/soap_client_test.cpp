@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
-#include "ix/address.h"
-#include "ix/soap_client.h"
-#include "ix/wsdl.h"
+#include "ix/soap/address.h"
+#include "ix/soap/soap_client.h"
+#include "ix/soap/wsdl.h"
 #include "manual_clock.h"
 
 namespace {
@@ -87,7 +87,7 @@ class SoapClientTest : public ::testing::Test {
   }
 
   ixtest::RecordingTransport::Shared shared_;
-  std::unique_ptr<ix::SoapClient> client_;
+  std::unique_ptr<ix::PortClient> client_;
   ix::ClientInfo info_;
 };
 

@@ -4,7 +4,7 @@
 
 #include "fixtures.h"
 #include "ix/decode.h"
-#include "ix/soap_reader.h"
+#include "ix/soap/soap_reader.h"
 
 namespace {
 

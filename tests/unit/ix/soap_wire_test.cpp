@@ -7,8 +7,8 @@
 
 #include "fixtures.h"
 #include "ix/decode.h"
-#include "ix/soap_client.h"
-#include "ix/soap_reader.h"
+#include "ix/soap/soap_client.h"
+#include "ix/soap/soap_reader.h"
 #include "wire_view.h"
 
 namespace {
@@ -58,7 +58,7 @@ class SoapWireTest : public ::testing::Test {
   }
 
   ixtest::RecordingTransport::Shared shared_;
-  std::unique_ptr<ix::SoapClient> client_;
+  std::unique_ptr<ix::PortClient> client_;
   ix::ClientInfo info_;
   ix::IXServicePortC constants_;
 };

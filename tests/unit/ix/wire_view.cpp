@@ -1,6 +1,6 @@
 #include "wire_view.h"
 
-#include "ix/xml_names.h"
+#include "ix/soap/xml_names.h"
 
 namespace ixtest {
 

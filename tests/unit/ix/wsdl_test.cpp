@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "ix/wsdl.h"
+#include "ix/soap/wsdl.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "fake_index_server.h"
 #include "ix/decode.h"
-#include "ix/soap_reader.h"
+#include "ix/soap/soap_reader.h"
 #include "search/logos.h"
 #include "source_file.h"
 #include "temp_folder.h"

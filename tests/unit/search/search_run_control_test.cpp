@@ -43,7 +43,7 @@ struct LaneCuts {
 
 // A SOAP client of the run's further connections: the fake's, remembering the bound it was given; its
 // cut is its own (a call already under way at the fake goes on; the test decides what the cut does to it).
-class LaneClient final : public ix::SoapClient {
+class LaneClient final : public ix::PortClient {
  public:
   LaneClient(searchtest::FakePort& port, std::atomic<int>& bounded, LaneCuts& cuts)
       : inner_(port), bounded_(bounded), cuts_(cuts) {}
@@ -63,7 +63,7 @@ class LaneClient final : public ix::SoapClient {
   void Resume() override {}
 
  private:
-  searchtest::FakeSoapClient inner_;
+  searchtest::FakePortClient inner_;
   std::atomic<int>& bounded_;
   LaneCuts& cuts_;
 };
@@ -90,7 +90,7 @@ class SearchRunControlTest : public ::testing::Test {
     hooks.releaseMarkedSearch = [this] { ++released_; };
     hooks.control = control;
     if (furtherConnections)
-      hooks.makeSoapClient = [this]() -> std::unique_ptr<ix::SoapClient> {
+      hooks.makePortClient = [this]() -> std::unique_ptr<ix::PortClient> {
         ++clientsMade_;
         return std::make_unique<LaneClient>(fake_.port, bounded_, laneCuts_);
       };
@@ -332,9 +332,9 @@ TEST_F(SearchRunControlTest, AFurtherClientThatCannotBeMadeLeavesTheLookUpsToThe
   std::string error;
   ASSERT_TRUE(fake_.session->Login(error)) << error;
   search::RunControl control;
-  search::RunCutter cutter(&control, *fake_.session->SoapClient);
+  search::RunCutter cutter(&control, *fake_.session->PortClient);
   int made = 0;
-  const search::LookupLinks links{[&]() -> std::unique_ptr<ix::SoapClient> {
+  const search::LookupLinks links{[&]() -> std::unique_ptr<ix::PortClient> {
                                     if (++made == 2) throw std::runtime_error("Keine Verbindung mehr frei");
                                     return std::make_unique<LaneClient>(fake_.port, bounded_, laneCuts_);
                                   },

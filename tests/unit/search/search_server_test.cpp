@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "demo_server.h"
-#include "ix/soap_client.h"
+#include "ix/port_client.h"
 #include "platform/http.h"
 #include "search/search_run.h"
 #include "search_template.h"
@@ -25,7 +25,7 @@ class SearchServerTest : public ::testing::Test {
     server_ = ixtest::DemoServer::FromEnvironment();
     ASSERT_FALSE(server_.base.empty()) << "no demo Index server: run the program through run-with-server";
     ASSERT_TRUE(server_.Control("{\"action\": \"reset\"}"));
-    session_ = std::make_unique<ix::TElo>(ix::MakeSoapClient(platform::MakeHttpTransport()), clock_);
+    session_ = std::make_unique<ix::TElo>(ix::MakePortClient(platform::MakeHttpTransport()), clock_);
     session_->WSDLLocation = server_.base;
     session_->UserName = ixtest::kDemoUser;
     session_->Password = ixtest::kDemoPassword;
@@ -38,7 +38,7 @@ class SearchServerTest : public ::testing::Test {
     search::SearchRunHooks hooks;
     hooks.openInBrowser = [this](const std::string& address) { opened_.push_back(address); };
     hooks.control = control;
-    if (furtherConnections) hooks.makeSoapClient = [] { return ix::MakeSoapClient(platform::MakeHttpTransport()); };
+    if (furtherConnections) hooks.makePortClient = [] { return ix::MakePortClient(platform::MakeHttpTransport()); };
     return search::RunSearch(*session_, *template_, {{1, "Kunde", "Lindqvist GmbH"}}, find,
                              {folder_.Dir(), folder_.Dir()}, hooks);
   }

@@ -44,6 +44,13 @@ class InjectedFaultTest(ServerTestCase):
         with self.assertRaises(ET.ParseError):
             ET.fromstring(body)
 
+    def test_noresult_answers_without_the_result(self):
+        self.inject(kind="noresult", operation="getServerInfo")
+        status, ctype, body = self.client.post("getServerInfo", [("ClientInfo_1", self.client.info)])
+        self.assertEqual(status, 200)
+        self.assertIsNone(ixclient.decode(body))
+        self.assertEqual(ET.fromstring(body)[0][0].tag, "{%s}getServerInfoResponse" % ixclient.SERVICE_NS)
+
     def test_close_drops_the_connection_half_way(self):
         self.inject(kind="close", operation="alive")
         with self.assertRaises((http.client.HTTPException, ConnectionError)):

@@ -11,7 +11,9 @@ import unittest
 
 import archive
 import constants
+import ixtypes
 import make_archive
+import make_json_types
 from tests import ixclient
 from tests.ixclient import find_info, obj_key
 
@@ -201,3 +203,52 @@ class RunWithServerTest(unittest.TestCase):
                     tool.wait()
         with self.assertRaises(OSError):
             socket.create_connection(("127.0.0.1", port), timeout=2).close()
+
+
+class JsonTypesTest(unittest.TestCase):
+    """make_json_types keeps the operations and the types they reach, resolving named lists and maps."""
+
+    @staticmethod
+    def definition():
+        def ref(name):
+            return {"$ref": "#/components/schemas/" + name}
+
+        schemas = {
+            "ClientInfo": {"type": "object", "properties": {"ticket": {"type": "string"},
+                                                             "options": {"type": "integer", "format": "int32"}}},
+            "Node": {"type": "object", "properties": {"next": ref("Node"), "names": ref("ListOfString"),
+                                                       "byName": ref("MapToNode"), "size": {"type": "string"},
+                                                       "weight": {"type": "number", "format": "double"},
+                                                       "stamp": {"type": "string", "format": "date-time"}}},
+            "ListOfString": {"type": "array", "items": {"type": "string"}},
+            "MapToNode": {"type": "object", "additionalProperties": ref("Node")},
+            "Unreached": {"type": "object", "properties": {"x": {"type": "boolean"}}},
+        }
+        paths = {}
+        for operation in ixtypes.OPERATIONS:
+            schemas["BRequest_IXServicePortIF_" + operation] = {"type": "object", "properties": {"ci": ref("ClientInfo")}}
+            schemas["BResult_" + operation] = {"type": "object", "properties": {"exception": {"type": "string"}}}
+            paths["/IXServicePortIF/" + operation] = {"post": {
+                "requestBody": {"content": {"application/json": {"schema": ref("BRequest_IXServicePortIF_" + operation)}}},
+                "responses": {"200": {"content": {"application/json": {"schema": ref("BResult_" + operation)}}}}}}
+        schemas["BResult_findFirstSords"]["properties"]["result"] = {"type": "array", "items": ref("Node")}
+        return {"paths": paths, "components": {"schemas": schemas}}
+
+    def test_derived_operations_and_types(self):
+        derived = make_json_types.derive(self.definition())
+        self.assertEqual(derived["operations"]["findFirstSords"], {"request": {"ci": "ClientInfo"},
+                                                                   "result": ["array", "Node"]})
+        self.assertEqual(derived["operations"]["alive"], {"request": {"ci": "ClientInfo"}, "result": None})
+        self.assertEqual(derived["types"]["Node"], {"byName": ["map", "Node"], "names": ["array", "string"],
+                                                    "next": "Node", "size": "string", "stamp": "string",
+                                                    "weight": "double"})
+        self.assertEqual(derived["types"]["ClientInfo"], {"options": "int32", "ticket": "string"})
+        self.assertNotIn("Unreached", derived["types"])
+        self.assertNotIn("ListOfString", derived["types"])
+
+    def test_an_unknown_scalar_stops_it(self):
+        definition = self.definition()
+        definition["components"]["schemas"]["ClientInfo"]["properties"]["ticket"] = {"type": "integer",
+                                                                                      "format": "int64"}
+        with self.assertRaises(SystemExit):
+            make_json_types.derive(definition)

@@ -1,4 +1,4 @@
-#include "ix/soap_client.h"
+#include "ix/soap/soap_client.h"
 
 #include <memory>
 #include <optional>
@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "ix/address.h"
+#include "ix/soap/address.h"
 #include "ix/decode.h"
-#include "ix/encode.h"
-#include "ix/soap_reader.h"
-#include "ix/soap_writer.h"
-#include "ix/wsdl.h"
+#include "ix/soap/encode.h"
+#include "ix/soap/soap_reader.h"
+#include "ix/soap/soap_writer.h"
+#include "ix/soap/wsdl.h"
 #include "platform/http_failure.h"
 
 namespace ix {
@@ -27,7 +27,7 @@ bool IsRedirect(int status) {
 // How many redirects the WSDL request follows (a moved path, http to https); the calls follow none.
 constexpr int kMaxWsdlRedirects = 5;
 
-class HttpSoapClient final : public SoapClient, private IXServicePortIF {
+class HttpSoapClient final : public PortClient, private IXServicePortIF {
  public:
   explicit HttpSoapClient(std::unique_ptr<platform::HttpTransport> transport) : transport_(std::move(transport)) {}
 
@@ -48,7 +48,7 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
   }
   IXServicePortIF& Port() override { return *this; }
   void SetDeadline(std::optional<platform::Deadline> deadline) override { deadline_ = deadline; }
-  void ShareWsdlOf(const SoapClient& other) override {
+  void ShareWsdlOf(const PortClient& other) override {
     const auto* loaded = dynamic_cast<const HttpSoapClient*>(&other);
     if (!loaded || !loaded->wsdl_ || loaded->wsdlLocation_ != wsdlLocation_ || loaded->portName_ != portName_ ||
         loaded->serviceName_ != serviceName_)
@@ -277,7 +277,7 @@ class HttpSoapClient final : public SoapClient, private IXServicePortIF {
 
 }  // namespace
 
-std::unique_ptr<SoapClient> MakeSoapClient(std::unique_ptr<platform::HttpTransport> transport) {
+std::unique_ptr<PortClient> MakeSoapClient(std::unique_ptr<platform::HttpTransport> transport) {
   return std::make_unique<HttpSoapClient>(std::move(transport));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ix/types.h"
+#include "ix/wire_shape.h"
 
 namespace ix {
 
@@ -22,18 +23,6 @@ struct SoapReadLimits {
   std::size_t maxValues = 200'000;    // elements and text nodes decoded; a page of 50 hits with 50 index
                                       // values each is about 35,000
   std::size_t maxBytes = 128u << 20;  // names, types and text copied into the decoded values
-};
-
-// The members of a value that a reader of the answer looks at. Every other member is still read and
-// checked as a whole answer is (bounds, references, nesting), so an answer fails or passes alike, but it is
-// not kept; a kept member has all its members unless it has a shape of its own.
-struct WireShape {
-  struct Member {
-    std::string_view name;
-    const WireShape* shape = nullptr;  // nullptr: the member whole
-  };
-  std::vector<Member> members;       // kept by name, every one of that name
-  const WireShape* items = nullptr;  // when set: every member whatever its name (an array's items), of this shape
 };
 
 // The result accessor of the answer to `operation`; nullopt when the response element holds none (void

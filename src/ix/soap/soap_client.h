@@ -8,6 +8,6 @@
 
 namespace ix {
 
-std::unique_ptr<SoapClient> MakeSoapClient(std::unique_ptr<platform::HttpTransport> transport);
+std::unique_ptr<PortClient> MakeSoapClient(std::unique_ptr<platform::HttpTransport> transport);
 
 }  // namespace ix

@@ -1,4 +1,4 @@
-#include "ix/soap_reader.h"
+#include "ix/soap/soap_reader.h"
 
 #include <pugixml.hpp>
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ix/xml_names.h"
+#include "ix/soap/xml_names.h"
 #include "platform/text.h"
 
 namespace ix {

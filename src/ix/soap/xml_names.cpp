@@ -1,4 +1,4 @@
-#include "ix/xml_names.h"
+#include "ix/soap/xml_names.h"
 
 namespace ix::xml {
 

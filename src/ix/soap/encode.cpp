@@ -1,6 +1,6 @@
-#include "ix/encode.h"
+#include "ix/soap/encode.h"
 
-#include "ix/xml_names.h"
+#include "ix/soap/xml_names.h"
 
 namespace ix {
 

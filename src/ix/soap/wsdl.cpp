@@ -1,9 +1,9 @@
-#include "ix/wsdl.h"
+#include "ix/soap/wsdl.h"
 
 #include <pugixml.hpp>
 
 #include "ix/types.h"
-#include "ix/xml_names.h"
+#include "ix/soap/xml_names.h"
 
 namespace ix {
 

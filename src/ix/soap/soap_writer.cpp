@@ -1,11 +1,11 @@
-#include "ix/soap_writer.h"
+#include "ix/soap/soap_writer.h"
 
 #include <cstdio>
 #include <deque>
 #include <stdexcept>
 #include <utility>
 
-#include "ix/xml_names.h"
+#include "ix/soap/xml_names.h"
 #include "platform/text.h"
 
 namespace ix {

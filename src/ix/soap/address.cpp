@@ -1,4 +1,4 @@
-#include "ix/address.h"
+#include "ix/soap/address.h"
 
 #include <algorithm>
 #include <vector>
