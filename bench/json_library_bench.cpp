@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "ix/decode.h"
+#include "ix/json/json_reader.h"
+
 namespace {
 
 struct Hit {
@@ -69,6 +72,29 @@ const std::string& CheckoutDoc() {
 void Check(bool ok, benchmark::State& state) {
   if (!ok) state.SkipWithError("unexpected result");
 }
+
+// --- The client's own reader (RapidJSON's SAX parser into the values the decoding reads) ---
+void ClientReaderPage(benchmark::State& state) {
+  for (auto _ : state) {
+    ix::JsonReadOptions options;
+    options.kept = &ix::FindResultShape();
+    const ix::FindResult r = ix::DecodeFindResult(ix::ReadJsonResponse(Page(), "findFirstSords", options));
+    Check(r.sords.size() == 50, state);
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(ClientReaderPage);
+
+void ClientReaderCheckoutDoc(benchmark::State& state) {
+  for (auto _ : state) {
+    ix::JsonReadOptions options;
+    options.kept = &ix::EditInfoShape();
+    const ix::EditInfo e = ix::DecodeEditInfo(ix::ReadJsonResponse(CheckoutDoc(), "checkoutDoc", options));
+    Check(e.document && e.document->docs.size() == 1, state);
+    benchmark::DoNotOptimize(e);
+  }
+}
+BENCHMARK(ClientReaderCheckoutDoc);
 
 // --- RapidJSON (DOM) ---
 void RapidPage(benchmark::State& state) {
