@@ -6,6 +6,7 @@
 #include "app/configure_session.h"
 #include "cli/commands.h"
 #include "cli/terminal_text.h"
+#include "ix/wire_format.h"
 #include "platform/text.h"
 
 namespace cli {
@@ -31,6 +32,8 @@ int RunSettings(CliContext& context, const Arguments& args) {
         {"IXUser", s.GetIXUser()},
         {"IXPasswort", SetOrEmpty(s.GetIXPasswort())},
         {"IXWSDLLocation", s.GetIXWSDLLocation()},
+        // Which of the Index server's interfaces the address selects.
+        {"IXInterface", ix::WireFormatOf(s.GetIXWSDLLocation()) == ix::WireFormat::Json ? "JSON" : "SOAP"},
         {"AdminPasswort", SetOrEmpty(s.GetAdminPasswort())},
         {"MaxFindDoc", std::to_string(s.GetMaxFindDoc())},
         {"HotKeyValue", s.GetHotKeyValue()},

@@ -134,6 +134,7 @@ TEST_F(CliTest, SettingsPrintsEveryValueInOrderAndWritesNothing) {
             "IXUser=Anna Müller\n"
             "IXPasswort=set\n"
             "IXWSDLLocation=http://127.0.0.1:9/ix-a/\n"
+            "IXInterface=SOAP\n"
             "AdminPasswort=empty\n"
             "MaxFindDoc=250\n"
             "HotKeyValue=K\n"
@@ -149,13 +150,27 @@ TEST_F(CliTest, SettingsPrintsEveryValueInOrderAndWritesNothing) {
   EXPECT_EQ(Listing(config_), (std::vector<std::string>{"X.Y.xml", "lumivoGlobal.xml"}));
 }
 
+TEST_F(CliTest, SettingsShowWhichInterfaceTheAddressSelects) {
+  for (const auto& [address, line] :
+       {std::pair<std::string, std::string>{"http://h:9090/ix-A/rest/", "IXInterface=JSON"},
+        {"http://h:9090/ix-A/REST?x", "IXInterface=JSON"},
+        {"http://h:9090/ix-A/", "IXInterface=SOAP"}}) {
+    SCOPED_TRACE(address);
+    config_.Write("lumivoGlobal.xml", "<lv_Vistrel><IXWSDLLocation>" + address + "</IXWSDLLocation></lv_Vistrel>");
+    const Result r = Cli({"--config", config_.Dir(), "settings"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\nIXWSDLLocation=" + address + "\n" + line + "\n"), std::string::npos) << r.out;
+  }
+}
+
 TEST_F(CliTest, SettingsOfADirectoryWithoutSettingsFileShowsTheDefaults) {
   const Result r = Cli({"--config", config_.Dir(), "settings"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "IXUser=\nIXPasswort=empty\nIXWSDLLocation=\nAdminPasswort=empty\nMaxFindDoc=1\nHotKeyValue=D\n"
-            "HotKeyActive=no\nHotKeySMMT=no\nHotKeyValueWild=D\nHotKeyActiveWild=no\nHotKeySetWild=1\nHotKeyWildcard=\n"
-            "RestoreClipboard=no\n");
+  EXPECT_EQ(
+      r.out,
+      "IXUser=\nIXPasswort=empty\nIXWSDLLocation=\nIXInterface=SOAP\nAdminPasswort=empty\nMaxFindDoc=1\nHotKeyValue=D\n"
+      "HotKeyActive=no\nHotKeySMMT=no\nHotKeyValueWild=D\nHotKeyActiveWild=no\nHotKeySetWild=1\nHotKeyWildcard=\n"
+      "RestoreClipboard=no\n");
   EXPECT_FALSE(config_.Exists("lumivoGlobal.xml"));
 }
 

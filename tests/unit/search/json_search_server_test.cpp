@@ -83,7 +83,9 @@ TEST_F(JsonSearchServerTest, EverySearchGivesWhatItGivesOverSoap) {
     const Outcome soap = Run(server_.base, c.mask, c.field);
     const Outcome json = Run(server_.base + "ix-Demo/rest/", c.mask, c.field);
     EXPECT_EQ(server_.Count("WSDL"), 0) << "no WSDL over JSON";
-    if (c.outcome == SearchOutcome::HitList) EXPECT_EQ(server_.Count("checkoutDoc"), static_cast<int>(c.hits));
+    if (c.outcome == SearchOutcome::HitList) {
+      EXPECT_EQ(server_.Count("checkoutDoc"), static_cast<int>(c.hits));
+    }
     EXPECT_EQ(soap.outcome, c.outcome);
     EXPECT_EQ(json.outcome, c.outcome);
     EXPECT_EQ(json.hitCount, c.hits);
