@@ -5,6 +5,8 @@
 // after another and side by side, and show what a look-up costs the client in each layer. Run through
 // bench/run-search-bench, which makes the archive and starts the servers (DEMO_IX_BASE, DEMO_IX_LOG);
 // VISTREL_BENCH_SHORT=1 builds the delayed page of 50 hits only and makes as many look-ups per layer.
+// The Json benchmarks do the same over the demo server's JSON interface (the base address ending in
+// /rest/) that the others do over SOAP: a one-hit search over each, and the delayed hit list page.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -61,6 +63,9 @@ long RequestsSoFar() {
   return lines;
 }
 
+// The demo server's JSON interface, beside its WSDL address DEMO_IX_BASE (tools/demo-ix/README.md).
+std::string JsonBase() { return Env("DEMO_IX_BASE") + "ix-Demo/rest/"; }
+
 struct DemoSearch {
   platform::SystemClock clock;
   std::unique_ptr<ix::TElo> session;
@@ -68,10 +73,12 @@ struct DemoSearch {
   std::unique_ptr<config::TClassification> searchTemplate;
   search::FindOptions options{[] { return 10000; }, [] { return platform::CurrentAccountName(); }};
 
-  explicit DemoSearch(int maskId = kMassMaskId, const char* value = kMassValue, int maximum = 10000) {
+  // `address` is the Index server's address as configured: the WSDL's (the default) or the JSON base.
+  explicit DemoSearch(int maskId = kMassMaskId, const char* value = kMassValue, int maximum = 10000,
+                      const std::string& address = Env("DEMO_IX_BASE")) {
     options.maxFindDoc = [maximum] { return maximum; };
     session = std::make_unique<ix::TElo>(ix::MakePortClient(platform::MakeHttpTransport()), clock);
-    session->WSDLLocation = Env("DEMO_IX_BASE");
+    session->WSDLLocation = address;
     session->UserName = "ixdemo";
     session->Password = "Demo-Kennwort-2008";
     dir = std::filesystem::temp_directory_path() / ("vistrel-search-bench-" + std::to_string(::getpid()));
@@ -164,8 +171,8 @@ double ProcessCpuMs() {
 // The hit list page against a server that delays every checkoutDoc (run-search-bench starts it with
 // --delay checkoutDoc=10): arg 0 looks the documents up one after another over the session's connection,
 // arg 1 side by side on the run's further connections.
-void BM_DelayedHitListPage(benchmark::State& state) {
-  DemoSearch demo;
+void DelayedHitListPage(benchmark::State& state, const std::string& address) {
+  DemoSearch demo(kMassMaskId, kMassValue, 10000, address);
   std::vector<ix::Sord> hits = demo.Find();
   const size_t wanted = ShortRun() ? 50 : 1000;
   if (hits.size() < wanted) {
@@ -187,6 +194,9 @@ void BM_DelayedHitListPage(benchmark::State& state) {
   state.counters["cpu_ms_per_hit"] =
       (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations()) / static_cast<double>(hits.size());
 }
+
+void BM_DelayedHitListPage(benchmark::State& state) { DelayedHitListPage(state, Env("DEMO_IX_BASE")); }
+void BM_DelayedHitListPageJson(benchmark::State& state) { DelayedHitListPage(state, JsonBase()); }
 
 // Records what goes over the wire, to replay it.
 class RecordingTransport final : public platform::HttpTransport {
@@ -215,11 +225,11 @@ struct OneHitSearch {
   std::filesystem::path dir;
   std::unique_ptr<config::TClassification> searchTemplate;
 
-  OneHitSearch() {
+  explicit OneHitSearch(const std::string& address = Env("DEMO_IX_BASE")) {
     auto recording = std::make_unique<RecordingTransport>();
     transport = recording.get();
     session = std::make_unique<ix::TElo>(ix::MakePortClient(std::move(recording)), clock);
-    session->WSDLLocation = Env("DEMO_IX_BASE");
+    session->WSDLLocation = address;
     session->UserName = "ixdemo";
     session->Password = "Demo-Kennwort-2008";
     static int made = 0;
@@ -338,6 +348,45 @@ void BM_OneHitSearchVersusReplay(benchmark::State& state) {
   state.counters["search_per_replay"] = searching.count() / replaying.count();
 }
 
+// The same one-hit search over the JSON interface and over SOAP, taking turns so that both see the same
+// load: the wall time of each, their ratio, and the client's processor time of each. Arg 0 keeps one
+// session per interface across the runs (SOAP's WSDL fetched once, before them); arg 1 starts each run
+// with a new client, as the first search after the program's start: SOAP fetches its WSDL first, JSON has
+// none to fetch.
+void BM_OneHitSearchJsonVersusSoap(benchmark::State& state) {
+  const bool fresh = state.range(0) == 1;
+  auto overSoap = std::make_unique<OneHitSearch>();
+  auto overJson = std::make_unique<OneHitSearch>(JsonBase());
+  overSoap->Run();  // the WSDL's first fetch and the sessions as every later search has them
+  overJson->Run();
+  std::chrono::duration<double, std::milli> soapTime{0}, jsonTime{0};
+  double soapCpu = 0, jsonCpu = 0;
+  const auto timed = [&](OneHitSearch& search, std::chrono::duration<double, std::milli>& wall, double& cpu) {
+    const double cpuBefore = ProcessCpuMs();
+    const auto start = std::chrono::steady_clock::now();
+    const bool found = search.Run().outcome == search::SearchOutcome::Document;
+    wall += std::chrono::steady_clock::now() - start;
+    cpu += ProcessCpuMs() - cpuBefore;
+    return found;
+  };
+  for (auto _ : state) {
+    if (fresh) {
+      state.PauseTiming();
+      overSoap = std::make_unique<OneHitSearch>();
+      overJson = std::make_unique<OneHitSearch>(JsonBase());
+      state.ResumeTiming();
+    }
+    if (!timed(*overJson, jsonTime, jsonCpu)) state.SkipWithError("JSON: expected one document");
+    if (!timed(*overSoap, soapTime, soapCpu)) state.SkipWithError("SOAP: expected one document");
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["json_ms"] = jsonTime.count() / runs;
+  state.counters["soap_ms"] = soapTime.count() / runs;
+  state.counters["json_per_soap"] = jsonTime.count() / soapTime.count();
+  state.counters["json_cpu_ms"] = jsonCpu / runs;
+  state.counters["soap_cpu_ms"] = soapCpu / runs;
+}
+
 // The page's checkoutDoc request for one hit as the recorded search sends it, its bytes ready for the socket.
 struct LookupRequest {
   platform::HttpRequest request;
@@ -409,6 +458,8 @@ BENCHMARK(BM_FindMaximumTenOfTenThousandMatches)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_FindThousandVisibleHits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_HitListPageForThousandHits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_OneHitSearchVersusReplay)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OneHitSearchJsonVersusSoap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DelayedHitListPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DelayedHitListPageJson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DelayedLookupLayers)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_MAIN();
