@@ -1,5 +1,5 @@
 #pragma once
-// Vistrel's own style sheet for the results page (resources/style.css). Windows: the resource "STYLE" of
+// Vistrel's own style sheet for the results page (resources/style.css). Windows: the resource "STYLESHEET" of
 // type "CSS" of the program (win32/page_files.rc.in). Elsewhere: the same bytes built into the program.
 #include <string>
 

@@ -7,8 +7,8 @@
 namespace search {
 
 std::string BuiltInStyleSheet() {
-  std::string data = ProgramResource("STYLE", L"CSS");
-  if (data.empty()) throw std::runtime_error("Die Ressource STYLE fehlt");
+  std::string data = ProgramResource("STYLESHEET", L"CSS");
+  if (data.empty()) throw std::runtime_error("Die Ressource STYLESHEET fehlt");
   return data;
 }
 
