@@ -1,6 +1,6 @@
 #pragma once
 // The two logo pictures of the hit list page. Windows: JPEG resources "LUMIVO" and "ORVANE" of the program
-// (win32/logos.rc.in). Elsewhere: the same JPEG bytes built into the program.
+// (win32/page_files.rc.in). Elsewhere: the same JPEG bytes built into the program.
 #include <string>
 
 namespace search {

@@ -5,18 +5,18 @@
 #include "platform/text.h"
 #include "search/logos.h"
 
-namespace search::logo_data {
+namespace search::embedded {
 // Defined in the file that the build generates from resources/lumivo.jpg and resources/orvane.jpg.
 extern const unsigned char kLumivo[];
 extern const std::size_t kLumivoSize;
 extern const unsigned char kOrvane[];
 extern const std::size_t kOrvaneSize;
-}  // namespace search::logo_data
+}  // namespace search::embedded
 
 namespace search {
 
 std::string LoadJpegResource(const std::string& name) {
-  using namespace logo_data;
+  using namespace embedded;
   if (platform::EqualsIgnoreAsciiCase(name, "lumivo"))
     return std::string(reinterpret_cast<const char*>(kLumivo), kLumivoSize);
   if (platform::EqualsIgnoreAsciiCase(name, "orvane"))

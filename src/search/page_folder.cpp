@@ -1,28 +1,31 @@
 #include "search/page_folder.h"
 
-#include <filesystem>
+#include <exception>
 #include <stdexcept>
-#include <system_error>
 
 #include "config/config_file.h"
 #include "platform/files.h"
 #include "platform/user_folder.h"
+#include "search/style_sheet.h"
 
 namespace search {
 
 namespace {
 
 // A missing style sheet costs the page its look, not the page.
-void CopyStyleSheet(const PageFolders& folders) {
+void PlaceStyleSheet(const PageFolders& folders) {
   const std::string source = folders.config + kStyleSheetFileName, copy = folders.user + kStyleSheetFileName;
-  if (source == copy) return;
   std::string data, error;
   if (platform::FileExists(source)) {
-    if (config::ReadConfigFile(source, data, error)) platform::WriteFileAtomically(copy, data, error);
-  } else {
-    std::error_code ignored;
-    std::filesystem::remove(platform::PathFromUtf8(copy), ignored);
+    if (source != copy && config::ReadConfigFile(source, data, error)) platform::WriteFileAtomically(copy, data, error);
+    return;
   }
+  try {
+    data = BuiltInStyleSheet();
+  } catch (const std::exception&) {
+    return;
+  }
+  platform::WriteFileAtomically(copy, data, error);
 }
 
 }  // namespace
@@ -32,7 +35,7 @@ void PreparePageFolder(const PageFolders& folders) {
   std::string error;
   if (!platform::DirectoryExists(folders.user) && !platform::CreateUserFolder(folders.user, error))
     throw std::runtime_error("Der Ordner " + folders.user + " kann nicht angelegt werden: " + error);
-  CopyStyleSheet(folders);
+  PlaceStyleSheet(folders);
 }
 
 }  // namespace search

@@ -13,10 +13,11 @@ struct PageFolders {
   std::string config;  // the configuration directory, ending in a path delimiter
 };
 
-// Makes the user folder ready for a page: creates it when it is missing and copies the configuration
-// directory's "style.css" beside the page, so that an administrator's style applies there too (without one
-// there, an earlier copy is removed). Throws std::runtime_error, as for a page that cannot be written, when
-// the folder is unknown or cannot be created; a failure with the style sheet is swallowed.
+// Makes the user folder ready for a page: creates it when it is missing and puts a "style.css" beside the
+// page: the configuration directory's, byte for byte, so that an administrator's style applies there too;
+// without one there, Vistrel's built-in style sheet (BuiltInStyleSheet). Throws std::runtime_error, as for
+// a page that cannot be written, when the folder is unknown or cannot be created; a failure with the style
+// sheet is swallowed.
 void PreparePageFolder(const PageFolders& folders);
 
 }  // namespace search

@@ -18,6 +18,8 @@ e2e_tray_scenario "$0"
 # The results page goes to the Wine user's own folder, %LOCALAPPDATA%\Vistrel\.
 local_app_data="$("$wine_run" cmd /c echo %LOCALAPPDATA% | tr -d '\r')"
 results_page="$("$wine_run" winepath -u "$local_app_data\\Vistrel\\VistrelIndex.html" | tr -d '\r')"
+style_sheet="${results_page%/*}/style.css"
+same_as() { cmp -s "$1" "$2" && echo yes || echo no; }  # same_as FILE FILE
 page_of() {  # the results page's path as the browser got it (a file address or a path)
   printf '%s\n' "$1" | sed -e 's#^file://##' | python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(sys.stdin.read().strip()))'
 }
@@ -26,12 +28,14 @@ page_of() {  # the results page's path as the browser got it (a file address or 
 start_tray "$prog"
 
 notepad_with "Lindqvist GmbH"
-rm -f "$results_page"
+rm -f "$results_page" "$style_sheet"
 press ctrl+d
 got="$(opened)"
 check "several hits: the results page reached the browser" "$results_page" "$(page_of "$got")"
 check "several hits: the page shows the marked text" "yes" \
   "$(grep -q 'Lindqvist GmbH' "$results_page" 2>/dev/null && echo yes || echo no)"
+check "several hits: Vistrel's own style sheet beside the page" "yes" \
+  "$(same_as "$style_sheet" "$root/src/search/resources/style.css")"
 
 notepad_with "  Brandt & Co. KG "
 press ctrl+d
@@ -40,11 +44,15 @@ check "one hit: its document reached the browser" "${DEMO_IX_BASE}doc/1020" "$(o
 # --- the wildcard hotkey: "*" on both sides -----------------------------------------------------------
 notepad_with "Lindqvist"
 rm -f "$results_page"
+# An administrator's style sheet in the configuration directory replaces Vistrel's own.
+printf '\xef\xbb\xbfh1 { color: navy; }\r\n' >"$conf/style.css"
 press ctrl+w
 got="$(opened)"
 check "wildcard: the results page reached the browser" "$results_page" "$(page_of "$got")"
 check "wildcard: the page shows the text with its wildcards" "yes" \
   "$(grep -q '\*Lindqvist\*' "$results_page" 2>/dev/null && echo yes || echo no)"
+check "wildcard: the administrator's style sheet copied byte for byte" "yes" "$(same_as "$style_sheet" "$conf/style.css")"
+rm -f "$conf/style.css"
 
 # --- a second start: the message, and the first one goes on -------------------------------------------
 "$wine_run" "$prog/vistrel.exe" &

@@ -1,5 +1,6 @@
 // window_gallery SHOT RECTFILE: shows one of the program's windows as the tray program makes it, over a
-// fake Index server, for scripts/screenshots. SHOT is search1, search3, password, about, menu, or one of
+// fake Index server, for scripts/screenshots. SHOT is search1, search3, password, about, progress, menu (the
+// template menu), traymenu (the tray icon's right-button menu), or one of
 // the configuration window's tabs: suchvorlage, suchmaske, einstellungen. Once the
 // window is on screen its outer rectangle goes into RECTFILE ("left top right bottom"); the program ends
 // when the file has been taken away again (or after a minute).
@@ -17,6 +18,7 @@
 #include "screens/win32/config_pages.h"
 #include "screens/win32/main_window.h"
 #include "app/win32/program.h"
+#include "app/win32/program_messages.h"
 #include "config/classification.h"
 #include "config/settings.h"
 #include "fake_index_server.h"
@@ -151,6 +153,11 @@ int wmain(int argc, wchar_t** argv) {
     } else if (g_shot == L"menu") {
       SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
       core.TrayIcon_VistrelClick(true);
+    } else if (g_shot == L"traymenu") {
+      // The tray icon's right-button menu, brought by the icon's own message.
+      SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
+      PostMessageW(FindWindowW(app::MainWindow::kClassName, nullptr), app::ProgramMessages::kTrayMessage, 0,
+                   WM_RBUTTONUP);
     }
     exitCode = wingui::RunMessageLoop();
   }

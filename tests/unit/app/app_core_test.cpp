@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "recording_dialogs.h"
 #include "screens/search_dialog_core.h"
 #include "search_template.h"
+#include "source_file.h"
 #include "table_registry.h"
 #include "temp_folder.h"
 
@@ -760,6 +762,12 @@ TEST_F(AppCoreTest, TheResultsPageGoesToTheUsersFolderWithTheConfigurationsStyle
   }
   EXPECT_TRUE(user_.Exists("vistrel/lumivo.jpg"));
   EXPECT_FALSE(conf_.Exists("lumivo.jpg"));
+
+  // Without the administrator's sheet the page gets Vistrel's own.
+  std::filesystem::remove(platform::PathFromUtf8(conf_.Path("style.css")));
+  SearchToEnd(DefaultTemplate(), "nichts");
+  EXPECT_EQ(user_.Read("vistrel/style.css"), searchtest::SourceFile("src/search/resources/style.css"));
+  EXPECT_FALSE(conf_.Exists("style.css"));
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 

@@ -9,9 +9,11 @@
 #endif
 
 #include <filesystem>
+#include <optional>
 
 #include "fake_index_server.h"
 #include "search/results_page.h"
+#include "search/style_sheet.h"
 #include "source_file.h"
 #include "temp_folder.h"
 
@@ -61,24 +63,56 @@ TEST_F(PageFolderTest, PagesAndLogosLandInTheUsersFolderWhichIsCreated) {
 #endif
 }
 
-TEST_F(PageFolderTest, TheConfigurationsStyleSheetGoesAlongWithEveryPage) {
-  // Without one nothing is copied and the page is written all the same.
-  search::WriteNoHitPage(Folders());
-  EXPECT_FALSE(platform::FileExists(InUserFolder("style.css")));
+TEST_F(PageFolderTest, TheConfigurationsStyleSheetOrElseTheBuiltInOneGoesAlongWithEveryPage) {
+  const std::string builtIn = searchtest::SourceFile("src/search/resources/style.css");
+  const std::string noHitPage = searchtest::SourceFile("tests/unit/search/fixtures/no_hit_page.html");
+  // An administrator's sheet is copied byte for byte, whatever it holds.
+  const std::string navy("\xEF\xBB\xBF/* \xC3\xBC */\r\nbody { color: navy; }\r\n\0", 37),
+      teal = "body { color: teal; }";
 
-  config_.Write("style.css", "body { color: navy; }");
-  search::WriteNoHitPage(Folders());
-  EXPECT_EQ(ReadInUserFolder("style.css"), "body { color: navy; }");
+  struct Step {
+    const char* what;
+    std::optional<std::string> configSheet;  // none in the configuration directory
+    std::string expected;
+  };
+  const Step steps[] = {
+      {"none there: the built-in one", std::nullopt, builtIn},
+      {"an administrator's wins", navy, navy},
+      {"an administrator changes it", teal, teal},
+      {"taken away there: the built-in one is back", std::nullopt, builtIn},
+  };
+  std::string hitListPage;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.configSheet)
+      config_.Write("style.css", *step.configSheet);
+    else
+      std::filesystem::remove(platform::PathFromUtf8(config_.Path("style.css")));
+    search::WriteNoHitPage(Folders());
+    EXPECT_EQ(ReadInUserFolder("style.css"), step.expected);
+    // The page itself is the same with any sheet.
+    EXPECT_EQ(ReadInUserFolder("VistrelIndex.html"), noHitPage);
+    std::filesystem::remove(platform::PathFromUtf8(InUserFolder("style.css")));
+    WriteHitList();
+    EXPECT_EQ(ReadInUserFolder("style.css"), step.expected);
+    if (hitListPage.empty()) hitListPage = ReadInUserFolder("VistrelIndex.html");
+    EXPECT_EQ(ReadInUserFolder("VistrelIndex.html"), hitListPage);
+  }
+  EXPECT_FALSE(config_.Exists("style.css"));
+}
 
-  config_.Write("style.css", "body { color: teal; }");  // an administrator changes it
-  WriteHitList();
-  EXPECT_EQ(ReadInUserFolder("style.css"), "body { color: teal; }");
-
-  // Taken away there, it no longer applies here.
-  std::filesystem::remove(platform::PathFromUtf8(config_.Path("style.css")));
-  search::WriteNoHitPage(Folders());
-  EXPECT_FALSE(platform::FileExists(InUserFolder("style.css")));
-  EXPECT_TRUE(platform::FileExists(InUserFolder("VistrelIndex.html")));
+// The built-in sheet styles the page's fixed markup with what the machine has: no script, no fonts or
+// pictures fetched, nothing that leaves the page's folder.
+TEST(BuiltInStyleSheetTest, IsTheProjectsSheetAndFetchesNothing) {
+  const std::string sheet = search::BuiltInStyleSheet();
+  EXPECT_EQ(sheet, searchtest::SourceFile("src/search/resources/style.css"));
+  for (const char* absent : {"url(", "@import", "@font-face", "http:", "https:", "//", "expression(",
+                             "javascript:", "behavior:", "-moz-binding", "src:"})
+    EXPECT_EQ(sheet.find(absent), std::string::npos) << absent;
+  for (const char* present : {"system-ui", "@media print", "white-space: nowrap", ":hover"})
+    EXPECT_NE(sheet.find(present), std::string::npos) << present;
+  // Plain ASCII: the page names no character set for it.
+  for (const char c : sheet) EXPECT_LT(static_cast<unsigned char>(c), 0x80u);
 }
 
 TEST_F(PageFolderTest, AStyleSheetThatCannotBeCopiedCostsNothing) {
@@ -96,6 +130,11 @@ TEST_F(PageFolderTest, TheConfigurationDirectoryAsTheUsersFolderKeepsItsStyleShe
   search::WriteNoHitPage({config_.Dir(), config_.Dir()});
   EXPECT_EQ(config_.Read("style.css"), "body { color: navy; }");
   EXPECT_TRUE(config_.Exists("VistrelIndex.html"));
+
+  // Without one there, the page gets the built-in one there too.
+  std::filesystem::remove(platform::PathFromUtf8(config_.Path("style.css")));
+  search::WriteNoHitPage({config_.Dir(), config_.Dir()});
+  EXPECT_EQ(config_.Read("style.css"), searchtest::SourceFile("src/search/resources/style.css"));
 }
 
 }  // namespace
