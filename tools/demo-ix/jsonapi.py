@@ -71,14 +71,14 @@ def _json_type(value):
     return "object"
 
 
-def check(value, spec, where, depth=0):
+def check(value, shape, where, depth=0):
     """Refuse a value that does not fit its type of the definition; null fits every type."""
     if depth > MAX_DEPTH:
         raise Refused("%s: nested too deeply" % where)
     if value is None:
         return
-    if isinstance(spec, list):
-        kind, item = spec
+    if isinstance(shape, list):
+        kind, item = shape
         if kind == "array":
             if not isinstance(value, list):
                 raise Refused("%s: array expected, not %s" % (where, _json_type(value)))
@@ -90,27 +90,27 @@ def check(value, spec, where, depth=0):
             for key, element in value.items():
                 check(element, item, "%s.%s" % (where, key), depth + 1)
         return
-    if spec == "string":
+    if shape == "string":
         if not isinstance(value, str):
             raise Refused("%s: string expected, not %s" % (where, _json_type(value)))
-    elif spec == "int32":
+    elif shape == "int32":
         if not isinstance(value, int) or isinstance(value, bool):
             raise Refused("%s: 32-bit integer expected, not %s" % (where, _json_type(value)))
         if not INT32[0] <= value <= INT32[1]:
             raise Refused("%s: %d is out of the 32-bit range" % (where, value))
-    elif spec == "double":
+    elif shape == "double":
         if not isinstance(value, (int, float)) or isinstance(value, bool):
             raise Refused("%s: number expected, not %s" % (where, _json_type(value)))
-    elif spec == "boolean":
+    elif shape == "boolean":
         if not isinstance(value, bool):
             raise Refused("%s: boolean expected, not %s" % (where, _json_type(value)))
     else:
         if not isinstance(value, dict):
-            raise Refused("%s: object %s expected, not %s" % (where, spec, _json_type(value)))
-        members = TYPES[spec]
+            raise Refused("%s: object %s expected, not %s" % (where, shape, _json_type(value)))
+        members = TYPES[shape]
         for member, element in value.items():
             if member not in members:
-                raise Refused("%s: type %s has no member %s" % (where, spec, member))
+                raise Refused("%s: type %s has no member %s" % (where, shape, member))
             check(element, members[member], "%s.%s" % (where, member), depth + 1)
 
 
@@ -122,23 +122,23 @@ def check_request(operation, request):
 
 # ---------------------------------------------------------------- JSON request -> service parameters
 
-def _to_service(value, spec):
+def _to_service(value, shape):
     """A checked JSON value as the SOAP reader would have decoded it: texts, lists, dicts with "@type"."""
     if value is None:
         return None
-    if isinstance(spec, list):
-        if spec[0] == "array":
-            return [_to_service(v, spec[1]) for v in value]
-        return {k: _to_service(v, spec[1]) for k, v in value.items()}
-    if spec == "boolean":
+    if isinstance(shape, list):
+        if shape[0] == "array":
+            return [_to_service(v, shape[1]) for v in value]
+        return {k: _to_service(v, shape[1]) for k, v in value.items()}
+    if shape == "boolean":
         return "true" if value else "false"
-    if spec in ("string", "int32", "double"):
+    if shape in ("string", "int32", "double"):
         return str(value)
-    members = TYPES[spec]
-    out = {MEMBER_NAMES.get((spec, m), m): _to_service(v, members[m]) for m, v in value.items()}
-    declared = [m for m, _ in ixtypes.STRUCTS.get(spec, [])]
+    members = TYPES[shape]
+    out = {MEMBER_NAMES.get((shape, m), m): _to_service(v, members[m]) for m, v in value.items()}
+    declared = [m for m, _ in ixtypes.STRUCTS.get(shape, [])]
     # Member order means nothing in JSON; the service checks selectors in their declared order.
-    ordered = {"@type": spec}
+    ordered = {"@type": shape}
     ordered.update((m, out[m]) for m in declared if m in out)
     ordered.update((m, v) for m, v in out.items() if m not in ordered)
     return ordered
@@ -146,8 +146,8 @@ def _to_service(value, spec):
 
 def to_params(operation, request):
     """{SOAP accessor: decoded value} for the service; an absent parameter is nil."""
-    spec = OPERATIONS[operation]["request"]
-    return {accessor: _to_service(request.get(name), spec[name]) for name, accessor in PARAMETERS[operation].items()}
+    shape = OPERATIONS[operation]["request"]
+    return {accessor: _to_service(request.get(name), shape[name]) for name, accessor in PARAMETERS[operation].items()}
 
 
 def rename_in_text(operation, text):
@@ -159,35 +159,35 @@ def rename_in_text(operation, text):
 
 # ---------------------------------------------------------------- service objects -> JSON answer
 
-def to_json(value, spec):
+def to_json(value, shape):
     if value is None:
         return None
-    if isinstance(spec, list):
-        if spec[0] == "array":
-            return [to_json(v, spec[1]) for v in value]
-        return {k: to_json(v, spec[1]) for k, v in value.items()}
-    if spec == "string":
+    if isinstance(shape, list):
+        if shape[0] == "array":
+            return [to_json(v, shape[1]) for v in value]
+        return {k: to_json(v, shape[1]) for k, v in value.items()}
+    if shape == "string":
         return value if isinstance(value, str) else str(int(value))
-    if spec == "int32":
+    if shape == "int32":
         return int(value)
-    if spec == "double":
+    if shape == "double":
         return float(value)
-    if spec == "boolean":
+    if shape == "boolean":
         return bool(value)
     if not isinstance(value, Obj):
-        raise TypeError("%s expected, not %r" % (spec, value))
-    members = TYPES[spec]
+        raise TypeError("%s expected, not %r" % (shape, value))
+    members = TYPES[shape]
     out = {}
     for name, _, member_value in value.members:
-        json_name = _SOAP_TO_JSON.get((spec, name), name)
+        json_name = _SOAP_TO_JSON.get((shape, name), name)
         if json_name in members:            # what the definition does not list stays on the SOAP side
             out[json_name] = to_json(member_value, members[json_name])
     return out
 
 
 def answer(operation, result):
-    spec = OPERATIONS[operation]["result"]
-    return {} if spec is None else {"result": to_json(result, spec)}
+    shape = OPERATIONS[operation]["result"]
+    return {} if shape is None else {"result": to_json(result, shape)}
 
 
 def encode(obj):

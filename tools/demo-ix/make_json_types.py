@@ -25,19 +25,19 @@ class Deriver:
         self.schemas = schemas
         self.types = {}
 
-    def spec(self, schema):
+    def shape(self, schema):
         if "$ref" in schema:
             name = schema["$ref"].rsplit("/", 1)[1]
             target = self.schemas[name]
             if "properties" not in target and target.get("type") in ("array", "object"):
-                return self.spec(target)            # a named list or map
+                return self.shape(target)            # a named list or map
             self.named(name)
             return name
         kind = schema.get("type")
         if kind == "array":
-            return ["array", self.spec(schema["items"])]
+            return ["array", self.shape(schema["items"])]
         if kind == "object" and "additionalProperties" in schema:
-            return ["map", self.spec(schema["additionalProperties"])]
+            return ["map", self.shape(schema["additionalProperties"])]
         if kind == "object":
             return ["map", "string"]
         key = (kind, schema.get("format"))
@@ -50,7 +50,7 @@ class Deriver:
             return
         self.types[name] = {}           # stands in while its members refer back to it
         members = self.schemas[name].get("properties", {})
-        self.types[name] = {member: self.spec(members[member]) for member in sorted(members)}
+        self.types[name] = {member: self.shape(members[member]) for member in sorted(members)}
 
 
 def derive(openapi):
@@ -59,8 +59,8 @@ def derive(openapi):
     for operation in ixtypes.OPERATIONS:
         post = openapi["paths"]["/IXServicePortIF/" + operation]["post"]
         request = post["requestBody"]["content"]["application/json"]["schema"]
-        answer = deriver.spec(post["responses"]["200"]["content"]["application/json"]["schema"])
-        request_type = deriver.spec(request)
+        answer = deriver.shape(post["responses"]["200"]["content"]["application/json"]["schema"])
+        request_type = deriver.shape(request)
         result = deriver.types[answer].get("result")
         operations[operation] = {"request": deriver.types[request_type], "result": result}
     return {"operations": operations, "types": dict(sorted(deriver.types.items()))}
