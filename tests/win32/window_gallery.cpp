@@ -112,10 +112,11 @@ int wmain(int argc, wchar_t** argv) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
 
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  const std::string programDir = platform::WithTrailingDelimiter(platform::WideToUtf8(temp) + "vistrel-gallery-" +
-                                                                 std::to_string(GetCurrentProcessId()));
+  // A fixed folder, so that the pictures show the same path on every machine and run (the gallery runs one
+  // window at a time).
+  const std::string programDir = "C:\\Vistrel\\";
+  std::error_code ignored;
+  std::filesystem::remove_all(platform::PathFromUtf8(programDir), ignored);
   const std::string configDir = programDir + "Konfiguration\\";
   std::filesystem::create_directories(platform::PathFromUtf8(configDir));
   if (!WriteConfiguration(programDir, configDir)) return 1;
@@ -161,7 +162,6 @@ int wmain(int argc, wchar_t** argv) {
     }
     exitCode = wingui::RunMessageLoop();
   }
-  std::error_code ignored;
   std::filesystem::remove_all(platform::PathFromUtf8(programDir), ignored);
   return exitCode;
 }

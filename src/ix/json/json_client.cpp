@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ix/bounded_send.h"
 #include "ix/decode.h"
 #include "ix/json/json_reader.h"
 #include "ix/json/json_session.h"
@@ -151,17 +152,8 @@ class HttpJsonClient final : public PortClient, private IXServicePortIF {
  private:
   enum class Login { Within, Begins, Ends };
 
-  // One request within the deadline, if one is set: none starts after it, none waits beyond it.
   platform::HttpResponse Send(platform::HttpRequest request) {
-    if (!deadline_) return transport_->Send(request);
-    if (deadline_->Passed()) throw DeadlineExceeded();
-    request.timeout = deadline_->Remaining();
-    try {
-      return transport_->Send(request);
-    } catch (const platform::TransportError&) {
-      if (deadline_->Passed()) throw DeadlineExceeded();
-      throw;
-    }
+    return SendWithin(*transport_, deadline_, std::move(request));
   }
 
   // Posts `body` to the operation and reads the answer's result.

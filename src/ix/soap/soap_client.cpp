@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ix/soap/address.h"
+#include "ix/bounded_send.h"
 #include "ix/decode.h"
 #include "ix/soap/encode.h"
 #include "ix/soap/soap_reader.h"
@@ -150,17 +151,8 @@ class HttpSoapClient final : public PortClient, private IXServicePortIF {
   }
 
  private:
-  // One request within the deadline, if one is set: none starts after it, none waits beyond it.
   platform::HttpResponse Send(platform::HttpRequest request) {
-    if (!deadline_) return transport_->Send(request);
-    if (deadline_->Passed()) throw DeadlineExceeded();
-    request.timeout = deadline_->Remaining();
-    try {
-      return transport_->Send(request);
-    } catch (const platform::TransportError&) {
-      if (deadline_->Passed()) throw DeadlineExceeded();
-      throw;
-    }
+    return SendWithin(*transport_, deadline_, std::move(request));
   }
 
   // The encoder needs the types namespace, which comes from the WSDL: fetch it first.
