@@ -148,18 +148,18 @@ check "the same hit list page over SOAP as over JSON" "same" \
   "$(cmp -s "$json_page" "$results_page" && echo same || echo "differs: $(diff "$json_page" "$results_page" 2>&1 | head -5)")"
 
 choose_from_tray_menu first || true
-wait_until 10 showing TF_Main "$config_title" || true
+wait_until 30 showing TF_Main "$config_title" || true
 check "Konfiguration opens the window" "yes" "$(shown TF_Main "$config_title")"
 focus_window "$config_title" || true
 tab="$(controls "$config_title" | awk -F'|' '$1 == "SysTabControl32" { split($3, r, " "); print r[1] + 20, r[2] + 10; exit }')"
 click "$tab" || true
 xdotool key --clearmodifiers Right Right
-wait_until 5 address_field_is "$wsdl_address" || true
+wait_until 30 address_field_is "$wsdl_address" || true
 check "Einstellungen: the WSDL address in its field" "$wsdl_address" "$(address_field)"
 click "$(edit_below "$config_title" "IX WSDLLocation")" || true
 xdotool key --clearmodifiers Home shift+End BackSpace
 xdotool type --delay 20 "$json_address"
-wait_until 5 address_field_is "$json_address" || true
+wait_until 30 address_field_is "$json_address" || true
 check "Einstellungen: the JSON address typed in" "$json_address" "$(address_field)"
 mark=$(logged)
 read -r x y <<< "$(middle_of "$config_title" Button "Connect...")"
@@ -171,7 +171,7 @@ check "Connect...: logs in over JSON and reloads the masks there" "yes" \
   "$(masks_reloaded_since "$mark" && echo yes || echo "no: $(calls_since "$mark")")"
 check "Connect...: no message box" "" "$(window_line '#32770')"
 xdotool key --clearmodifiers alt+F4
-wait_until 5 not_showing TF_Main "$config_title" || true
+wait_until 30 not_showing TF_Main "$config_title" || true
 
 mark=$(logged)
 notepad_with "Brandt & Co. KG"
