@@ -99,9 +99,14 @@ notepad_marked() {  # notepad_marked TEXT: notepad in front, its edit holding TE
   [[ "$line" == *"Notepad|Edit|$1|"*"|0 ${#1}" ]]
 }
 
-press() {  # press KEYS: real key presses with notepad in front
+press() {  # press KEYS: a hotkey pressed with notepad in front, held as a person holds it
   focus_notepad
-  xdotool key "$1"
+  # A person holds a hotkey for a tenth of a second or more, and the program copies the marked text while
+  # it is held. xdotool's own press lets go at once: under Wine that release can come between the keys of
+  # the program's Ctrl+C, which then types a "c" over the marked text.
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
 }
 
 # The tray icon's right-button menu on screen: a window of the program without a name (its other
